@@ -1,0 +1,79 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Engine.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace engine {
+namespace {
+
+std::atomic<bool> g_signalled{false};
+
+struct AppState {
+    int targetFrameRate = -1;
+    std::string persistentDataPath;
+    Event<> quitting;
+    Event<bool> focusChanged;
+    Event<bool> pauseChanged;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+extern "C" void OnSignal(int) {
+    g_signalled = true;
+}
+
+} // namespace
+
+void Application::Quit() {
+    if (Engine::Exists()) Engine::Current().quitRequested = true;
+}
+
+bool Application::IsQuitRequested() {
+    if (g_signalled && Engine::Exists()) Engine::Current().quitRequested = true;
+    return g_signalled || (Engine::Exists() && Engine::Current().quitRequested);
+}
+
+bool Application::IsPlaying() {
+    return Engine::Exists() && !Engine::Current().quitNotified;
+}
+
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps <= 0 ? -1 : fps;
+}
+const std::string& Application::PersistentDataPath() {
+    return State().persistentDataPath;
+}
+void Application::SetPersistentDataPath(std::string path) {
+    State().persistentDataPath = std::move(path);
+}
+bool Application::IsFocused() {
+    return !Engine::Exists() || Engine::Current().focused;
+}
+bool Application::IsPaused() {
+    return Engine::Exists() && Engine::Current().paused;
+}
+
+Event<>& Application::quitting() {
+    return State().quitting;
+}
+Event<bool>& Application::focusChanged() {
+    return State().focusChanged;
+}
+Event<bool>& Application::pauseChanged() {
+    return State().pauseChanged;
+}
+
+void Application::InstallSignalHandlers() {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+} // namespace engine

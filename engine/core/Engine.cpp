@@ -1,0 +1,292 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneData.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+constexpr int kPersistentHandle = -1;
+// Deadlines in scaled seconds are met within a microsecond, so sums of float frame times that
+// round just short of them do not cost a whole extra frame.
+constexpr double kTimeEpsilon = 1e-6;
+} // namespace
+
+Engine::Engine() {
+    if (g_current) throw std::logic_error("only one Engine may exist at a time");
+    g_current = this;
+    _persistent = std::make_unique<SceneData>();
+    _persistent->handle = kPersistentHandle;
+    _persistent->name = "DontDestroyOnLoad";
+    _persistent->loaded = true;
+}
+
+Engine::~Engine() {
+    NotifyQuit();
+    _routines.StopEverything();
+    // Tear down: every scene's objects get their disable and destroy notifications.
+    auto teardown = [](SceneData& scene) {
+        scene.loaded = false;
+        while (!scene.roots.empty()) {
+            GameObject* root = scene.roots.back().get();
+            root->DestroyNow();
+            if (!scene.roots.empty() && scene.roots.back().get() == root) scene.roots.pop_back();
+        }
+    };
+    for (size_t i = _scenes.size(); i-- > 0;)
+        teardown(*_scenes[i]);
+    teardown(*_persistent);
+    _scenes.clear();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no Engine exists");
+    return *g_current;
+}
+
+bool Engine::Exists() {
+    return g_current != nullptr;
+}
+
+SceneData* Engine::FindScene(int handle) {
+    if (handle == kPersistentHandle) return _persistent.get();
+    for (auto& s : _scenes)
+        if (s->handle == handle) return s.get();
+    return nullptr;
+}
+
+SceneData& Engine::PersistentScene() {
+    return *_persistent;
+}
+
+void Engine::LogException(const Component& c, const char* hook, const char* what) {
+    Log::Error("Exception in " + c.TypeName() + "." + hook + " on '" + c.gameObject().Name() + "': " + what,
+               &c);
+}
+
+// --- Behaviour bookkeeping -------------------------------------------------------------------
+
+void Engine::BehaviourLive(Behaviour& b) {
+    if (!b._started) {
+        if (!b._startQueued) {
+            b._startQueued = true;
+            _startQueue.push_back(&b);
+        }
+        return;
+    }
+    for (int phase = 0; phase < 3; ++phase) {
+        if ((b._skipPhases & (1 << phase)) || b._phaseIndex[phase] >= 0) continue;
+        b._phaseIndex[phase] = static_cast<int32_t>(_phases[phase].size());
+        _phases[phase].push_back(&b);
+    }
+}
+
+void Engine::BehaviourDead(Behaviour& b) {
+    for (int phase = 0; phase < 3; ++phase) {
+        int32_t& index = b._phaseIndex[phase];
+        if (index < 0) continue;
+        _phases[phase][index] = nullptr;
+        _phaseHoles[phase] = true;
+        index = -1;
+    }
+    if (b._startQueued) {
+        auto it = std::find(_startQueue.begin(), _startQueue.end(), &b);
+        if (it != _startQueue.end()) *it = nullptr;
+        b._startQueued = false;
+    }
+}
+
+void Engine::SkipPhase(Behaviour& b, int phase) {
+    b._skipPhases |= static_cast<uint8_t>(1 << phase);
+    int32_t& index = b._phaseIndex[phase];
+    if (index < 0) return;
+    _phases[phase][index] = nullptr;
+    _phaseHoles[phase] = true;
+    index = -1;
+}
+
+void Engine::Compact(int phase) {
+    if (!_phaseHoles[phase] || _dispatching == phase) return;
+    auto& list = _phases[phase];
+    size_t out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        list[i]->_phaseIndex[phase] = static_cast<int32_t>(out);
+        list[out++] = list[i];
+    }
+    list.resize(out);
+    _phaseHoles[phase] = false;
+}
+
+void Engine::RunStarts() {
+    // Behaviours enabled by a Start run their own Start in this same pass.
+    for (size_t i = 0; i < _startQueue.size(); ++i) {
+        Behaviour* b = _startQueue[i];
+        if (!b) continue;
+        _startQueue[i] = nullptr;
+        b->_startQueued = false;
+        if (!b->_live || b->_started) continue;
+        b->_started = true;
+        Ref<Behaviour> alive(b);
+        Call(*b, "Start", [&] { b->Start(); });
+        if (alive && b->_live) BehaviourLive(*b);
+    }
+    _startQueue.clear();
+}
+
+void Engine::Dispatch(int phase) {
+    Compact(phase);
+    auto& list = _phases[phase];
+    _dispatching = phase;
+    // Behaviours that go live during the walk join at the next one.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i];
+        if (!b) continue;
+        try {
+            switch (phase) {
+            case Fixed:
+                b->FixedUpdate();
+                break;
+            case Update:
+                b->Update();
+                break;
+            default:
+                b->LateUpdate();
+                break;
+            }
+        } catch (const std::exception& e) {
+            static constexpr const char* kHook[] = {"FixedUpdate", "Update", "LateUpdate"};
+            LogException(*b, kHook[phase], e.what());
+        } catch (...) {
+            static constexpr const char* kHook[] = {"FixedUpdate", "Update", "LateUpdate"};
+            LogException(*b, kHook[phase], "unknown exception");
+        }
+    }
+    _dispatching = -1;
+    Compact(phase);
+}
+
+void Engine::ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn) {
+    std::vector<Ref<Behaviour>> all;
+    GameObject::ForEachLoadedRoot([&](GameObject& root) {
+        root.VisitTree(false, [&](const GameObject& go) {
+            for (auto& c : go.Components())
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsActiveAndEnabled())
+                    all.emplace_back(b);
+            return true;
+        });
+    });
+    for (auto& b : all)
+        if (b && b->IsActiveAndEnabled()) fn(*b);
+}
+
+// --- Application notifications -----------------------------------------------------------------
+
+void Engine::NotifyQuit() {
+    if (quitNotified) return;
+    quitNotified = true;
+    ForEachLiveBehaviour([&](Behaviour& b) { Call(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+    try {
+        Application::quitting().Invoke();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in Application.quitting: ") + e.what());
+    }
+}
+
+void Engine::NotifyPause(bool isPaused) {
+    if (paused == isPaused) return;
+    paused = isPaused;
+    ForEachLiveBehaviour(
+        [&](Behaviour& b) { Call(b, "OnApplicationPause", [&] { b.OnApplicationPause(isPaused); }); });
+    Application::pauseChanged().Invoke(isPaused);
+}
+
+void Engine::NotifyFocus(bool isFocused) {
+    if (focused == isFocused) return;
+    focused = isFocused;
+    ForEachLiveBehaviour(
+        [&](Behaviour& b) { Call(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(isFocused); }); });
+    Application::focusChanged().Invoke(isFocused);
+}
+
+// --- Destruction -------------------------------------------------------------------------------
+
+void Engine::QueueDestroy(Object& object, float delay) {
+    if (delay <= 0) object.MarkDestroying();
+    _destroyQueue.push_back({object.Slot(), object.Generation(), _clock.time + std::max(0.0f, delay)});
+}
+
+void Engine::ProcessDestroyQueue(bool all) {
+    // Destroy callbacks may queue more; those due now go in this same pass.
+    for (size_t i = 0; i < _destroyQueue.size();) {
+        PendingDestroy pending = _destroyQueue[i];
+        if (!all && pending.at > _clock.time + kTimeEpsilon) {
+            ++i;
+            continue;
+        }
+        _destroyQueue.erase(_destroyQueue.begin() + static_cast<std::ptrdiff_t>(i));
+        if (Object* object = ObjectTable::Find(pending.slot, pending.generation))
+            Object::DestroyImmediate(object);
+    }
+}
+
+// --- The frame ---------------------------------------------------------------------------------
+
+void Engine::Frame(float unscaledDelta) {
+    Clock& c = _clock;
+    c.unscaledDelta = std::max(0.0f, unscaledDelta);
+    c.delta = std::min(c.unscaledDelta, c.maxDelta) * c.timeScale;
+    c.time += c.delta;
+    c.unscaledTime += c.unscaledDelta;
+    c.realtime += c.unscaledDelta;
+    ++c.frameCount;
+    _routines.frameStamp = c.frameCount;
+
+    onInputRefresh.Invoke();
+    ProcessSceneOps();
+
+    // Fixed steps catch the fixed clock up with scaled time; maxDelta bounds their number.
+    while (c.fixedTime + c.fixedDelta <= c.time + 1e-9) {
+        c.inFixedStep = true;
+        c.fixedTime += c.fixedDelta;
+        RunStarts();
+        Dispatch(Fixed);
+        onPhysicsStep.Invoke(c.fixedDelta);
+        ++_routines.fixedStamp;
+        _routines.ResumeFixedPass();
+        c.inFixedStep = false;
+    }
+
+    RunStarts();
+    Dispatch(Update);
+    _routines.ResumeFramePass();
+    Dispatch(Late);
+    onRender.Invoke();
+    _routines.ResumeEndOfFramePass();
+    ++_routines.endOfFrameStamp;
+    onFrameEnd.Invoke();
+    ProcessDestroyQueue(false);
+}
+
+uint64_t Engine::RunHeadless(uint64_t frames, float frameTime) {
+    uint64_t ran = 0;
+    while ((frames == 0 || ran < frames) && !Application::IsQuitRequested()) {
+        Frame(frameTime);
+        ++ran;
+    }
+    NotifyQuit();
+    return ran;
+}
+
+} // namespace engine

@@ -1,0 +1,137 @@
+// The engine instance: owns the scenes, the frame loop, time, routines and deferred destruction.
+// One exists at a time (the program's, or a test's); the static APIs (Time, SceneManager,
+// Object::Destroy, Application) talk to it.
+//
+// One frame, in order: time advances; onInputRefresh; pending scene operations; as many fixed
+// steps as scaled time needs (starts, FixedUpdate, onPhysicsStep, fixed-step routines); starts;
+// Update; frame routines; LateUpdate; onRender; end-of-frame routines; deferred destruction.
+#pragma once
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+struct SceneData;
+
+class Engine {
+public:
+    Engine();
+    ~Engine(); // raises the quit notification if the run has not, then tears every scene down
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    // One frame of `unscaledDelta` real seconds.
+    void Frame(float unscaledDelta);
+    // Runs frames of a fixed length until `frames` have run (0: until Quit), or quit is asked.
+    // Returns the number of frames run. Raises the quit notification at the end.
+    uint64_t RunHeadless(uint64_t frames, float frameTime);
+    // Raises OnApplicationQuit and Application::quitting once.
+    void NotifyQuit();
+    void NotifyPause(bool paused);
+    void NotifyFocus(bool focused);
+
+    RoutineScheduler& Routines() { return _routines; }
+
+    // Hooks for the engine's other modules.
+    Event<> onInputRefresh;
+    Event<float> onPhysicsStep; // after FixedUpdate, with the fixed delta
+    Event<> onRender;
+    Event<> onFrameEnd;
+
+    // Time state, read through Time.
+    struct Clock {
+        float unscaledDelta = 0, delta = 0, fixedDelta = 0.01f, timeScale = 1, maxDelta = 1.0f / 3.0f;
+        double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0;
+        uint64_t frameCount = 0;
+        bool inFixedStep = false;
+    };
+    Clock& clock() { return _clock; }
+
+    // Lifecycle plumbing used by GameObject, Behaviour and SceneManager.
+    void QueueDestroy(Object& object, float delay);
+    void BehaviourLive(Behaviour& b);
+    void BehaviourDead(Behaviour& b);
+    void SkipPhase(Behaviour& b, int phase);
+    // While suspended (building a scene or a copy) new objects get no lifecycle calls.
+    bool LifecycleSuspended() const { return _suspended > 0; }
+    void SuspendLifecycle() { ++_suspended; }
+    void ResumeLifecycle() { --_suspended; }
+    // Runs a component entry point; an exception is logged with the hook's name and swallowed.
+    template <typename F> void Call(Component& c, const char* hook, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogException(c, hook, e.what());
+        } catch (...) {
+            LogException(c, hook, "unknown exception");
+        }
+    }
+    void LogException(const Component& c, const char* hook, const char* what);
+
+    // Scene records (SceneManager's storage).
+    std::vector<std::unique_ptr<SceneData>>& Scenes() { return _scenes; }
+    SceneData* FindScene(int handle);
+    SceneData& PersistentScene();
+    int activeScene = 0;
+    int nextSceneHandle = 1;
+    std::vector<std::string> buildList;
+    std::function<void(Scene, const std::string&)> sceneBuilder;
+    struct PendingSceneOp {
+        bool load;
+        std::string path;
+        LoadSceneMode mode;
+        int sceneHandle;
+        AsyncOperationPtr op;
+    };
+    std::vector<PendingSceneOp> pendingSceneOps;
+    Event<Scene, LoadSceneMode> sceneLoaded;
+    Event<Scene> sceneUnloaded;
+    Event<Scene, Scene> activeSceneChanged;
+
+    bool quitRequested = false;
+    bool quitNotified = false;
+    bool focused = true;
+    bool paused = false;
+
+private:
+    enum Phase { Fixed = 0, Update = 1, Late = 2 };
+    void RunStarts();
+    void Dispatch(int phase);
+    void ProcessSceneOps();
+    void ProcessDestroyQueue(bool all);
+    void ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
+    void Compact(int phase);
+
+    Clock _clock;
+    RoutineScheduler _routines;
+    std::vector<std::unique_ptr<SceneData>> _scenes;
+    std::unique_ptr<SceneData> _persistent;
+    std::vector<Behaviour*> _phases[3];
+    bool _phaseHoles[3] = {false, false, false};
+    int _dispatching = -1;
+    std::vector<Behaviour*> _startQueue;
+    struct PendingDestroy {
+        uint32_t slot, generation;
+        double at;
+    };
+    std::vector<PendingDestroy> _destroyQueue;
+    int _suspended = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/core/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::Event;
+
+namespace {
+
+struct Listener {
+    std::vector<std::string>* out;
+    std::string name;
+    void On(int v) { out->push_back(name + std::to_string(v)); }
+};
+
+TEST(Event, SameCallbackTwiceRunsTwiceAndRemoveTakesOne) {
+    std::vector<std::string> out;
+    Listener a{&out, "a"};
+    Event<int> e;
+    e.Add(&a, &Listener::On);
+    e.Add(&a, &Listener::On);
+    e.Invoke(1);
+    EXPECT_TRUE(e.Remove(&a, &Listener::On));
+    e.Invoke(2);
+    EXPECT_TRUE(e.Remove(&a, &Listener::On));
+    EXPECT_FALSE(e.Remove(&a, &Listener::On));
+    e.Invoke(3);
+    EXPECT_EQ(out, (std::vector<std::string>{"a1", "a1", "a2"}));
+}
+
+TEST(Event, InvocationWalksTheListCurrentAtItsStart) {
+    std::vector<std::string> out;
+    Event<> e;
+    uint64_t second = 0;
+    e.Add([&] {
+        out.push_back("first");
+        e.Remove(second);                      // removed mid-walk: still runs this time
+        e.Add([&] { out.push_back("late"); }); // added mid-walk: runs next time
+    });
+    second = e.Add([&] { out.push_back("second"); });
+    e.Invoke();
+    EXPECT_EQ(out, (std::vector<std::string>{"first", "second"}));
+    out.clear();
+    e.Invoke();
+    EXPECT_EQ(out, (std::vector<std::string>{"first", "late"}));
+}
+
+TEST(Event, ThrowingSubscriberStopsTheInvocation) {
+    int reached = 0;
+    Event<> e;
+    e.Add([] { throw std::runtime_error("boom"); });
+    e.Add([&] { ++reached; });
+    EXPECT_THROW(e.Invoke(), std::runtime_error);
+    EXPECT_EQ(reached, 0);
+}
+
+TEST(Event, DistinctTargetsAreDistinctCallbacks) {
+    std::vector<std::string> out;
+    Listener a{&out, "a"}, b{&out, "b"};
+    Event<int> e;
+    e.Add(&a, &Listener::On);
+    e.Add(&b, &Listener::On);
+    e.Remove(&a, &Listener::On);
+    e.Invoke(7);
+    EXPECT_EQ(out, (std::vector<std::string>{"b7"}));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "engine/core/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+struct TransformFixture : ::testing::Test {
+    Engine engine;
+    GameObject& parent = GameObject::Create("Parent");
+    GameObject& child = GameObject::Create("Child");
+    TransformFixture() {
+        parent.transform().SetPosition({10, 0, 0});
+        parent.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+        parent.transform().SetLocalScale({2, 2, 2});
+        child.transform().SetPosition({10, 0, 5});
+    }
+};
+
+TEST_F(TransformFixture, SetParentKeepsWorldPoseOrLocalValues) {
+    child.transform().SetParent(&parent.transform(), true);
+    ExpectNear(child.transform().Position(), {10, 0, 5});
+    // Parent faces +X after 90 degrees about Y; a point 5 ahead in world Z is 2.5 to its left.
+    ExpectNear(child.transform().LocalPosition(), {-2.5f, 0, 0});
+    ExpectNear(child.transform().LossyScale(), {1, 1, 1});
+
+    auto& other = GameObject::Create("Other");
+    other.transform().SetLocalPosition({1, 0, 0});
+    other.transform().SetParent(&parent.transform(), false);
+    ExpectNear(other.transform().LocalPosition(), {1, 0, 0});
+    ExpectNear(other.transform().Position(), {10, 0, -2});
+}
+
+TEST_F(TransformFixture, PointsAndDirectionsRoundTrip) {
+    child.transform().SetParent(&parent.transform());
+    Vector3 p{3, -1, 4};
+    ExpectNear(parent.transform().InverseTransformPoint(parent.transform().TransformPoint(p)), p);
+    ExpectNear(parent.transform().TransformDirection(Vector3::Forward()), Vector3::Right());
+    ExpectNear(parent.transform().TransformVector(Vector3::Forward()), Vector3(2, 0, 0));
+    ExpectNear(parent.transform().Forward(), Vector3::Right());
+}
+
+TEST_F(TransformFixture, MovingAParentMovesChildren) {
+    child.transform().SetParent(&parent.transform());
+    uint64_t before = child.transform().ChangeStamp();
+    parent.transform().SetPosition({0, 0, 0});
+    ExpectNear(child.transform().Position(), {0, 0, 5});
+    EXPECT_GT(child.transform().ChangeStamp(), before);
+}
+
+TEST_F(TransformFixture, LookAtFacesTheTarget) {
+    child.transform().LookAt(parent.transform());
+    ExpectNear(child.transform().Forward(), Vector3(0, 0, -1));
+}
+
+TEST_F(TransformFixture, RefusesCyclesAndKeepsSiblingOrder) {
+    LogCapture log;
+    child.transform().SetParent(&parent.transform());
+    parent.transform().SetParent(&child.transform());
+    EXPECT_EQ(parent.transform().Parent(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+
+    auto& second = GameObject::Create("Second");
+    second.transform().SetParent(&parent.transform());
+    EXPECT_EQ(second.transform().GetSiblingIndex(), 1);
+    second.transform().SetAsFirstSibling();
+    EXPECT_EQ(&parent.transform().GetChild(0), &second.transform());
+    EXPECT_EQ(parent.transform().Find("Child"), &child.transform());
+    EXPECT_EQ(parent.transform().Find("Nope"), nullptr);
+}
+
+TEST_F(TransformFixture, ReparentingUnderAnInactiveParentDeactivates) {
+    parent.SetActive(false);
+    EXPECT_TRUE(child.ActiveInHierarchy());
+    child.transform().SetParent(&parent.transform());
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+}
+
+} // namespace
