@@ -16,6 +16,8 @@ namespace {
 std::atomic<uint64_t> g_allocations{0};
 }
 
+// Counting replacements of the global allocator; GCC cannot see that they pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -35,30 +37,30 @@ constexpr int kCount = 10000;
 class Spinner : public engine::Behaviour {
 public:
     float angle = 0;
+    // The same work as Update, for the plain loop to call on the very same objects.
+    virtual void Spin() { angle += 0.5f; }
 
 protected:
     void Update() override { angle += 0.5f; }
 };
 
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-struct PlainSpinner : PlainBase {
-    float angle = 0;
-    void Update() override { angle += 0.5f; }
-};
+void MakeSpinners(std::vector<Spinner*>* out) {
+    for (int i = 0; i < kCount / 10; ++i) {
+        auto& go = engine::GameObject::Create("Spinners");
+        for (int k = 0; k < 10; ++k) {
+            Spinner& s = go.AddComponent<Spinner>();
+            if (out) out->push_back(&s);
+        }
+    }
+}
 
 void BM_EngineFrameUpdate(benchmark::State& state) {
     engine::Engine engine;
-    // Frames shorter than the fixed step, so the measured frames dispatch Update and LateUpdate only.
-    for (int i = 0; i < kCount / 10; ++i) {
-        auto& go = engine::GameObject::Create("Spinners");
-        for (int k = 0; k < 10; ++k)
-            go.AddComponent<Spinner>();
-    }
+    MakeSpinners(nullptr);
+    // Frames shorter than the fixed step: the measured frames dispatch Update (and an empty
+    // LateUpdate list, since the base hooks drop out after the first frames).
     for (int i = 0; i < 3; ++i)
-        engine.Frame(0.001f); // starts run, base hooks drop out
+        engine.Frame(0.001f);
     uint64_t before = g_allocations;
     uint64_t frames = 0;
     for (auto _ : state) {
@@ -71,13 +73,14 @@ void BM_EngineFrameUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameUpdate);
 
+// The same objects, one virtual call each, no engine.
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < kCount; ++i)
-        objects.push_back(std::make_unique<PlainSpinner>());
+    engine::Engine engine;
+    std::vector<Spinner*> objects;
+    MakeSpinners(&objects);
     for (auto _ : state) {
-        for (auto& o : objects)
-            o->Update();
+        for (Spinner* o : objects)
+            o->Spin();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kCount);

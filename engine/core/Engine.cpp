@@ -144,34 +144,36 @@ void Engine::RunStarts() {
     _startQueue.clear();
 }
 
-void Engine::Dispatch(int phase) {
-    Compact(phase);
+template <void (Behaviour::*Hook)()> void Engine::Walk(int phase, const char* hookName) {
     auto& list = _phases[phase];
-    _dispatching = phase;
     // Behaviours that go live during the walk join at the next one.
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
         if (!b) continue;
         try {
-            switch (phase) {
-            case Fixed:
-                b->FixedUpdate();
-                break;
-            case Update:
-                b->Update();
-                break;
-            default:
-                b->LateUpdate();
-                break;
-            }
+            (b->*Hook)();
         } catch (const std::exception& e) {
-            static constexpr const char* kHook[] = {"FixedUpdate", "Update", "LateUpdate"};
-            LogException(*b, kHook[phase], e.what());
+            LogException(*b, hookName, e.what());
         } catch (...) {
-            static constexpr const char* kHook[] = {"FixedUpdate", "Update", "LateUpdate"};
-            LogException(*b, kHook[phase], "unknown exception");
+            LogException(*b, hookName, "unknown exception");
         }
+    }
+}
+
+void Engine::Dispatch(int phase) {
+    Compact(phase);
+    _dispatching = phase;
+    switch (phase) {
+    case Fixed:
+        Walk<&Behaviour::FixedUpdate>(phase, "FixedUpdate");
+        break;
+    case Update:
+        Walk<&Behaviour::Update>(phase, "Update");
+        break;
+    default:
+        Walk<&Behaviour::LateUpdate>(phase, "LateUpdate");
+        break;
     }
     _dispatching = -1;
     Compact(phase);

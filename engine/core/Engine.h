@@ -113,6 +113,7 @@ private:
     enum Phase { Fixed = 0, Update = 1, Late = 2 };
     void RunStarts();
     void Dispatch(int phase);
+    template <void (Behaviour::*Hook)()> void Walk(int phase, const char* hookName);
     void ProcessSceneOps();
     void ProcessDestroyQueue(bool all);
     void ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
