@@ -1,0 +1,207 @@
+#include "engine/nrbf/Graph.h"
+
+#include "engine/nrbf/GraphError.h"
+
+#include <charconv>
+#include <limits>
+
+namespace engine::nrbf {
+
+namespace {
+
+template <class T> std::string Shortest(T number) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
+}
+
+std::string PrimitiveText(Value v) {
+    switch (v.Type()) {
+    case PrimitiveType::Boolean:
+        return v.AsBoolean() ? "true" : "false";
+    case PrimitiveType::SByte:
+        return std::to_string(v.AsSByte());
+    case PrimitiveType::Int16:
+        return std::to_string(v.AsInt16());
+    case PrimitiveType::Int32:
+        return std::to_string(v.AsInt32());
+    case PrimitiveType::Int64:
+    case PrimitiveType::TimeSpan:
+        return std::to_string(static_cast<std::int64_t>(v.Bits()));
+    case PrimitiveType::Single:
+        return Shortest(v.AsSingle());
+    case PrimitiveType::Double:
+        return Shortest(v.AsDouble());
+    case PrimitiveType::Decimal:
+        return v.AsDecimal().ToString();
+    default:
+        return std::to_string(v.Bits());
+    }
+}
+
+} // namespace
+
+int ClassInfo::MemberIndex(std::string_view memberName) const {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].name == memberName) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+ArrayObject ArrayObject::Single(MemberType elementType, std::vector<Value> elements) {
+    ArrayObject array;
+    array.elementType = std::move(elementType);
+    array.lengths = {static_cast<std::int32_t>(elements.size())};
+    array.elements = std::move(elements);
+    return array;
+}
+
+bool ArrayObject::HasOffsets() const {
+    return shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
+           shape == ArrayShape::RectangularOffset;
+}
+
+ClassId Graph::AddClass(ClassInfo info) {
+    if (info.name.empty()) throw GraphError("a class needs a type name");
+    classes_.push_back(std::move(info));
+    return static_cast<ClassId>(classes_.size() - 1);
+}
+
+Value Graph::AddString(std::string text) {
+    objects_.emplace_back(std::move(text));
+    return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
+}
+
+Value Graph::AddInstance(ClassId classId, std::vector<Value> values, bool valueType) {
+    const ClassInfo& info = ClassAt(classId);
+    if (values.size() != info.members.size()) {
+        throw GraphError("class " + info.name + " has " + std::to_string(info.members.size()) +
+                         " members, got " + std::to_string(values.size()) + " values");
+    }
+    objects_.emplace_back(ClassObject{classId, valueType, std::move(values)});
+    return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
+}
+
+Value Graph::AddArray(ArrayObject array) {
+    if (array.lengths.empty()) throw GraphError("an array needs at least one dimension");
+    if (array.HasOffsets() != !array.lowerBounds.empty() ||
+        (array.HasOffsets() && array.lowerBounds.size() != array.lengths.size())) {
+        throw GraphError("lower bounds must be given for the offset array shapes only, one per dimension");
+    }
+    std::uint64_t count = 1;
+    for (std::int32_t length : array.lengths) {
+        if (length < 0) throw GraphError("array lengths cannot be negative");
+        count *= static_cast<std::uint64_t>(length);
+        if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            throw GraphError("array has more elements than the format allows");
+        }
+    }
+    if (count != array.elements.size()) {
+        throw GraphError("array declares " + std::to_string(count) + " elements but holds " +
+                         std::to_string(array.elements.size()));
+    }
+    objects_.emplace_back(std::move(array));
+    return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
+}
+
+void Graph::CheckId(ObjectId id) const {
+    if (id >= objects_.size()) throw GraphError("object " + std::to_string(id) + " is not in the graph");
+}
+
+Graph::ObjectKind Graph::KindOf(ObjectId id) const {
+    CheckId(id);
+    return static_cast<ObjectKind>(objects_[id].index());
+}
+
+const std::string& Graph::StringAt(ObjectId id) const {
+    CheckId(id);
+    if (const auto* s = std::get_if<std::string>(&objects_[id])) return *s;
+    throw GraphError("object " + std::to_string(id) + " is not a string");
+}
+
+const ClassObject& Graph::InstanceAt(ObjectId id) const {
+    CheckId(id);
+    if (const auto* c = std::get_if<ClassObject>(&objects_[id])) return *c;
+    throw GraphError("object " + std::to_string(id) + " is not a class instance");
+}
+
+ClassObject& Graph::InstanceAt(ObjectId id) {
+    return const_cast<ClassObject&>(static_cast<const Graph&>(*this).InstanceAt(id));
+}
+
+const ArrayObject& Graph::ArrayAt(ObjectId id) const {
+    CheckId(id);
+    if (const auto* a = std::get_if<ArrayObject>(&objects_[id])) return *a;
+    throw GraphError("object " + std::to_string(id) + " is not an array");
+}
+
+ArrayObject& Graph::ArrayAt(ObjectId id) {
+    return const_cast<ArrayObject&>(static_cast<const Graph&>(*this).ArrayAt(id));
+}
+
+const ClassInfo& Graph::ClassAt(ClassId id) const {
+    if (id >= classes_.size()) throw GraphError("class " + std::to_string(id) + " is not in the graph");
+    return classes_[id];
+}
+
+bool Graph::IsKind(Value v, ObjectKind kind) const {
+    return v.IsObject() && v.Id() < objects_.size() && KindOf(v.Id()) == kind;
+}
+
+const std::string& Graph::AsString(Value v) const {
+    if (!IsString(v)) throw GraphError("expected a string, found " + Describe(v));
+    return StringAt(v.Id());
+}
+
+const ClassObject& Graph::AsInstance(Value v) const {
+    if (!IsInstance(v)) throw GraphError("expected a class instance, found " + Describe(v));
+    return InstanceAt(v.Id());
+}
+
+const ClassInfo& Graph::ClassOf(Value v) const {
+    return ClassAt(AsInstance(v).classId);
+}
+
+const ArrayObject& Graph::AsArray(Value v) const {
+    if (!IsArray(v)) throw GraphError("expected an array, found " + Describe(v));
+    return ArrayAt(v.Id());
+}
+
+bool Graph::TryGetMember(Value instance, std::string_view name, Value& out) const {
+    const ClassObject& object = AsInstance(instance);
+    const int index = ClassAt(object.classId).MemberIndex(name);
+    if (index < 0) return false;
+    out = object.values[static_cast<std::size_t>(index)];
+    return true;
+}
+
+Value Graph::Member(Value instance, std::string_view name) const {
+    Value out;
+    if (!TryGetMember(instance, name, out)) {
+        throw GraphError("class " + ClassOf(instance).name + " has no member " + std::string(name));
+    }
+    return out;
+}
+
+std::string Graph::Describe(Value v) const {
+    switch (v.GetKind()) {
+    case Value::Kind::Null:
+        return "null";
+    case Value::Kind::Primitive:
+        return std::string(PrimitiveTypeName(v.Type())) + " " + PrimitiveText(v);
+    case Value::Kind::Object:
+        break;
+    }
+    if (v.Id() >= objects_.size()) return "a dangling reference";
+    switch (KindOf(v.Id())) {
+    case ObjectKind::String:
+        return "a string";
+    case ObjectKind::Instance:
+        return "an instance of " + ClassAt(InstanceAt(v.Id()).classId).name;
+    case ObjectKind::Array:
+        return "an array of " + ArrayAt(v.Id()).elementType.Describe();
+    }
+    return "an object";
+}
+
+} // namespace engine::nrbf

@@ -1,0 +1,115 @@
+// An object graph as one MS-NRBF stream holds it: the objects (strings, class instances, arrays),
+// the class metadata they share, and the root. Objects refer to each other through Value, so the
+// same object can be reached twice and cycles are plain data; the graph owns everything.
+#pragma once
+
+#include "engine/nrbf/MemberType.h"
+#include "engine/nrbf/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine::nrbf {
+
+using ClassId = std::uint32_t;
+
+struct MemberInfo {
+    std::string name;
+    MemberType type;
+    friend bool operator==(const MemberInfo&, const MemberInfo&) = default;
+};
+
+struct ClassInfo {
+    std::string library; // display name, e.g. "Lib, Version=0.0.0.0, ..."; empty for system classes
+    std::string name;    // full type name, nested types as "Outer+Inner"
+    std::vector<MemberInfo> members;
+    // Streams may omit member types; then every member value carries its own type.
+    bool hasMemberTypes = true;
+
+    bool IsSystem() const { return library.empty(); }
+    // Index of the member with this name, or -1.
+    int MemberIndex(std::string_view memberName) const;
+    friend bool operator==(const ClassInfo&, const ClassInfo&) = default;
+};
+
+struct ClassObject {
+    ClassId classId = 0;
+    // A .NET value type held in a typed slot is written inline, without identity, as the
+    // formatter does for structs; reference types and boxed structs are written by reference.
+    bool valueType = false;
+    std::vector<Value> values; // one per member of the class, in member order
+};
+
+enum class ArrayShape : std::uint8_t {
+    Single = 0,
+    Jagged = 1,
+    Rectangular = 2,
+    SingleOffset = 3,
+    JaggedOffset = 4,
+    RectangularOffset = 5,
+};
+
+struct ArrayObject {
+    ArrayShape shape = ArrayShape::Single;
+    MemberType elementType;
+    std::vector<std::int32_t> lengths;     // one per dimension
+    std::vector<std::int32_t> lowerBounds; // offset shapes only, one per dimension
+    std::vector<Value> elements;           // row-major
+
+    static ArrayObject Single(MemberType elementType, std::vector<Value> elements);
+    bool HasOffsets() const;
+};
+
+class Graph {
+public:
+    enum class ObjectKind : std::uint8_t { String, Instance, Array };
+
+    ClassId AddClass(ClassInfo info);
+    Value AddString(std::string text);
+    Value AddInstance(ClassId classId, std::vector<Value> values, bool valueType = false);
+    Value AddArray(ArrayObject array);
+
+    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t ClassCount() const { return classes_.size(); }
+    ObjectKind KindOf(ObjectId id) const;
+    const std::string& StringAt(ObjectId id) const;
+    const ClassObject& InstanceAt(ObjectId id) const;
+    ClassObject& InstanceAt(ObjectId id);
+    const ArrayObject& ArrayAt(ObjectId id) const;
+    ArrayObject& ArrayAt(ObjectId id);
+    const ClassInfo& ClassAt(ClassId id) const;
+
+    // Reading helpers for typed conversions; each throws GraphError naming what it found instead.
+    bool IsString(Value v) const { return IsKind(v, ObjectKind::String); }
+    bool IsInstance(Value v) const { return IsKind(v, ObjectKind::Instance); }
+    bool IsArray(Value v) const { return IsKind(v, ObjectKind::Array); }
+    const std::string& AsString(Value v) const;
+    const ClassObject& AsInstance(Value v) const;
+    const ClassInfo& ClassOf(Value v) const;
+    const ArrayObject& AsArray(Value v) const;
+    bool TryGetMember(Value instance, std::string_view name, Value& out) const;
+    Value Member(Value instance, std::string_view name) const;
+
+    Value Root() const { return root_; }
+    void SetRoot(Value root) { root_ = root; }
+    // The stream header's header id: -1 unless remoting headers were sent.
+    std::int32_t HeaderId() const { return headerId_; }
+    void SetHeaderId(std::int32_t id) { headerId_ = id; }
+
+    // Describes a value for messages: "null", "Int32 5", "string \"abc\"", "Foo instance".
+    std::string Describe(Value v) const;
+
+private:
+    bool IsKind(Value v, ObjectKind kind) const;
+    void CheckId(ObjectId id) const;
+
+    std::vector<std::variant<std::string, ClassObject, ArrayObject>> objects_;
+    std::vector<ClassInfo> classes_;
+    Value root_;
+    std::int32_t headerId_ = -1;
+};
+
+} // namespace engine::nrbf

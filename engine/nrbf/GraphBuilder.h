@@ -1,0 +1,153 @@
+// One pass that turns C++ values into graph values: primitives, std::string, std::any (boxed
+// values), std::vector (arrays) and the class types registered in a TypeRegistry. ClassWriter is
+// what a registered type's to-graph conversion fills, member by member.
+#pragma once
+
+#include "engine/nrbf/Graph.h"
+
+#include <any>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::nrbf {
+
+class TypeRegistry;
+class GraphBuilder;
+
+namespace detail {
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+template <class T>
+inline constexpr bool IS_PRIMITIVE =
+    std::is_same_v<T, bool> || std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int8_t> ||
+    std::is_same_v<T, char16_t> || std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::uint16_t> ||
+    std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::int64_t> ||
+    std::is_same_v<T, std::uint64_t> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
+    std::is_same_v<T, DecimalNumber>;
+
+template <class T> Value PrimitiveValue(const T& v) {
+    if constexpr (std::is_same_v<T, bool>)
+        return Value::Boolean(v);
+    else if constexpr (std::is_same_v<T, std::uint8_t>)
+        return Value::Byte(v);
+    else if constexpr (std::is_same_v<T, std::int8_t>)
+        return Value::SByte(v);
+    else if constexpr (std::is_same_v<T, char16_t>)
+        return Value::Char(v);
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return Value::Int16(v);
+    else if constexpr (std::is_same_v<T, std::uint16_t>)
+        return Value::UInt16(v);
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return Value::Int32(v);
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return Value::UInt32(v);
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return Value::Int64(v);
+    else if constexpr (std::is_same_v<T, std::uint64_t>)
+        return Value::UInt64(v);
+    else if constexpr (std::is_same_v<T, float>)
+        return Value::Single(v);
+    else if constexpr (std::is_same_v<T, double>)
+        return Value::Double(v);
+    else
+        return Value::Decimal(v);
+}
+
+template <class T> PrimitiveType PrimitiveOf() {
+    return PrimitiveValue(T{}).Type();
+}
+} // namespace detail
+
+class ClassWriter {
+public:
+    // Sets a member by name; the value is converted like GraphBuilder::Add does.
+    template <class T> void Set(std::string_view member, const T& value);
+    void SetValue(std::string_view member, Value value) { values_[Index(member)] = value; }
+    GraphBuilder& Builder() { return builder_; }
+
+private:
+    friend class GraphBuilder;
+    ClassWriter(GraphBuilder& builder, const ClassInfo& info, std::vector<Value>& values)
+        : builder_(builder), info_(info), values_(values) {}
+    std::size_t Index(std::string_view member) const;
+
+    GraphBuilder& builder_;
+    const ClassInfo& info_;
+    std::vector<Value>& values_;
+};
+
+class GraphBuilder {
+public:
+    GraphBuilder(const TypeRegistry& registry, Graph& graph) : registry_(registry), graph_(graph) {}
+
+    template <class T> Value Add(const T& value) {
+        if constexpr (std::is_same_v<T, Value>) {
+            return value;
+        } else if constexpr (detail::IS_PRIMITIVE<T>) {
+            return detail::PrimitiveValue(value);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return graph_.AddString(value);
+        } else if constexpr (std::is_same_v<T, std::any>) {
+            return AddAny(value);
+        } else if constexpr (detail::IsVector<T>::value) {
+            using E = typename detail::IsVector<T>::Element;
+            std::vector<Value> elements;
+            elements.reserve(value.size());
+            for (const E& element : value)
+                elements.push_back(Add(element));
+            return graph_.AddArray(ArrayObject::Single(ElementType<E>(), std::move(elements)));
+        } else {
+            return AddRegistered(typeid(T), &value);
+        }
+    }
+
+    // The declared type of a member or array element holding a T.
+    template <class T> MemberType ElementType() const {
+        if constexpr (detail::IS_PRIMITIVE<T>) {
+            return MemberType::Primitive(detail::PrimitiveOf<T>());
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return MemberType::String();
+        } else if constexpr (std::is_same_v<T, std::any> || std::is_same_v<T, Value>) {
+            return MemberType::Object();
+        } else if constexpr (detail::IsVector<T>::value) {
+            using E = typename detail::IsVector<T>::Element;
+            if constexpr (detail::IS_PRIMITIVE<E>)
+                return MemberType::PrimitiveArray(detail::PrimitiveOf<E>());
+            else if constexpr (std::is_same_v<E, std::string>)
+                return MemberType::StringArray();
+            else if constexpr (std::is_same_v<E, std::any> || std::is_same_v<E, Value>)
+                return MemberType::ObjectArray();
+            else
+                return ArrayOfRegistered(ElementType<E>());
+        } else {
+            return RegisteredType(typeid(T));
+        }
+    }
+
+    Value AddAny(const std::any& value);
+    Graph& GetGraph() { return graph_; }
+    const TypeRegistry& Registry() const { return registry_; }
+
+private:
+    Value AddRegistered(std::type_index type, const void* object);
+    MemberType RegisteredType(std::type_index type) const;
+    static MemberType ArrayOfRegistered(const MemberType& element);
+
+    const TypeRegistry& registry_;
+    Graph& graph_;
+    std::unordered_map<std::size_t, ClassId> classes_;
+    int depth_ = 0;
+};
+
+template <class T> void ClassWriter::Set(std::string_view member, const T& value) {
+    const std::size_t index = Index(member);
+    values_[index] = builder_.Add(value);
+}
+
+} // namespace engine::nrbf

@@ -1,0 +1,142 @@
+#include "engine/nrbf/GraphExtractor.h"
+
+#include "engine/nrbf/TypeRegistry.h"
+
+namespace engine::nrbf {
+
+namespace {
+
+std::any PrimitiveAny(Value v) {
+    switch (v.Type()) {
+    case PrimitiveType::Boolean:
+        return v.AsBoolean();
+    case PrimitiveType::Byte:
+        return v.AsByte();
+    case PrimitiveType::SByte:
+        return v.AsSByte();
+    case PrimitiveType::Char:
+        return v.AsChar();
+    case PrimitiveType::Int16:
+        return v.AsInt16();
+    case PrimitiveType::UInt16:
+        return v.AsUInt16();
+    case PrimitiveType::Int32:
+        return v.AsInt32();
+    case PrimitiveType::UInt32:
+        return v.AsUInt32();
+    case PrimitiveType::Int64:
+        return v.AsInt64();
+    case PrimitiveType::UInt64:
+        return v.AsUInt64();
+    case PrimitiveType::Single:
+        return v.AsSingle();
+    case PrimitiveType::Double:
+        return v.AsDouble();
+    case PrimitiveType::Decimal:
+        return v.AsDecimal();
+    default:
+        // DateTime and TimeSpan have no C++ counterpart here; they stay graph values.
+        return v;
+    }
+}
+
+template <class T> std::any VectorOf(GraphExtractor& extractor, Value v) {
+    return extractor.Get<std::vector<T>>(v);
+}
+
+} // namespace
+
+Value ClassReader::Raw(std::string_view member) const {
+    const int index = info_.MemberIndex(member);
+    if (index < 0) throw GraphError("class " + info_.name + " has no member " + std::string(member));
+    return object_.values[static_cast<std::size_t>(index)];
+}
+
+void GraphExtractor::Enter() {
+    if (++depth_ > MAX_DEPTH) {
+        throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH) +
+                         " (does the graph hold a cycle?)");
+    }
+}
+
+std::any GraphExtractor::GetAny(Value value) {
+    if (value.IsNull()) return {};
+    if (value.IsPrimitive()) return PrimitiveAny(value);
+    if (graph_.IsString(value)) return graph_.AsString(value);
+    if (graph_.IsInstance(value)) {
+        const ClassObject& object = graph_.AsInstance(value);
+        const ClassInfo& info = graph_.ClassAt(object.classId);
+        const TypeKey key = registry_.Bind(info.library, info.name);
+        const TypeRegistration* r = registry_.FindByKey(key);
+        if (r == nullptr)
+            throw GraphError("no type is registered for " + key.typeName + " in " + key.library);
+        Enter();
+        std::any out = r->readAny(ClassReader(*this, info, object));
+        Leave();
+        return out;
+    }
+    const ArrayObject& array = graph_.AsArray(value);
+    const MemberType& element = array.elementType;
+    switch (element.kind) {
+    case BinaryType::Object:
+        return VectorOf<std::any>(*this, value);
+    case BinaryType::String:
+        return VectorOf<std::string>(*this, value);
+    case BinaryType::Primitive:
+        switch (element.primitive) {
+        case PrimitiveType::Boolean:
+            return VectorOf<bool>(*this, value);
+        case PrimitiveType::Byte:
+            return VectorOf<std::uint8_t>(*this, value);
+        case PrimitiveType::SByte:
+            return VectorOf<std::int8_t>(*this, value);
+        case PrimitiveType::Char:
+            return VectorOf<char16_t>(*this, value);
+        case PrimitiveType::Int16:
+            return VectorOf<std::int16_t>(*this, value);
+        case PrimitiveType::UInt16:
+            return VectorOf<std::uint16_t>(*this, value);
+        case PrimitiveType::Int32:
+            return VectorOf<std::int32_t>(*this, value);
+        case PrimitiveType::UInt32:
+            return VectorOf<std::uint32_t>(*this, value);
+        case PrimitiveType::Int64:
+            return VectorOf<std::int64_t>(*this, value);
+        case PrimitiveType::UInt64:
+            return VectorOf<std::uint64_t>(*this, value);
+        case PrimitiveType::Single:
+            return VectorOf<float>(*this, value);
+        case PrimitiveType::Double:
+            return VectorOf<double>(*this, value);
+        case PrimitiveType::Decimal:
+            return VectorOf<DecimalNumber>(*this, value);
+        default:
+            return VectorOf<Value>(*this, value);
+        }
+    case BinaryType::Class:
+    case BinaryType::SystemClass: {
+        const TypeKey key = registry_.Bind(element.Library(), element.className);
+        const TypeRegistration* r = registry_.FindByKey(key);
+        if (r == nullptr)
+            throw GraphError("no type is registered for " + key.typeName + " in " + key.library);
+        return r->readAnyVector(*this, value);
+    }
+    default:
+        throw GraphError("arrays of " + element.Describe() + " have no C++ form");
+    }
+}
+
+void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out) {
+    const TypeRegistration* r = registry_.FindByType(type);
+    if (r == nullptr) throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
+    const ClassObject& object = graph_.AsInstance(value);
+    const ClassInfo& info = graph_.ClassAt(object.classId);
+    const TypeKey key = registry_.Bind(info.library, info.name);
+    if (key != r->key)
+        throw GraphError("expected " + r->key.typeName + ", found " + key.typeName + " in " + key.library);
+    Enter();
+    r->read(ClassReader(*this, info, object), out);
+    Leave();
+}
+
+} // namespace engine::nrbf

@@ -1,0 +1,135 @@
+// One pass that turns graph values back into C++ values: the reverse of GraphBuilder. Classes are
+// matched to registered types through the registry's binder; ClassReader is what a registered
+// type's from-graph conversion reads its members from.
+#pragma once
+
+#include "engine/nrbf/GraphBuilder.h"
+#include "engine/nrbf/GraphError.h"
+
+#include <any>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine::nrbf {
+
+class TypeRegistry;
+class GraphExtractor;
+
+namespace detail {
+template <class T> T PrimitiveFrom(Value v) {
+    if constexpr (std::is_same_v<T, bool>)
+        return v.AsBoolean();
+    else if constexpr (std::is_same_v<T, std::uint8_t>)
+        return v.AsByte();
+    else if constexpr (std::is_same_v<T, std::int8_t>)
+        return v.AsSByte();
+    else if constexpr (std::is_same_v<T, char16_t>)
+        return v.AsChar();
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return v.AsInt16();
+    else if constexpr (std::is_same_v<T, std::uint16_t>)
+        return v.AsUInt16();
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return v.AsInt32();
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return v.AsUInt32();
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return v.AsInt64();
+    else if constexpr (std::is_same_v<T, std::uint64_t>)
+        return v.AsUInt64();
+    else if constexpr (std::is_same_v<T, float>)
+        return v.AsSingle();
+    else if constexpr (std::is_same_v<T, double>)
+        return v.AsDouble();
+    else
+        return v.AsDecimal();
+}
+} // namespace detail
+
+class ClassReader {
+public:
+    const ClassInfo& Info() const { return info_; }
+    bool Has(std::string_view member) const { return info_.MemberIndex(member) >= 0; }
+    // The member's graph value; throws GraphError when the class has no such member.
+    Value Raw(std::string_view member) const;
+    template <class T> T Get(std::string_view member) const;
+    // False, and out unchanged, when the file's class lacks the member (it predates it).
+    template <class T> bool TryGet(std::string_view member, T& out) const {
+        if (!Has(member)) return false;
+        out = Get<T>(member);
+        return true;
+    }
+    std::any GetAny(std::string_view member) const { return Get<std::any>(member); }
+    GraphExtractor& Extractor() const { return extractor_; }
+
+private:
+    friend class GraphExtractor;
+    ClassReader(GraphExtractor& extractor, const ClassInfo& info, const ClassObject& object)
+        : extractor_(extractor), info_(info), object_(object) {}
+
+    GraphExtractor& extractor_;
+    const ClassInfo& info_;
+    const ClassObject& object_;
+};
+
+class GraphExtractor {
+public:
+    // Deeper C++ values than this are refused; a cycle in the graph would otherwise never end.
+    static constexpr int MAX_DEPTH = 256;
+
+    GraphExtractor(const TypeRegistry& registry, const Graph& graph) : registry_(registry), graph_(graph) {}
+
+    template <class T> T Get(Value value) {
+        if constexpr (std::is_same_v<T, Value>) {
+            return value;
+        } else if constexpr (detail::IS_PRIMITIVE<T>) {
+            return detail::PrimitiveFrom<T>(value);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            return graph_.AsString(value);
+        } else if constexpr (std::is_same_v<T, std::any>) {
+            return GetAny(value);
+        } else if constexpr (detail::IsVector<T>::value) {
+            using E = typename detail::IsVector<T>::Element;
+            const ArrayObject& array = graph_.AsArray(value);
+            T out;
+            out.reserve(array.elements.size());
+            Enter();
+            for (Value element : array.elements)
+                out.push_back(Get<E>(element));
+            Leave();
+            return out;
+        } else {
+            T out{};
+            GetRegistered(typeid(T), value, &out);
+            return out;
+        }
+    }
+
+    // Null gives an empty any, primitives their C++ type, strings std::string, arrays a vector of
+    // their element type (std::any for object arrays), instances their registered type.
+    std::any GetAny(Value value);
+    const Graph& GetGraph() const { return graph_; }
+    const TypeRegistry& Registry() const { return registry_; }
+
+private:
+    void GetRegistered(std::type_index type, Value value, void* out);
+    void Enter();
+    void Leave() { --depth_; }
+
+    const TypeRegistry& registry_;
+    const Graph& graph_;
+    int depth_ = 0;
+};
+
+template <class T> T ClassReader::Get(std::string_view member) const {
+    const Value value = Raw(member);
+    try {
+        return extractor_.Get<T>(value);
+    } catch (const GraphError& e) {
+        throw GraphError(info_.name + "." + std::string(member) + ": " + e.what());
+    }
+}
+
+} // namespace engine::nrbf

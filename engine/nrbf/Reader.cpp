@@ -1,0 +1,634 @@
+#include "engine/nrbf/Reader.h"
+
+#include "engine/nrbf/FormatError.h"
+#include "engine/nrbf/RecordType.h"
+#include "engine/nrbf/Utf8.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine::nrbf {
+
+namespace {
+
+constexpr std::int32_t MAX_RANK = 32;
+constexpr std::uint64_t MAX_ELEMENTS = std::numeric_limits<std::int32_t>::max();
+
+std::string RecordName(std::uint8_t code) {
+    switch (static_cast<RecordType>(code)) {
+    case RecordType::SerializedStreamHeader:
+        return "stream header";
+    case RecordType::ClassWithId:
+        return "class-with-id record";
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes:
+        return "class record";
+    case RecordType::BinaryObjectString:
+        return "string record";
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString:
+        return "array record";
+    case RecordType::MemberPrimitiveTyped:
+        return "primitive record";
+    case RecordType::MemberReference:
+        return "reference record";
+    case RecordType::ObjectNull:
+    case RecordType::ObjectNullMultiple256:
+    case RecordType::ObjectNullMultiple:
+        return "null record";
+    case RecordType::MessageEnd:
+        return "message end";
+    case RecordType::BinaryLibrary:
+        return "library record";
+    default:
+        return "record type " + std::to_string(code);
+    }
+}
+
+class Decoder {
+public:
+    Decoder(std::span<const std::uint8_t> bytes, const ReaderLimits& limits)
+        : data_(bytes.data()), size_(bytes.size()), limits_(limits) {}
+
+    Graph Run();
+
+private:
+    struct Frame {
+        ObjectId object;
+        bool isArray;
+        std::size_t next;
+        std::size_t count;
+    };
+
+    struct Fixup {
+        ObjectId holder;
+        bool holderIsArray;
+        std::size_t slot;
+        std::int32_t target;
+        std::size_t offset;
+    };
+
+    [[noreturn]] void Fail(std::size_t offset, std::string reason) const {
+        throw FormatError(offset, std::move(reason));
+    }
+
+    std::size_t Remaining() const { return size_ - pos_; }
+
+    void Need(std::size_t bytes, const char* what) const {
+        if (bytes > Remaining()) {
+            Fail(pos_, std::string(what) + " needs " + std::to_string(bytes) + " bytes, " +
+                           std::to_string(Remaining()) + " remain");
+        }
+    }
+
+    std::uint64_t ReadLittleEndian(std::size_t bytes, const char* what) {
+        Need(bytes, what);
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            value |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+        pos_ += bytes;
+        return value;
+    }
+
+    std::uint8_t U8(const char* what) { return static_cast<std::uint8_t>(ReadLittleEndian(1, what)); }
+    std::int32_t I32(const char* what) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadLittleEndian(4, what)));
+    }
+
+    std::int32_t Count(const char* what) {
+        const std::size_t at = pos_;
+        const std::int32_t value = I32(what);
+        if (value < 0) Fail(at, std::string(what) + " is negative (" + std::to_string(value) + ")");
+        return value;
+    }
+
+    std::string Text(const char* what);
+    Value Primitive(PrimitiveType type);
+    PrimitiveType PrimitiveCode(const char* what);
+    void PrimitiveElements(ArrayObject& array, PrimitiveType type, std::size_t count);
+    MemberType ExtraTypeInfo(BinaryType kind, const char* what);
+    BinaryType BinaryTypeCode(const char* what);
+    const std::string& LibraryById(std::int32_t id, std::size_t at) const;
+
+    std::uint8_t NextRecord(std::size_t& at);
+    void Library();
+    void RegisterObject(std::int32_t id, ObjectId node, std::size_t at);
+    Value ClassRecord(RecordType type, std::size_t at, bool nested);
+    Value ArrayRecord(RecordType type, std::size_t at);
+    Value StringRecord(std::size_t at);
+    void Push(ObjectId object, bool isArray, std::size_t count, std::size_t at);
+
+    void Store(Frame& frame, Value value);
+    void FillSlot();
+    void Resolve();
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    const ReaderLimits& limits_;
+
+    Graph graph_;
+    std::size_t records_ = 0;
+    std::size_t totalElements_ = 0;
+    std::vector<Frame> stack_;
+    std::vector<Fixup> fixups_;
+    std::unordered_map<std::int32_t, ObjectId> objects_;
+    std::unordered_map<std::int32_t, ClassId> metadata_;
+    std::unordered_map<std::int32_t, std::string> libraries_;
+};
+
+std::string Decoder::Text(const char* what) {
+    const std::size_t at = pos_;
+    std::uint32_t length = 0;
+    for (int i = 0;; ++i) {
+        const std::uint8_t byte = U8(what);
+        if (i == 4 && byte > 0x07) Fail(at, std::string(what) + " has a length past 2^31-1");
+        length |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
+        if ((byte & 0x80) == 0) break;
+    }
+    Need(length, what);
+    std::string text(reinterpret_cast<const char*>(data_ + pos_), length);
+    if (!utf8::IsValid(text)) Fail(at, std::string(what) + " is not valid UTF-8");
+    pos_ += length;
+    return text;
+}
+
+PrimitiveType Decoder::PrimitiveCode(const char* what) {
+    const std::size_t at = pos_;
+    const std::uint8_t code = U8(what);
+    if (!IsPrimitiveTypeCode(code))
+        Fail(at, std::string(what) + " " + std::to_string(code) + " is not a primitive type");
+    return static_cast<PrimitiveType>(code);
+}
+
+Value Decoder::Primitive(PrimitiveType type) {
+    const std::size_t at = pos_;
+    switch (type) {
+    case PrimitiveType::Boolean: {
+        const std::uint8_t b = U8("Boolean value");
+        if (b > 1) Fail(at, "Boolean value " + std::to_string(b) + " is neither 0 nor 1");
+        return Value::Boolean(b != 0);
+    }
+    case PrimitiveType::Char: {
+        Need(1, "Char value");
+        char32_t cp = 0;
+        const std::size_t length = utf8::Decode(data_ + pos_, Remaining(), cp);
+        if (length == 0) Fail(at, "Char value is not valid UTF-8");
+        if (cp > 0xFFFF) Fail(at, "a Char cannot hold a character past U+FFFF");
+        pos_ += length;
+        return Value::Char(static_cast<char16_t>(cp));
+    }
+    case PrimitiveType::Decimal: {
+        const std::string text = Text("Decimal value");
+        DecimalNumber number;
+        if (!DecimalNumber::TryParse(text, number))
+            Fail(at, "Decimal value \"" + text + "\" is not a decimal");
+        return Value::Decimal(number);
+    }
+    case PrimitiveType::DateTime: {
+        const std::uint64_t raw = ReadLittleEndian(8, "DateTime value");
+        if ((raw & Value::DATETIME_TICKS_MASK) > Value::DATETIME_MAX_TICKS)
+            Fail(at, "DateTime ticks out of range");
+        return Value::DateTime(raw);
+    }
+    default:
+        return Value::FromBits(type, ReadLittleEndian(PrimitiveFixedSize(type), "primitive value"));
+    }
+}
+
+void Decoder::PrimitiveElements(ArrayObject& array, PrimitiveType type, std::size_t count) {
+    const std::size_t fixed = PrimitiveFixedSize(type);
+    // Char takes at least one byte and Decimal two (length and a digit): check before allocating.
+    const std::size_t least = fixed != 0 ? fixed : (type == PrimitiveType::Decimal ? 2 : 1);
+    if (count > Remaining() / least) {
+        Fail(pos_, std::to_string(count) + " " + std::string(PrimitiveTypeName(type)) +
+                       " elements need at least " + std::to_string(count * least) + " bytes, " +
+                       std::to_string(Remaining()) + " remain");
+    }
+    array.elements.reserve(count);
+    if (type != PrimitiveType::Char) {
+        for (std::size_t i = 0; i < count; ++i)
+            array.elements.push_back(Primitive(type));
+        return;
+    }
+    // Char arrays are one UTF-8 text: a character past U+FFFF fills two elements.
+    while (array.elements.size() < count) {
+        const std::size_t at = pos_;
+        Need(1, "Char element");
+        char32_t cp = 0;
+        const std::size_t length = utf8::Decode(data_ + pos_, Remaining(), cp);
+        if (length == 0) Fail(at, "Char element is not valid UTF-8");
+        pos_ += length;
+        if (cp <= 0xFFFF) {
+            array.elements.push_back(Value::Char(static_cast<char16_t>(cp)));
+            continue;
+        }
+        if (count - array.elements.size() < 2) Fail(at, "a surrogate pair does not fit the Char array");
+        cp -= 0x10000;
+        array.elements.push_back(Value::Char(static_cast<char16_t>(0xD800 + (cp >> 10))));
+        array.elements.push_back(Value::Char(static_cast<char16_t>(0xDC00 + (cp & 0x3FF))));
+    }
+}
+
+BinaryType Decoder::BinaryTypeCode(const char* what) {
+    const std::size_t at = pos_;
+    const std::uint8_t code = U8(what);
+    if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+        Fail(at, std::string(what) + " " + std::to_string(code) + " is not a member type");
+    }
+    return static_cast<BinaryType>(code);
+}
+
+const std::string& Decoder::LibraryById(std::int32_t id, std::size_t at) const {
+    const auto found = libraries_.find(id);
+    if (found == libraries_.end())
+        Fail(at, "library id " + std::to_string(id) + " was not defined before its use");
+    return found->second;
+}
+
+MemberType Decoder::ExtraTypeInfo(BinaryType kind, const char* what) {
+    MemberType type;
+    type.kind = kind;
+    switch (kind) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray:
+        type.primitive = PrimitiveCode(what);
+        break;
+    case BinaryType::SystemClass:
+        type.className = Text("system class name");
+        if (type.className.empty()) Fail(pos_, "empty system class name");
+        break;
+    case BinaryType::Class: {
+        type.className = Text("class name");
+        if (type.className.empty()) Fail(pos_, "empty class name");
+        const std::size_t at = pos_;
+        type.library = LibraryById(I32("library id"), at);
+        break;
+    }
+    default:
+        break;
+    }
+    return type;
+}
+
+std::uint8_t Decoder::NextRecord(std::size_t& at) {
+    at = pos_;
+    const std::uint8_t code = U8("record type");
+    if (++records_ > limits_.maxRecords)
+        Fail(at, "more than " + std::to_string(limits_.maxRecords) + " records");
+    if (code == static_cast<std::uint8_t>(RecordType::MethodCall) ||
+        code == static_cast<std::uint8_t>(RecordType::MethodReturn)) {
+        Fail(at, "method call and return records are remoting messages, not object graphs");
+    }
+    return code;
+}
+
+void Decoder::Library() {
+    const std::size_t at = pos_;
+    const std::int32_t id = I32("library id");
+    std::string name = Text("library name");
+    if (name.empty()) Fail(at, "empty library name");
+    if (!libraries_.emplace(id, std::move(name)).second)
+        Fail(at, "library id " + std::to_string(id) + " defined twice");
+}
+
+void Decoder::RegisterObject(std::int32_t id, ObjectId node, std::size_t at) {
+    if (id == 0) Fail(at, "object id 0 is reserved for null");
+    if (!objects_.emplace(id, node).second) Fail(at, "object id " + std::to_string(id) + " defined twice");
+}
+
+void Decoder::Push(ObjectId object, bool isArray, std::size_t count, std::size_t at) {
+    if (count == 0) return;
+    if (stack_.size() >= limits_.maxDepth) {
+        Fail(at, "objects nested deeper than " + std::to_string(limits_.maxDepth));
+    }
+    stack_.push_back({object, isArray, 0, count});
+}
+
+Value Decoder::StringRecord(std::size_t at) {
+    const std::int32_t id = I32("string id");
+    const Value value = graph_.AddString(Text("string"));
+    RegisterObject(id, value.Id(), at);
+    return value;
+}
+
+Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
+    const std::int32_t id = I32("object id");
+    ClassId classId = 0;
+    if (type == RecordType::ClassWithId) {
+        const std::size_t metaAt = pos_;
+        const std::int32_t metadataId = I32("metadata id");
+        const auto found = metadata_.find(metadataId);
+        if (found == metadata_.end())
+            Fail(metaAt, "metadata id " + std::to_string(metadataId) + " names no earlier class");
+        classId = found->second;
+    } else {
+        ClassInfo info;
+        info.hasMemberTypes = type == RecordType::SystemClassWithMembersAndTypes ||
+                              type == RecordType::ClassWithMembersAndTypes;
+        info.name = Text("class name");
+        if (info.name.empty()) Fail(at, "empty class name");
+        const std::size_t countAt = pos_;
+        const std::int32_t count = Count("member count");
+        if (static_cast<std::size_t>(count) > Remaining()) {
+            Fail(countAt, std::to_string(count) + " members cannot fit in the " +
+                              std::to_string(Remaining()) + " bytes that remain");
+        }
+        info.members.resize(static_cast<std::size_t>(count));
+        std::unordered_set<std::string> seen;
+        for (MemberInfo& member : info.members) {
+            const std::size_t nameAt = pos_;
+            member.name = Text("member name");
+            if (!seen.insert(member.name).second) Fail(nameAt, "member " + member.name + " appears twice");
+        }
+        if (info.hasMemberTypes) {
+            for (MemberInfo& member : info.members)
+                member.type.kind = BinaryTypeCode("member type");
+            for (MemberInfo& member : info.members)
+                member.type = ExtraTypeInfo(member.type.kind, "member primitive type");
+        }
+        if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
+            const std::size_t libAt = pos_;
+            info.library = LibraryById(I32("library id"), libAt);
+        }
+        classId = graph_.AddClass(std::move(info));
+        metadata_[id] = classId;
+    }
+    const std::size_t members = graph_.ClassAt(classId).members.size();
+    if (members > Remaining()) {
+        Fail(pos_, "an instance of " + graph_.ClassAt(classId).name + " needs " + std::to_string(members) +
+                       " member values; only " + std::to_string(Remaining()) + " bytes remain");
+    }
+    const Value value = graph_.AddInstance(classId, std::vector<Value>(members), nested);
+    RegisterObject(id, value.Id(), at);
+    Push(value.Id(), false, members, at);
+    return value;
+}
+
+Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
+    const std::int32_t id = I32("array id");
+    ArrayObject array;
+    std::uint64_t count = 0;
+    if (type == RecordType::BinaryArray) {
+        const std::size_t shapeAt = pos_;
+        const std::uint8_t shape = U8("array shape");
+        if (shape > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
+            Fail(shapeAt, "array shape " + std::to_string(shape) + " is unknown");
+        }
+        array.shape = static_cast<ArrayShape>(shape);
+        const std::size_t rankAt = pos_;
+        const std::int32_t rank = I32("array rank");
+        const bool rectangular =
+            array.shape == ArrayShape::Rectangular || array.shape == ArrayShape::RectangularOffset;
+        if (rank < 1 || rank > MAX_RANK || (!rectangular && rank != 1)) {
+            Fail(rankAt, "array rank " + std::to_string(rank) + " does not suit its shape");
+        }
+        count = 1;
+        for (std::int32_t i = 0; i < rank; ++i) {
+            const std::int32_t length = Count("array length");
+            array.lengths.push_back(length);
+            count *= static_cast<std::uint64_t>(length);
+            if (count > limits_.maxArrayLength || count > MAX_ELEMENTS) break;
+        }
+        const bool fits = count <= limits_.maxArrayLength && count <= MAX_ELEMENTS;
+        if (fits && array.HasOffsets()) {
+            for (std::int32_t i = 0; i < rank; ++i)
+                array.lowerBounds.push_back(I32("array lower bound"));
+        }
+        if (fits) array.elementType = ExtraTypeInfo(BinaryTypeCode("element type"), "element primitive type");
+    } else {
+        const std::int32_t length = Count("array length");
+        array.lengths.push_back(length);
+        count = static_cast<std::uint64_t>(length);
+        if (type == RecordType::ArraySinglePrimitive) {
+            array.elementType = MemberType::Primitive(PrimitiveCode("element primitive type"));
+        } else {
+            array.elementType =
+                type == RecordType::ArraySingleString ? MemberType::String() : MemberType::Object();
+        }
+    }
+    if (count > MAX_ELEMENTS) Fail(at, "array has more elements than the format allows");
+    if (count > limits_.maxArrayLength) {
+        Fail(at, "array of " + std::to_string(count) + " elements is longer than the limit of " +
+                     std::to_string(limits_.maxArrayLength));
+    }
+    totalElements_ += static_cast<std::size_t>(count);
+    if (totalElements_ > limits_.maxTotalElements) {
+        Fail(at, "arrays hold more than " + std::to_string(limits_.maxTotalElements) + " elements in all");
+    }
+    const std::size_t elements = static_cast<std::size_t>(count);
+    const bool primitive = array.elementType.kind == BinaryType::Primitive;
+    if (primitive) {
+        PrimitiveElements(array, array.elementType.primitive, elements);
+    } else {
+        // Each element takes a byte at least, unless null runs fill them.
+        array.elements.reserve(std::min(elements, Remaining()));
+    }
+    // The array joins the graph before its elements so that they can refer back to it.
+    const Value value = graph_.AddArray(ArrayObject::Single(MemberType::Object(), {}));
+    graph_.ArrayAt(value.Id()) = std::move(array);
+    RegisterObject(id, value.Id(), at);
+    if (!primitive) Push(value.Id(), true, elements, at);
+    return value;
+}
+
+void Decoder::Store(Frame& frame, Value value) {
+    if (frame.isArray) {
+        graph_.ArrayAt(frame.object).elements.push_back(value);
+    } else {
+        graph_.InstanceAt(frame.object).values[frame.next] = value;
+    }
+    ++frame.next;
+}
+
+void Decoder::FillSlot() {
+    Frame& frame = stack_.back();
+    const MemberType* slot = nullptr;
+    if (frame.isArray) {
+        slot = &graph_.ArrayAt(frame.object).elementType;
+    } else {
+        const ClassInfo& info = graph_.ClassAt(graph_.InstanceAt(frame.object).classId);
+        if (info.hasMemberTypes) slot = &info.members[frame.next].type;
+    }
+    if (slot != nullptr && slot->kind == BinaryType::Primitive) {
+        const Value value = Primitive(slot->primitive);
+        Store(stack_.back(), value);
+        return;
+    }
+    const BinaryType slotKind = slot != nullptr ? slot->kind : BinaryType::Object;
+    const bool holdsAnything = slotKind == BinaryType::Object || slotKind == BinaryType::SystemClass ||
+                               slotKind == BinaryType::Class;
+    const bool holdsArrays = holdsAnything || slotKind == BinaryType::ObjectArray ||
+                             slotKind == BinaryType::StringArray || slotKind == BinaryType::PrimitiveArray;
+
+    std::size_t at = 0;
+    const std::uint8_t code = NextRecord(at);
+    auto refuse = [&]() {
+        Fail(at, "a " + RecordName(code) + " cannot fill a slot declared " +
+                     (slot != nullptr ? slot->Describe() : std::string("untyped")));
+    };
+    switch (static_cast<RecordType>(code)) {
+    case RecordType::BinaryLibrary:
+        Library();
+        return;
+    case RecordType::ObjectNull:
+        Store(frame, Value());
+        return;
+    case RecordType::ObjectNullMultiple256:
+    case RecordType::ObjectNullMultiple: {
+        if (!frame.isArray) Fail(at, "a run of nulls outside an array");
+        const std::size_t runs = code == static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)
+                                     ? U8("null count")
+                                     : static_cast<std::size_t>(Count("null count"));
+        if (runs == 0 || runs > frame.count - frame.next) {
+            Fail(at, "a run of " + std::to_string(runs) + " nulls does not fit the " +
+                         std::to_string(frame.count - frame.next) + " elements left");
+        }
+        graph_.ArrayAt(frame.object).elements.resize(frame.next + runs);
+        frame.next += runs;
+        return;
+    }
+    case RecordType::MemberPrimitiveTyped: {
+        if (!holdsAnything) refuse();
+        const PrimitiveType type = PrimitiveCode("primitive type");
+        const Value value = Primitive(type);
+        Store(frame, value);
+        return;
+    }
+    case RecordType::MemberReference: {
+        const std::int32_t target = I32("reference id");
+        const auto found = objects_.find(target);
+        if (found != objects_.end()) {
+            Store(frame, Value::Object(found->second));
+        } else {
+            fixups_.push_back({frame.object, frame.isArray, frame.next, target, at});
+            Store(frame, Value());
+        }
+        return;
+    }
+    case RecordType::BinaryObjectString: {
+        if (!holdsAnything && slotKind != BinaryType::String) refuse();
+        const Value value = StringRecord(at);
+        Store(stack_.back(), value);
+        return;
+    }
+    case RecordType::ClassWithId:
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes: {
+        if (!holdsAnything) refuse();
+        // Store before the new frame goes on the stack; the record's members follow it.
+        const std::size_t depth = stack_.size();
+        const Value value = ClassRecord(static_cast<RecordType>(code), at, true);
+        Store(stack_[depth - 1], value);
+        return;
+    }
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString: {
+        if (!holdsArrays) refuse();
+        const std::size_t depth = stack_.size();
+        const Value value = ArrayRecord(static_cast<RecordType>(code), at);
+        Store(stack_[depth - 1], value);
+        return;
+    }
+    default:
+        refuse();
+    }
+}
+
+void Decoder::Resolve() {
+    for (const Fixup& fixup : fixups_) {
+        const auto found = objects_.find(fixup.target);
+        if (found == objects_.end()) {
+            Fail(fixup.offset,
+                 "reference to object id " + std::to_string(fixup.target) + " that the stream never defines");
+        }
+        const Value value = Value::Object(found->second);
+        if (fixup.holderIsArray) {
+            graph_.ArrayAt(fixup.holder).elements[fixup.slot] = value;
+        } else {
+            graph_.InstanceAt(fixup.holder).values[fixup.slot] = value;
+        }
+    }
+}
+
+Graph Decoder::Run() {
+    std::size_t at = 0;
+    if (NextRecord(at) != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
+        Fail(at, "the stream does not open with a stream header");
+    }
+    const std::int32_t rootId = I32("root id");
+    graph_.SetHeaderId(I32("header id"));
+    const std::size_t versionAt = pos_;
+    const std::int32_t major = I32("major version");
+    const std::int32_t minor = I32("minor version");
+    if (major != 1 || minor != 0) {
+        Fail(versionAt,
+             "format version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
+    }
+
+    for (;;) {
+        if (!stack_.empty()) {
+            Frame& frame = stack_.back();
+            if (frame.next == frame.count) {
+                stack_.pop_back();
+            } else {
+                FillSlot();
+            }
+            continue;
+        }
+        const std::uint8_t code = NextRecord(at);
+        switch (static_cast<RecordType>(code)) {
+        case RecordType::MessageEnd:
+            if (pos_ != size_) Fail(pos_, std::to_string(Remaining()) + " bytes follow the message end");
+            Resolve();
+            {
+                const auto root = objects_.find(rootId);
+                if (root == objects_.end())
+                    Fail(0, "root object id " + std::to_string(rootId) + " is never defined");
+                graph_.SetRoot(Value::Object(root->second));
+            }
+            return std::move(graph_);
+        case RecordType::BinaryLibrary:
+            Library();
+            break;
+        case RecordType::BinaryObjectString:
+            StringRecord(at);
+            break;
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+            ClassRecord(static_cast<RecordType>(code), at, false);
+            break;
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString:
+            ArrayRecord(static_cast<RecordType>(code), at);
+            break;
+        default:
+            Fail(at, "a " + RecordName(code) + " cannot stand between objects");
+        }
+    }
+}
+
+} // namespace
+
+Graph Reader::Read(std::span<const std::uint8_t> bytes) const {
+    return Decoder(bytes, limits_).Run();
+}
+
+} // namespace engine::nrbf

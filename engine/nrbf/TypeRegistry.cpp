@@ -1,0 +1,51 @@
+#include "engine/nrbf/TypeRegistry.h"
+
+#include "engine/nrbf/GraphError.h"
+
+namespace engine::nrbf {
+
+std::string LibraryDisplayName(std::string_view name) {
+    return std::string(name) + ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+}
+
+TypeRegistry::TypeRegistry(RegistrySettings settings)
+    : gameLibrary_(LibraryDisplayName(settings.gameLibrary)),
+      frameworkLibrary_(LibraryDisplayName(settings.frameworkLibrary)) {}
+
+void TypeRegistry::Add(TypeRegistration registration, std::type_index vectorType) {
+    if (registration.key.typeName.empty()) throw GraphError("a registered type needs a type name");
+    if (byKey_.count(registration.key) != 0) {
+        throw GraphError("type " + registration.key.typeName + " in " + registration.key.library +
+                         " is registered twice");
+    }
+    if (byType_.count(registration.type) != 0) {
+        throw GraphError("a C++ type is registered twice, the second time as " + registration.key.typeName);
+    }
+    const std::size_t index = registrations_.size();
+    byKey_.emplace(registration.key, index);
+    byType_.emplace(registration.type, index);
+    byVectorType_.emplace(vectorType, index);
+    registrations_.push_back(std::move(registration));
+}
+
+TypeKey TypeRegistry::Bind(const std::string& library, const std::string& typeName) const {
+    if (binder_ != nullptr) return binder_->BindToType(library, typeName);
+    return {library, typeName};
+}
+
+const TypeRegistration* TypeRegistry::FindByType(std::type_index type) const {
+    const auto found = byType_.find(type);
+    return found == byType_.end() ? nullptr : &registrations_[found->second];
+}
+
+const TypeRegistration* TypeRegistry::FindByVectorType(std::type_index vectorType) const {
+    const auto found = byVectorType_.find(vectorType);
+    return found == byVectorType_.end() ? nullptr : &registrations_[found->second];
+}
+
+const TypeRegistration* TypeRegistry::FindByKey(const TypeKey& key) const {
+    const auto found = byKey_.find(key);
+    return found == byKey_.end() ? nullptr : &registrations_[found->second];
+}
+
+} // namespace engine::nrbf

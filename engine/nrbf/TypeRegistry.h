@@ -1,0 +1,122 @@
+// Maps C++ types to the classes of save files, keyed by (library, type name): each registered
+// type brings its members' declared types, a to-graph and a from-graph conversion (a surrogate,
+// in .NET's terms). A pluggable TypeBinder renames what a file says before the lookup.
+#pragma once
+
+#include "engine/nrbf/GraphBuilder.h"
+#include "engine/nrbf/GraphExtractor.h"
+#include "engine/nrbf/Reader.h"
+#include "engine/nrbf/TypeBinder.h"
+#include "engine/nrbf/TypeKey.h"
+#include "engine/nrbf/Writer.h"
+
+#include <any>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::nrbf {
+
+enum class TypeKind : std::uint8_t {
+    ReferenceType, // a .NET class: written once, then referred to
+    ValueType,     // a .NET struct: written in place wherever a slot declares its type
+};
+
+struct RegistrySettings {
+    // The game's own code library, as its classes name it in save files.
+    std::string gameLibrary = "Assembly-CSharp";
+    // The framework's library (quorvel::Runtime).
+    std::string frameworkLibrary = "quorvel.Runtime";
+};
+
+struct TypeRegistration {
+    TypeKey key;
+    TypeKind kind = TypeKind::ReferenceType;
+    std::vector<MemberInfo> members;
+    std::type_index type = typeid(void);
+    std::function<void(const void*, ClassWriter&)> write;
+    std::function<void(const ClassReader&, void*)> read;
+    std::function<std::any(const ClassReader&)> readAny;
+    std::function<Value(GraphBuilder&, const std::any&)> writeAny;       // an any holding a T
+    std::function<Value(GraphBuilder&, const std::any&)> writeAnyVector; // an any holding a vector<T>
+    std::function<std::any(GraphExtractor&, Value)> readAnyVector;       // a T[] array as vector<T>
+};
+
+class TypeRegistry {
+public:
+    explicit TypeRegistry(RegistrySettings settings = {});
+
+    // Display names: "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null".
+    const std::string& GameLibrary() const { return gameLibrary_; }
+    const std::string& FrameworkLibrary() const { return frameworkLibrary_; }
+
+    // Registers T (default-constructible) under key. write fills the members from a T, read
+    // fills a T from a file's instance, whose members may be fewer or more than declared here.
+    template <class T>
+    void Register(TypeKey key, std::vector<MemberInfo> members,
+                  std::function<void(const T&, ClassWriter&)> write,
+                  std::function<void(const ClassReader&, T&)> read, TypeKind kind = TypeKind::ReferenceType) {
+        TypeRegistration r;
+        r.key = std::move(key);
+        r.kind = kind;
+        r.members = std::move(members);
+        r.type = typeid(T);
+        r.write = [write](const void* object, ClassWriter& w) { write(*static_cast<const T*>(object), w); };
+        r.read = [read](const ClassReader& reader, void* out) { read(reader, *static_cast<T*>(out)); };
+        r.readAny = [read](const ClassReader& reader) {
+            T value{};
+            read(reader, value);
+            return std::any(std::move(value));
+        };
+        r.writeAny = [](GraphBuilder& b, const std::any& a) { return b.Add(std::any_cast<const T&>(a)); };
+        r.writeAnyVector = [](GraphBuilder& b, const std::any& a) {
+            return b.Add(std::any_cast<const std::vector<T>&>(a));
+        };
+        r.readAnyVector = [](GraphExtractor& e, Value v) { return std::any(e.Get<std::vector<T>>(v)); };
+        Add(std::move(r), typeid(std::vector<T>));
+    }
+
+    // The binder must outlive its use here; nullptr looks names up as the file has them.
+    void SetBinder(const TypeBinder* binder) { binder_ = binder; }
+    TypeKey Bind(const std::string& library, const std::string& typeName) const;
+
+    const TypeRegistration* FindByType(std::type_index type) const;
+    const TypeRegistration* FindByVectorType(std::type_index vectorType) const;
+    // Looks up a key exactly as given, without the binder.
+    const TypeRegistration* FindByKey(const TypeKey& key) const;
+
+    template <class T> Graph ToGraph(const T& root) const {
+        Graph graph;
+        GraphBuilder builder(*this, graph);
+        graph.SetRoot(builder.Add(root));
+        return graph;
+    }
+    template <class T> T FromGraph(const Graph& graph) const {
+        GraphExtractor extractor(*this, graph);
+        return extractor.Get<T>(graph.Root());
+    }
+    template <class T> std::vector<std::uint8_t> Serialize(const T& root) const {
+        return Writer().Write(ToGraph(root));
+    }
+    template <class T>
+    T Deserialize(std::span<const std::uint8_t> bytes, const ReaderLimits& limits = {}) const {
+        return FromGraph<T>(Reader(limits).Read(bytes));
+    }
+
+private:
+    void Add(TypeRegistration registration, std::type_index vectorType);
+
+    std::string gameLibrary_;
+    std::string frameworkLibrary_;
+    const TypeBinder* binder_ = nullptr;
+    std::vector<TypeRegistration> registrations_;
+    std::unordered_map<std::type_index, std::size_t> byType_;
+    std::unordered_map<std::type_index, std::size_t> byVectorType_;
+    std::map<TypeKey, std::size_t> byKey_;
+};
+
+} // namespace engine::nrbf

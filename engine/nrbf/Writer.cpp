@@ -1,0 +1,414 @@
+#include "engine/nrbf/Writer.h"
+
+#include "engine/nrbf/GraphError.h"
+#include "engine/nrbf/RecordType.h"
+#include "engine/nrbf/Utf8.h"
+
+#include <deque>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+namespace engine::nrbf {
+
+namespace {
+
+constexpr int MAX_NESTING = 256;
+
+class Encoder {
+public:
+    explicit Encoder(const Graph& graph) : graph_(graph), ids_(graph.ObjectCount(), 0) {}
+
+    std::vector<std::uint8_t> Run();
+
+private:
+    struct Metadata {
+        std::int32_t id;
+        ClassId classId;
+    };
+
+    void Byte(std::uint8_t b) { out_.push_back(b); }
+    void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
+    void LittleEndian(std::uint64_t value, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i)
+            Byte(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+    void I32(std::int32_t value) { LittleEndian(static_cast<std::uint32_t>(value), 4); }
+    void Text(const std::string& text);
+
+    std::int32_t NextCounter();
+    std::int32_t IdFor(ObjectId node, bool& isNew);
+    std::int32_t LibraryId(const std::string& library);
+    const std::string& LibraryOf(Value value) const;
+
+    void Raw(Value value, PrimitiveType type, const std::string& where);
+    void CharArray(const ArrayObject& array, const std::string& where);
+    void Slot(Value value, const MemberType* declared, const std::string& where);
+    void Nulls(std::size_t count);
+    void Class(ObjectId node, std::int32_t id);
+    void Array(ObjectId node, std::int32_t id);
+
+    const Graph& graph_;
+    std::vector<std::uint8_t> out_;
+    std::vector<std::int32_t> ids_;
+    std::int64_t counter_ = 1;
+    bool havePrevious_ = false;
+    ObjectId previous_ = 0;
+    std::unordered_map<std::string, std::int32_t> libraries_;
+    std::unordered_map<std::string, Metadata> metadata_;
+    std::deque<ObjectId> queue_;
+    int nesting_ = 0;
+};
+
+void Encoder::Text(const std::string& text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw GraphError("a string is longer than the format allows");
+    }
+    std::uint32_t length = static_cast<std::uint32_t>(text.size());
+    do {
+        std::uint8_t b = length & 0x7F;
+        length >>= 7;
+        if (length != 0) b |= 0x80;
+        Byte(b);
+    } while (length != 0);
+    out_.insert(out_.end(), text.begin(), text.end());
+}
+
+std::int32_t Encoder::NextCounter() {
+    if (counter_ >= std::numeric_limits<std::int32_t>::max())
+        throw GraphError("the graph has too many objects");
+    return static_cast<std::int32_t>(counter_++);
+}
+
+// Mirrors the formatter's id generator: every look-up of an object other than the one looked up
+// just before takes a number, new objects get it, so ids skip where objects repeat.
+std::int32_t Encoder::IdFor(ObjectId node, bool& isNew) {
+    isNew = false;
+    if (havePrevious_ && previous_ == node) return ids_[node];
+    const std::int32_t current = NextCounter();
+    if (ids_[node] == 0) {
+        ids_[node] = current;
+        isNew = true;
+    }
+    havePrevious_ = true;
+    previous_ = node;
+    return ids_[node];
+}
+
+std::int32_t Encoder::LibraryId(const std::string& library) {
+    if (library.empty()) return 0;
+    const auto found = libraries_.find(library);
+    if (found != libraries_.end()) return found->second;
+    const std::int32_t id = NextCounter();
+    havePrevious_ = false;
+    libraries_.emplace(library, id);
+    Record(RecordType::BinaryLibrary);
+    I32(id);
+    Text(library);
+    return id;
+}
+
+const std::string& Encoder::LibraryOf(Value value) const {
+    static const std::string SYSTEM;
+    if (!value.IsObject()) return SYSTEM;
+    switch (graph_.KindOf(value.Id())) {
+    case Graph::ObjectKind::Instance:
+        return graph_.ClassAt(graph_.InstanceAt(value.Id()).classId).library;
+    case Graph::ObjectKind::Array:
+        return graph_.ArrayAt(value.Id()).elementType.Library();
+    default:
+        return SYSTEM;
+    }
+}
+
+void Encoder::Raw(Value value, PrimitiveType type, const std::string& where) {
+    if (!value.Is(type)) {
+        throw GraphError(where + " is declared " + std::string(PrimitiveTypeName(type)) + " but holds " +
+                         graph_.Describe(value));
+    }
+    switch (type) {
+    case PrimitiveType::Char: {
+        const char16_t unit = value.AsChar();
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            throw GraphError(where + " holds half a surrogate pair as a single Char");
+        std::string encoded;
+        utf8::Append(encoded, unit);
+        out_.insert(out_.end(), encoded.begin(), encoded.end());
+        return;
+    }
+    case PrimitiveType::Decimal:
+        Text(value.AsDecimal().ToString());
+        return;
+    case PrimitiveType::DateTime:
+        if ((value.Bits() & Value::DATETIME_TICKS_MASK) > Value::DATETIME_MAX_TICKS) {
+            throw GraphError(where + " holds DateTime ticks out of range");
+        }
+        break;
+    default:
+        break;
+    }
+    LittleEndian(value.Bits(), PrimitiveFixedSize(type));
+}
+
+// A Char array is one UTF-8 text, so a surrogate pair becomes one four-byte character and a
+// lone half becomes U+FFFD, as the formatter's encoder does.
+void Encoder::CharArray(const ArrayObject& array, const std::string& where) {
+    std::string encoded;
+    const std::vector<Value>& units = array.elements;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (!units[i].Is(PrimitiveType::Char)) {
+            throw GraphError(where + " is declared Char but holds " + graph_.Describe(units[i]));
+        }
+        const char16_t unit = units[i].AsChar();
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
+            units[i + 1].Is(PrimitiveType::Char) && units[i + 1].AsChar() >= 0xDC00 &&
+            units[i + 1].AsChar() <= 0xDFFF) {
+            const char32_t cp =
+                0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (units[i + 1].AsChar() - 0xDC00);
+            utf8::Append(encoded, cp);
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            utf8::Append(encoded, 0xFFFD);
+        } else {
+            utf8::Append(encoded, unit);
+        }
+    }
+    out_.insert(out_.end(), encoded.begin(), encoded.end());
+}
+
+void Encoder::Nulls(std::size_t count) {
+    if (count == 0) return;
+    if (count == 1) {
+        Record(RecordType::ObjectNull);
+    } else if (count < 256) {
+        Record(RecordType::ObjectNullMultiple256);
+        Byte(static_cast<std::uint8_t>(count));
+    } else {
+        Record(RecordType::ObjectNullMultiple);
+        I32(static_cast<std::int32_t>(count));
+    }
+}
+
+void Encoder::Slot(Value value, const MemberType* declared, const std::string& where) {
+    if (declared != nullptr && declared->kind == BinaryType::Primitive) {
+        Raw(value, declared->primitive, where);
+        return;
+    }
+    if (declared != nullptr && declared->kind == BinaryType::String && !value.IsNull() &&
+        !graph_.IsString(value)) {
+        throw GraphError(where + " is declared String but holds " + graph_.Describe(value));
+    }
+    if (value.IsNull()) {
+        Record(RecordType::ObjectNull);
+        return;
+    }
+    if (value.IsPrimitive()) {
+        Record(RecordType::MemberPrimitiveTyped);
+        Byte(static_cast<std::uint8_t>(value.Type()));
+        Raw(value, value.Type(), where);
+        return;
+    }
+    const ObjectId node = value.Id();
+    const Graph::ObjectKind kind = graph_.KindOf(node);
+    bool isNew = false;
+    if (kind == Graph::ObjectKind::String) {
+        const std::int32_t id = IdFor(node, isNew);
+        if (isNew) {
+            Record(RecordType::BinaryObjectString);
+            I32(id);
+            Text(graph_.StringAt(node));
+        } else {
+            Record(RecordType::MemberReference);
+            I32(id);
+        }
+        return;
+    }
+    if (kind == Graph::ObjectKind::Instance && graph_.InstanceAt(node).valueType &&
+        (declared == nullptr || declared->kind != BinaryType::Object)) {
+        // A struct in a slot of its own type: written in place, under a negative id.
+        if (++nesting_ > MAX_NESTING) {
+            throw GraphError(where + ": value types nested deeper than " + std::to_string(MAX_NESTING) +
+                             "; a value type cannot contain itself");
+        }
+        LibraryId(LibraryOf(value));
+        Class(node, -NextCounter());
+        --nesting_;
+        return;
+    }
+    const std::int32_t id = IdFor(node, isNew);
+    if (isNew) queue_.push_back(node);
+    Record(RecordType::MemberReference);
+    I32(id);
+}
+
+void Encoder::Class(ObjectId node, std::int32_t id) {
+    const ClassObject& object = graph_.InstanceAt(node);
+    const ClassInfo& info = graph_.ClassAt(object.classId);
+    if (object.values.size() != info.members.size()) {
+        throw GraphError("an instance of " + info.name + " holds " + std::to_string(object.values.size()) +
+                         " values for " + std::to_string(info.members.size()) + " members");
+    }
+    // The formatter looks up the library of every member that is neither primitive nor string
+    // (of its value's type, or of the declared type when null) before the record, so their
+    // library records come first.
+    for (std::size_t i = 0; i < info.members.size(); ++i) {
+        const MemberType* declared = info.hasMemberTypes ? &info.members[i].type : nullptr;
+        if (declared != nullptr &&
+            (declared->kind == BinaryType::Primitive || declared->kind == BinaryType::String)) {
+            continue;
+        }
+        const Value value = object.values[i];
+        LibraryId(value.IsNull() && declared != nullptr ? declared->Library() : LibraryOf(value));
+    }
+    if (info.hasMemberTypes) {
+        for (const MemberInfo& member : info.members)
+            LibraryId(member.type.Library());
+    }
+
+    const std::string key = info.library + '\n' + info.name;
+    const auto known = metadata_.find(key);
+    if (known != metadata_.end() && graph_.ClassAt(known->second.classId) == info) {
+        Record(RecordType::ClassWithId);
+        I32(id);
+        I32(known->second.id);
+    } else {
+        if (info.IsSystem()) {
+            Record(info.hasMemberTypes ? RecordType::SystemClassWithMembersAndTypes
+                                       : RecordType::SystemClassWithMembers);
+        } else {
+            Record(info.hasMemberTypes ? RecordType::ClassWithMembersAndTypes : RecordType::ClassWithMembers);
+        }
+        I32(id);
+        Text(info.name);
+        I32(static_cast<std::int32_t>(info.members.size()));
+        for (const MemberInfo& member : info.members)
+            Text(member.name);
+        if (info.hasMemberTypes) {
+            for (const MemberInfo& member : info.members)
+                Byte(static_cast<std::uint8_t>(member.type.kind));
+            for (const MemberInfo& member : info.members) {
+                const MemberType& type = member.type;
+                if (type.kind == BinaryType::Primitive || type.kind == BinaryType::PrimitiveArray) {
+                    Byte(static_cast<std::uint8_t>(type.primitive));
+                } else if (type.kind == BinaryType::SystemClass) {
+                    Text(type.className);
+                } else if (type.kind == BinaryType::Class) {
+                    Text(type.className);
+                    I32(LibraryId(type.library));
+                }
+            }
+        }
+        if (!info.IsSystem()) I32(LibraryId(info.library));
+        metadata_[key] = {id, object.classId};
+    }
+    for (std::size_t i = 0; i < info.members.size(); ++i) {
+        Slot(object.values[i], info.hasMemberTypes ? &info.members[i].type : nullptr,
+             info.name + "." + info.members[i].name);
+    }
+}
+
+void Encoder::Array(ObjectId node, std::int32_t id) {
+    const ArrayObject& array = graph_.ArrayAt(node);
+    const MemberType& element = array.elementType;
+    std::uint64_t count = 1;
+    for (std::int32_t length : array.lengths)
+        count *= static_cast<std::uint64_t>(length < 0 ? 0 : length);
+    if (array.lengths.empty() || count != array.elements.size() ||
+        (array.HasOffsets() && array.lowerBounds.size() != array.lengths.size())) {
+        throw GraphError("an array's lengths and bounds do not match its elements");
+    }
+    const bool simple = element.kind == BinaryType::Primitive || element.kind == BinaryType::String ||
+                        element.kind == BinaryType::Object;
+    if (array.shape == ArrayShape::Single && simple) {
+        Record(element.kind == BinaryType::Primitive ? RecordType::ArraySinglePrimitive
+               : element.kind == BinaryType::String  ? RecordType::ArraySingleString
+                                                     : RecordType::ArraySingleObject);
+        I32(id);
+        I32(array.lengths[0]);
+        if (element.kind == BinaryType::Primitive) Byte(static_cast<std::uint8_t>(element.primitive));
+    } else {
+        Record(RecordType::BinaryArray);
+        I32(id);
+        Byte(static_cast<std::uint8_t>(array.shape));
+        I32(static_cast<std::int32_t>(array.lengths.size()));
+        for (std::int32_t length : array.lengths)
+            I32(length);
+        if (array.HasOffsets()) {
+            for (std::int32_t bound : array.lowerBounds)
+                I32(bound);
+        }
+        Byte(static_cast<std::uint8_t>(element.kind));
+        if (element.kind == BinaryType::Primitive || element.kind == BinaryType::PrimitiveArray) {
+            Byte(static_cast<std::uint8_t>(element.primitive));
+        } else if (element.kind == BinaryType::SystemClass) {
+            Text(element.className);
+        } else if (element.kind == BinaryType::Class) {
+            Text(element.className);
+            I32(LibraryId(element.library));
+        }
+    }
+    const std::string where = "an element of " + element.Describe() + "[]";
+    if (element.kind == BinaryType::Primitive) {
+        if (element.primitive == PrimitiveType::Char) {
+            CharArray(array, where);
+        } else {
+            for (Value value : array.elements)
+                Raw(value, element.primitive, where);
+        }
+        return;
+    }
+    std::size_t nulls = 0;
+    for (Value value : array.elements) {
+        if (value.IsNull()) {
+            ++nulls;
+            continue;
+        }
+        Nulls(nulls);
+        nulls = 0;
+        Slot(value, &element, where);
+    }
+    Nulls(nulls);
+}
+
+std::vector<std::uint8_t> Encoder::Run() {
+    const Value root = graph_.Root();
+    if (!root.IsObject()) throw GraphError("the root must be a class instance, an array or a string");
+    bool isNew = false;
+    const std::int32_t rootId = IdFor(root.Id(), isNew);
+    Record(RecordType::SerializedStreamHeader);
+    I32(rootId);
+    I32(graph_.HeaderId());
+    I32(1);
+    I32(0);
+    queue_.push_back(root.Id());
+    while (!queue_.empty()) {
+        const ObjectId node = queue_.front();
+        queue_.pop_front();
+        const std::int32_t id = ids_[node];
+        switch (graph_.KindOf(node)) {
+        case Graph::ObjectKind::String:
+            Record(RecordType::BinaryObjectString);
+            I32(id);
+            Text(graph_.StringAt(node));
+            break;
+        case Graph::ObjectKind::Instance:
+            LibraryId(LibraryOf(Value::Object(node)));
+            Class(node, id);
+            break;
+        case Graph::ObjectKind::Array:
+            LibraryId(LibraryOf(Value::Object(node)));
+            Array(node, id);
+            break;
+        }
+    }
+    Record(RecordType::MessageEnd);
+    return std::move(out_);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> Writer::Write(const Graph& graph) const {
+    return Encoder(graph).Run();
+}
+
+} // namespace engine::nrbf
