@@ -31,6 +31,13 @@ void RemapValue(const FieldType& type, void* value, const CloneMap& map) {
         type.record()->ForEachField(
             [&](const TypeInfo&, const FieldInfo& f) { RemapValue(*f.type, f.address(value), map); });
         break;
+    case FieldKind::Custom:
+        if (type.remap)
+            type.remap(value, [&](Object* o) {
+                auto it = map.find(o);
+                return it == map.end() ? o : it->second;
+            });
+        break;
     default:
         break;
     }

@@ -87,8 +87,10 @@ struct FieldType {
     void* (*at)(void* list, size_t index) = nullptr;
     // Record
     const TypeInfo* (*record)() = nullptr;
-    // Custom: a name the owning module's reader is registered under
+    // Custom: a name the owning module's reader is registered under, and how a copy of a tree
+    // points the value's references into the copy.
     std::string customReader;
+    void (*remap)(void* value, const std::function<Object*(Object*)>& map) = nullptr;
 };
 
 struct FieldInfo {

@@ -1,0 +1,60 @@
+#include "GameOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+template <typename T> bool ParseNumber(std::string_view text, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        std::string copy(text);
+        out = static_cast<T>(std::strtod(copy.c_str(), &end));
+        return end && *end == '\0' && !copy.empty();
+    } else {
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && p == text.data() + text.size();
+    }
+}
+
+} // namespace
+
+const char* GameOptions::Usage() {
+    return "usage: game [--headless] [--frames N] [--frame-time SECONDS] [--content DIR] [--data-dir DIR]\n"
+           "            [--screenshot FILE]\n";
+}
+
+std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) -> bool {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--frames") {
+            if (!value(v) || !ParseNumber(v, frames)) return "--frames needs a whole number";
+        } else if (arg == "--frame-time") {
+            if (!value(v) || !ParseNumber(v, frameTime) || !(frameTime > 0))
+                return "--frame-time needs a positive number of seconds";
+        } else if (arg == "--content") {
+            if (!value(v)) return "--content needs a folder";
+            contentDir = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return "--data-dir needs a folder";
+            dataDir = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return "--screenshot needs a file name";
+            screenshot = v;
+        } else {
+            return "unknown argument '" + std::string(arg) + "'";
+        }
+    }
+    return std::nullopt;
+}

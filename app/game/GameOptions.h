@@ -1,0 +1,20 @@
+// The game program's command line: how scripted and headless runs are driven.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct GameOptions {
+    bool headless = false;
+    uint64_t frames = 0; // 0: until the game quits (a window) or a few seconds (headless)
+    float frameTime = 1.0f / 60.0f;
+    std::string contentDir;
+    std::string dataDir;
+    std::string screenshot;
+    bool help = false;
+
+    // Returns an error text, or nothing when the arguments are good.
+    std::optional<std::string> Parse(int argc, char** argv);
+    static const char* Usage();
+};

@@ -1,0 +1,86 @@
+// The game: boots the content's init scene and runs the frame loop, in a window or headless.
+#include "GameOptions.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorvel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/quorvel";
+    return "quorvel-data";
+}
+
+void ReportScenes() {
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) {
+        engine::Scene s = engine::SceneManager::GetSceneAt(i);
+        int objects = 0;
+        for (engine::GameObject* root : s.GetRootGameObjects())
+            root->VisitTree(true, [&](const engine::GameObject&) {
+                ++objects;
+                return true;
+            });
+        std::printf("scene %s (%s): %d objects\n", s.Name().c_str(), s.Path().c_str(), objects);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    GameOptions options;
+    if (auto error = options.Parse(argc, argv)) {
+        std::fprintf(stderr, "game: %s\n%s", error->c_str(), GameOptions::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", GameOptions::Usage());
+        return 0;
+    }
+    if (options.contentDir.empty()) options.contentDir = QUORVEL_CONTENT_DIR;
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+
+    engine::Engine engine;
+    engine::Application::InstallSignalHandlers();
+    engine::Application::SetPersistentDataPath(options.dataDir);
+    try {
+        engine::AssetDatabase assets(options.contentDir);
+        std::printf("content: %zu assets from %s\n", assets.Count(), options.contentDir.c_str());
+        if (assets.Build().scenes.empty()) {
+            std::fprintf(stderr, "game: content/build.json lists no scenes\n");
+            return 1;
+        }
+        assets.InstallSceneLoading();
+        engine::SceneManager::sceneLoaded().Add(
+            [](engine::Scene s, engine::LoadSceneMode) { engine::Log::Info("Scene loaded: " + s.Path()); });
+        engine::SceneManager::LoadScene(assets.Build().scenes.front());
+
+        // Until the window exists every run is headless; a headless run with no frame count plays
+        // a few seconds and stops.
+        uint64_t frames = options.frames ? options.frames : static_cast<uint64_t>(5.0f / options.frameTime);
+        uint64_t ran = engine.RunHeadless(frames, options.frameTime);
+        std::printf("ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(ran),
+                    engine.clock().time);
+        ReportScenes();
+    } catch (const engine::ContentError& e) {
+        std::fprintf(stderr, "game: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "game: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

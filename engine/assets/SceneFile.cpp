@@ -1,0 +1,304 @@
+#include "engine/assets/SceneFile.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/ContentReader.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/PrefabDescription.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// Two passes over one file: create every object and component, then read their fields, so that
+// references may point forwards.
+class TreeBuilder : public ReferenceResolver {
+public:
+    TreeBuilder(std::string file, AssetDatabase* assets) : _reader(std::move(file), *this), _assets(assets) {}
+
+    GameObject& Create(const json& o, Scene scene, Transform* parent, const std::string& path) {
+        if (!o.is_object()) _reader.Fail(path, "expected an object description");
+        if (auto p = o.find("prefab"); p != o.end()) return CreatePrefabInstance(o, *p, scene, parent, path);
+        static const char* kKeys[] = {"name",     "id",       "active", "tag",        "layer",
+                                      "position", "rotation", "scale",  "components", "children"};
+        CheckKeys(o, kKeys, path);
+        GameObject& go = GameObject::Create(String(o, "name", path, "GameObject"), scene);
+        if (parent) go.transform().SetParent(parent, false);
+        if (!parent) _roots.push_back(&go);
+        RegisterId(o, go, path);
+        ApplyObjectSettings(o, go, path);
+        if (auto cs = o.find("components"); cs != o.end()) {
+            if (!cs->is_array())
+                _reader.Fail(JsonPathAppend(path, "components"), "expected an array of components");
+            for (size_t i = 0; i < cs->size(); ++i)
+                CreateComponent((*cs)[i], go, JsonPathAppend(JsonPathAppend(path, "components"), i));
+        }
+        if (auto ch = o.find("children"); ch != o.end()) {
+            if (!ch->is_array())
+                _reader.Fail(JsonPathAppend(path, "children"), "expected an array of objects");
+            for (size_t i = 0; i < ch->size(); ++i)
+                Create((*ch)[i], scene, &go.transform(), JsonPathAppend(JsonPathAppend(path, "children"), i));
+        }
+        return go;
+    }
+
+    void FillAll() {
+        for (auto& fill : _fills) {
+            const TypeInfo& type = *TypeRegistry::Of(*fill.component);
+            _reader.ReadFields(*fill.fields, type, fill.component, true, fill.path);
+        }
+        for (auto& fill : _fills)
+            fill.component->OnAfterDeserialize();
+    }
+
+    Object* ResolveAsset(const std::string& path) override {
+        if (!_assets) return nullptr;
+        if (Asset* a = _assets->Find(path)) return a;
+        return _assets->FindPrefab(path);
+    }
+    Object* ResolveObject(const std::string& path) override {
+        size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        for (GameObject* root : _roots) {
+            if (root->Name() != first) continue;
+            if (slash == std::string::npos) return root;
+            if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        }
+        return nullptr;
+    }
+    Object* ResolveId(int64_t id) override {
+        auto it = _ids.find(id);
+        return it == _ids.end() ? nullptr : it->second.Get();
+    }
+
+private:
+    struct Fill {
+        Component* component;
+        const json* fields;
+        std::string path;
+    };
+
+    template <size_t N> void CheckKeys(const json& o, const char* const (&keys)[N], const std::string& path) {
+        for (auto& [key, _] : o.items()) {
+            bool known = false;
+            for (const char* k : keys)
+                known |= key == k;
+            if (!known) _reader.Fail(JsonPathAppend(path, key), "unknown member '" + key + "'");
+        }
+    }
+
+    std::string String(const json& o, const char* key, const std::string& path, const char* fallback) {
+        auto it = o.find(key);
+        if (it == o.end()) return fallback;
+        if (!it->is_string()) _reader.Fail(JsonPathAppend(path, key), "expected a string");
+        return it->get<std::string>();
+    }
+
+    void RegisterId(const json& o, Object& object, const std::string& path) {
+        auto it = o.find("id");
+        if (it == o.end()) return;
+        if (!it->is_number_integer()) _reader.Fail(JsonPathAppend(path, "id"), "expected a whole number");
+        if (!_ids.emplace(it->get<int64_t>(), Ref<Object>(&object)).second)
+            _reader.Fail(JsonPathAppend(path, "id"), "duplicate id " + std::to_string(it->get<int64_t>()));
+    }
+
+    void ApplyObjectSettings(const json& o, GameObject& go, const std::string& path) {
+        Transform& t = go.transform();
+        auto read = [&](const char* key, const FieldType& type, void* dst) {
+            if (auto it = o.find(key); it != o.end()) {
+                _reader.ReadValue(*it, type, dst, JsonPathAppend(path, key));
+                return true;
+            }
+            return false;
+        };
+        Vector3 v;
+        Quaternion q;
+        bool b = true;
+        int layer = 0;
+        std::string tag;
+        if (read("position", reflection::FieldTypeFor<Vector3>(), &v)) t.SetLocalPosition(v);
+        if (read("rotation", reflection::FieldTypeFor<Quaternion>(), &q)) t.SetLocalRotation(q);
+        if (read("scale", reflection::FieldTypeFor<Vector3>(), &v)) t.SetLocalScale(v);
+        if (read("tag", reflection::FieldTypeFor<std::string>(), &tag)) go.SetTag(tag);
+        if (read("layer", reflection::FieldTypeFor<int>(), &layer)) {
+            if (layer < 0 || layer > 31) _reader.Fail(JsonPathAppend(path, "layer"), "a layer is 0 to 31");
+            go.SetLayer(layer);
+        }
+        if (auto n = o.find("name"); n != o.end() && o.contains("prefab"))
+            go.SetName(String(o, "name", path, ""));
+        if (read("active", reflection::FieldTypeFor<bool>(), &b)) go.SetActive(b);
+    }
+
+    void CreateComponent(const json& c, GameObject& go, const std::string& path) {
+        if (!c.is_object()) _reader.Fail(path, "expected a component object");
+        static const char* kKeys[] = {"type", "id", "enabled", "fields"};
+        CheckKeys(c, kKeys, path);
+        auto t = c.find("type");
+        if (t == c.end() || !t->is_string()) _reader.Fail(path, "a component needs a \"type\"");
+        const std::string typeName = t->get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type) _reader.Fail(JsonPathAppend(path, "type"), "unknown type '" + typeName + "'");
+        if (!type->IsA(*reflection::TypeOf<Component>()))
+            _reader.Fail(JsonPathAppend(path, "type"), "'" + typeName + "' is not a component type");
+        if (type == reflection::TypeOf<Transform>()) {
+            Register(c, go.transform(), path);
+            return;
+        }
+        std::unique_ptr<Object> made = type->CreateObject();
+        if (!made) _reader.Fail(JsonPathAppend(path, "type"), "'" + typeName + "' is abstract");
+        auto* component = static_cast<Component*>(made.release());
+        if (auto e = c.find("enabled"); e != c.end()) {
+            if (!e->is_boolean()) _reader.Fail(JsonPathAppend(path, "enabled"), "expected a boolean");
+            if (auto* b = dynamic_cast<Behaviour*>(component))
+                b->SetEnabled(e->get<bool>());
+            else
+                _reader.Fail(JsonPathAppend(path, "enabled"), "'" + typeName + "' has no enabled switch");
+        }
+        go.Attach(std::unique_ptr<Component>(component));
+        Register(c, *component, path);
+    }
+
+    void Register(const json& c, Component& component, const std::string& path) {
+        RegisterId(c, component, path);
+        if (auto f = c.find("fields"); f != c.end())
+            _fills.push_back({&component, &*f, JsonPathAppend(path, "fields")});
+    }
+
+    GameObject& CreatePrefabInstance(const json& o, const json& ref, Scene scene, Transform* parent,
+                                     const std::string& path) {
+        static const char* kKeys[] = {"prefab", "name",     "id",       "active", "tag",
+                                      "layer",  "position", "rotation", "scale",  "overrides"};
+        CheckKeys(o, kKeys, path);
+        if (!ref.is_string()) _reader.Fail(JsonPathAppend(path, "prefab"), "expected a prefab path");
+        Prefab* prefab = _assets ? _assets->FindPrefab(ref.get<std::string>()) : nullptr;
+        if (!prefab)
+            _reader.Fail(JsonPathAppend(path, "prefab"),
+                         "dangling reference: no prefab '" + ref.get<std::string>() + "'");
+        const Prefab::Description& d = prefab->Root();
+        // The prefab's own ids and paths stay inside it.
+        TreeBuilder inner(d.file, _assets);
+        GameObject& go = inner.Create(d.root, scene, parent, "/root");
+        inner.FillAll();
+        if (!parent) _roots.push_back(&go);
+        RegisterId(o, go, path);
+        ApplyObjectSettings(o, go, path);
+        if (auto ov = o.find("overrides"); ov != o.end()) {
+            std::string op = JsonPathAppend(path, "overrides");
+            if (!ov->is_object()) _reader.Fail(op, "expected an object of component types");
+            for (auto& [typeName, fields] : ov->items()) {
+                const TypeInfo* type = TypeRegistry::Find(typeName);
+                if (!type) _reader.Fail(JsonPathAppend(op, typeName), "unknown type '" + typeName + "'");
+                Component* target = nullptr;
+                for (auto& comp : go.Components())
+                    if (const TypeInfo* t = TypeRegistry::Of(*comp); t && t->IsA(*type)) {
+                        target = comp.get();
+                        break;
+                    }
+                if (!target)
+                    _reader.Fail(JsonPathAppend(op, typeName), "the prefab's root has no " + typeName);
+                _fills.push_back({target, &fields, JsonPathAppend(op, typeName)});
+            }
+        }
+        return go;
+    }
+
+    ContentReader _reader;
+    AssetDatabase* _assets;
+    std::vector<GameObject*> _roots;
+    std::map<int64_t, Ref<Object>> _ids;
+    std::vector<Fill> _fills;
+};
+
+// Lifecycle waits until the whole tree is built and its fields are read.
+struct SuspendedLifecycle {
+    SuspendedLifecycle() { Engine::Current().SuspendLifecycle(); }
+    ~SuspendedLifecycle() { Engine::Current().ResumeLifecycle(); }
+};
+
+} // namespace
+
+json SceneFile::ReadJson(const std::string& fullPath, const std::string& displayName) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) throw ContentError(displayName, "", "cannot open the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        throw ContentError(displayName, "", std::string("malformed JSON: ") + e.what());
+    }
+}
+
+void SceneFile::Build(Scene scene, const json& document, const std::string& file, AssetDatabase* assets) {
+    TreeBuilder builder(file, assets);
+    if (!document.is_object()) throw ContentError(file, "", "a scene file is an object with \"objects\"");
+    for (auto& [key, _] : document.items())
+        if (key != "objects")
+            throw ContentError(file, JsonPathAppend("", key), "unknown member '" + key + "'");
+    auto objects = document.find("objects");
+    if (objects == document.end()) return;
+    if (!objects->is_array()) throw ContentError(file, "/objects", "expected an array of objects");
+    SuspendedLifecycle suspended;
+    for (size_t i = 0; i < objects->size(); ++i)
+        builder.Create((*objects)[i], scene, nullptr, JsonPathAppend("/objects", i));
+    builder.FillAll();
+}
+
+GameObject& SceneFile::BuildTree(const json& object, Scene scene, Transform* parent, const std::string& file,
+                                 AssetDatabase* assets, const Vector3* position, const Quaternion* rotation) {
+    GameObject* root = nullptr;
+    {
+        SuspendedLifecycle suspended;
+        TreeBuilder builder(file, assets);
+        try {
+            root = &builder.Create(object, scene, parent, "/root");
+            builder.FillAll();
+            if (position) root->transform().SetPosition(*position);
+            if (rotation) root->transform().SetRotation(*rotation);
+        } catch (...) {
+            if (root) Object::DestroyImmediate(root);
+            throw;
+        }
+    }
+    root->RefreshActivation();
+    return *root;
+}
+
+// --- Prefab ------------------------------------------------------------------------------------
+
+Prefab::Prefab() = default;
+Prefab::~Prefab() = default;
+
+void Prefab::SetDescription(std::unique_ptr<Description> root) {
+    _root = std::move(root);
+}
+
+GameObject& Prefab::Instantiate(Transform* parent) const {
+    Scene scene = parent ? parent->gameObject().scene() : Scene();
+    return SceneFile::BuildTree(_root->root, scene, parent, _root->file, AssetDatabase::Current());
+}
+
+GameObject& Prefab::Instantiate(const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) const {
+    Scene scene = parent ? parent->gameObject().scene() : Scene();
+    return SceneFile::BuildTree(_root->root, scene, parent, _root->file, AssetDatabase::Current(), &position,
+                                &rotation);
+}
+
+} // namespace engine
+
+QUORVEL_TYPE_NAMED(engine::Prefab, "Prefab") {
+    type.Base<engine::Asset>();
+}

@@ -1,0 +1,43 @@
+#include "TestTypes.h"
+
+#include "engine/core/Reflection.h"
+
+QUORVEL_ENUM(Mood, {{"Calm", 0}, {"Angry", 2}});
+
+QUORVEL_TYPE(Range) {
+    type.Field<&Range::min>("min").Field<&Range::max>("max");
+}
+
+QUORVEL_TYPE(Settings) {
+    type.Base<engine::Asset>()
+        .Field<&Settings::count>("count")
+        .Field<&Settings::others>("others")
+        .Method<&Settings::Add>("Add");
+}
+
+QUORVEL_TYPE(Everything) {
+    type.Base<engine::Behaviour>()
+        .Field<&Everything::flag>("flag")
+        .Field<&Everything::number>("number")
+        .Field<&Everything::big>("big")
+        .Field<&Everything::real>("real")
+        .Field<&Everything::precise>("precise")
+        .Field<&Everything::text>("text")
+        .Field<&Everything::mood>("mood")
+        .Field<&Everything::v2>("v2")
+        .Field<&Everything::v3>("v3")
+        .Field<&Everything::rotation>("rotation")
+        .Field<&Everything::color>("color")
+        .Field<&Everything::curve>("curve")
+        .Field<&Everything::mask>("mask")
+        .Field<&Everything::range>("range")
+        .Field<&Everything::ranges>("ranges")
+        .Field<&Everything::numbers>("numbers")
+        .Field<&Everything::settings>("settings")
+        .Field<&Everything::other>("other")
+        .Field<&Everything::peer>("peer")
+        .Field<&Everything::onPoke>("onPoke")
+        .Field<&Everything::onCount>("onCount")
+        .Method<&Everything::Poke>("Poke")
+        .Method<&Everything::Receive>("Receive");
+}
