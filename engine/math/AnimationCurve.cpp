@@ -32,7 +32,9 @@ int AnimationCurve::AddKey(float time, float value) {
 int AnimationCurve::AddKey(const Keyframe& key) {
     auto it = std::lower_bound(_keys.begin(), _keys.end(), key.time, EarlierThan);
     if (it != _keys.end() && it->time == key.time) return -1;
-    return static_cast<int>(_keys.insert(it, key) - _keys.begin());
+    auto index = it - _keys.begin();
+    _keys.insert(it, key);
+    return static_cast<int>(index);
 }
 
 int AnimationCurve::MoveKey(int index, const Keyframe& key) {

@@ -66,7 +66,24 @@ Matrix4x4 Matrix4x4::WorldToCameraMatrix(const Vector3& position, const Quaterni
 }
 
 Matrix4x4 Matrix4x4::Inverse() const {
-    // Cofactor expansion; the same formula inverts either storage order.
+    // Transforms (no projection row) take the short way: invert the 3x3 part, then the translation.
+    if (m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f) {
+        Vector3 c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
+        // The rows of the inverse are the pairwise cross products of the columns over the determinant.
+        Vector3 r0 = Vector3::Cross(c1, c2), r1 = Vector3::Cross(c2, c0), r2 = Vector3::Cross(c0, c1);
+        float det = Vector3::Dot(c0, r0);
+        if (det == 0.0f) return Zero();
+        float invDet = 1.0f / det;
+        r0 *= invDet;
+        r1 *= invDet;
+        r2 *= invDet;
+        Vector3 t{m[12], m[13], m[14]};
+        return {{r0.x, r1.x, r2.x, 0.0f},
+                {r0.y, r1.y, r2.y, 0.0f},
+                {r0.z, r1.z, r2.z, 0.0f},
+                {-Vector3::Dot(r0, t), -Vector3::Dot(r1, t), -Vector3::Dot(r2, t), 1.0f}};
+    }
+    // General case by cofactor expansion; the same formula inverts either storage order.
     float inv[16];
     inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
              m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
