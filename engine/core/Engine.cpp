@@ -80,7 +80,7 @@ void Engine::BehaviourLive(Behaviour& b) {
     if (!b._started) {
         if (!b._startQueued) {
             b._startQueued = true;
-            _startQueue.push_back(&b);
+            _startQueue.emplace_back(&b);
         }
         return;
     }
@@ -99,11 +99,8 @@ void Engine::BehaviourDead(Behaviour& b) {
         _phaseHoles[phase] = true;
         index = -1;
     }
-    if (b._startQueued) {
-        auto it = std::find(_startQueue.begin(), _startQueue.end(), &b);
-        if (it != _startQueue.end()) *it = nullptr;
-        b._startQueued = false;
-    }
+    // Its entry in the start queue stays; the pass skips entries whose flag is down.
+    b._startQueued = false;
 }
 
 void Engine::SkipPhase(Behaviour& b, int phase) {
@@ -131,9 +128,8 @@ void Engine::Compact(int phase) {
 void Engine::RunStarts() {
     // Behaviours enabled by a Start run their own Start in this same pass.
     for (size_t i = 0; i < _startQueue.size(); ++i) {
-        Behaviour* b = _startQueue[i];
-        if (!b) continue;
-        _startQueue[i] = nullptr;
+        Behaviour* b = _startQueue[i].Get();
+        if (!b || !b->_startQueued) continue;
         b->_startQueued = false;
         if (!b->_live || b->_started) continue;
         b->_started = true;

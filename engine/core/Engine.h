@@ -9,6 +9,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 
@@ -126,7 +127,7 @@ private:
     std::vector<Behaviour*> _phases[3];
     bool _phaseHoles[3] = {false, false, false};
     int _dispatching = -1;
-    std::vector<Behaviour*> _startQueue;
+    std::vector<Ref<Behaviour>> _startQueue;
     struct PendingDestroy {
         uint32_t slot, generation;
         double at;
