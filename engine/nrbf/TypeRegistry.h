@@ -89,6 +89,12 @@ public:
     // Looks up a key exactly as given, without the binder.
     const TypeRegistration* FindByKey(const TypeKey& key) const;
 
+    // The declared type of a member holding a T: primitive, string, object, array or class.
+    template <class T> MemberType TypeOf() const {
+        Graph scratch;
+        return GraphBuilder(*this, scratch).ElementType<T>();
+    }
+
     template <class T> Graph ToGraph(const T& root) const {
         Graph graph;
         GraphBuilder builder(*this, graph);
