@@ -65,6 +65,11 @@ public:
     }
     void Add(void (*fn)(Args...)) { Insert({CallbackKey::ForMember(nullptr, fn), fn}); }
 
+    // A callback under an identity the caller keeps, so the same callback value can be added to
+    // several events and removed from each again (what the framework's delegates do).
+    void Add(const CallbackKey& key, Function fn) { Insert({key, std::move(fn)}); }
+    bool Remove(const CallbackKey& key) { return Erase(key); }
+
     bool Remove(uint64_t token) { return Erase(CallbackKey::ForToken(token)); }
     template <typename T> bool Remove(T* target, void (T::*method)(Args...)) {
         return Erase(CallbackKey::ForMember(target, method));

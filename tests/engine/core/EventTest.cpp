@@ -67,4 +67,19 @@ TEST(Event, DistinctTargetsAreDistinctCallbacks) {
     EXPECT_EQ(out, (std::vector<std::string>{"b7"}));
 }
 
+TEST(Event, CallerKeyedCallbackLeavesEveryEventItWasAddedTo) {
+    int calls = 0;
+    Event<> first, second;
+    engine::CallbackKey key = engine::CallbackKey::ForToken(engine::CallbackKey::NextToken());
+    first.Add(key, [&] { ++calls; });
+    second.Add(key, [&] { ++calls; });
+    second.Add([&] { calls += 10; });
+    EXPECT_TRUE(first.Remove(key));
+    EXPECT_TRUE(second.Remove(key));
+    EXPECT_FALSE(second.Remove(key));
+    first.Invoke();
+    second.Invoke();
+    EXPECT_EQ(calls, 10);
+}
+
 } // namespace
