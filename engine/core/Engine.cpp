@@ -23,6 +23,8 @@ constexpr double kTimeEpsilon = 1e-6;
 
 Engine::Engine() {
     if (g_current) throw std::logic_error("only one Engine may exist at a time");
+    static uint64_t nextId = 0;
+    _id = ++nextId;
     g_current = this;
     _persistent = std::make_unique<SceneData>();
     _persistent->handle = kPersistentHandle;
@@ -269,6 +271,7 @@ void Engine::Frame(float unscaledDelta) {
     RunStarts();
     Dispatch(Update);
     _routines.ResumeFramePass();
+    onSystemsUpdate.Invoke();
     Dispatch(Late);
     onRender.Invoke();
     _routines.ResumeEndOfFramePass();

@@ -4,7 +4,7 @@
 //
 // One frame, in order: time advances; onInputRefresh; pending scene operations; as many fixed
 // steps as scaled time needs (starts, FixedUpdate, onPhysicsStep, fixed-step routines); starts;
-// Update; frame routines; LateUpdate; onRender; end-of-frame routines; deferred destruction.
+// Update; frame routines; onSystemsUpdate; LateUpdate; onRender; end-of-frame routines; deferred destruction.
 #pragma once
 
 #include "engine/core/AsyncOperation.h"
@@ -36,6 +36,8 @@ public:
 
     static Engine& Current();
     static bool Exists();
+    // Unique per engine made in this process: module state made for one engine is not reused by the next.
+    uint64_t Id() const { return _id; }
 
     // One frame of `unscaledDelta` real seconds.
     void Frame(float unscaledDelta);
@@ -52,6 +54,7 @@ public:
     // Hooks for the engine's other modules.
     Event<> onInputRefresh;
     Event<float> onPhysicsStep; // after FixedUpdate, with the fixed delta
+    Event<> onSystemsUpdate;    // after Update and the frame routines, before LateUpdate (tweens, UI)
     Event<> onRender;
     Event<> onFrameEnd;
 
@@ -120,6 +123,7 @@ private:
     void ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn);
     void Compact(int phase);
 
+    uint64_t _id;
     Clock _clock;
     RoutineScheduler _routines;
     std::vector<std::unique_ptr<SceneData>> _scenes;

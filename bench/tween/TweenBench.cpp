@@ -1,0 +1,56 @@
+// 1,000 running tweens ticked per frame, and the heap allocations per steady-state frame.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+// Counting replacements of the global allocator; GCC cannot see that they pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+void BM_ThousandTweensPerFrame(benchmark::State& state) {
+    engine::Engine engine;
+    float sink = 0;
+    for (int i = 0; i < 250; ++i) {
+        auto& go = engine::GameObject::Create("Tweened");
+        engine::Tweens::MoveLocal(go, {1, 2, 3}, 1.0f).SetLoopPingPong().SetEase(engine::Ease::InOutQuad);
+        engine::Tweens::Scale(go, {2, 2, 2}, 0.7f).SetLoopPingPong();
+        engine::Tweens::RotateZ(go, 360, 2.0f).SetLoops(-1);
+        engine::Tweens::Value(go, 0, 1, 0.5f, [&sink](float v) { sink += v; }).SetLoops(-1);
+    }
+    engine.Frame(0.016f);
+    uint64_t before = g_allocations;
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        engine.Frame(0.016f);
+        ++frames;
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["allocs/frame"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);
+}
+BENCHMARK(BM_ThousandTweensPerFrame);
+
+} // namespace

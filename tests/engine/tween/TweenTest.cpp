@@ -1,0 +1,181 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+struct TweenFixture : ::testing::Test {
+    Engine engine;
+    GameObject& go = GameObject::Create("Target");
+    int Frames(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i)
+            engine.Frame(dt);
+        return n;
+    }
+};
+
+struct TimeCase {
+    const char* name;
+    float timeScale;
+    bool realTime;
+    int framesToComplete; // 0.1 s frames, a 1 s tween
+};
+
+class TweenTiming : public TweenFixture, public ::testing::WithParamInterface<TimeCase> {};
+
+TEST_P(TweenTiming, GameTimeStretchesRealTimeDoesNot) {
+    Time::SetTimeScale(GetParam().timeScale);
+    bool done = false;
+    float last = -1;
+    Tweens::Value(go, 0, 10, 1.0f, [&](float v) { last = v; })
+        .SetRealTime(GetParam().realTime)
+        .SetOnComplete([&] { done = true; });
+    Frames(GetParam().framesToComplete - 1);
+    EXPECT_FALSE(done);
+    EXPECT_LT(last, 10);
+    Frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(last, 10) << "the last step lands exactly on the end value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tweens, TweenTiming,
+                         ::testing::Values(TimeCase{"GameTime", 1.0f, false, 10},
+                                           TimeCase{"SlowMotion", 0.1f, false, 100},
+                                           TimeCase{"SlowMotionRealTime", 0.1f, true, 10},
+                                           TimeCase{"PausedRealTime", 0.0f, true, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenFixture, PingPongGoesThereAndBackAndCountsEachWay) {
+    std::vector<float> values;
+    bool done = false;
+    Tweens::MoveLocal(go, {0, 2, 0}, 0.5f)
+        .SetLoopPingPong(2)
+        .SetOnComplete([&] { done = true; })
+        .SetOnUpdate([&](float) { values.push_back(go.transform().LocalPosition().y); });
+    Frames(5);
+    EXPECT_NEAR(go.transform().LocalPosition().y, 2.0f, 1e-4);
+    EXPECT_FALSE(done);
+    Frames(5);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(go.transform().LocalPosition().y, 0.0f, 1e-4);
+    EXPECT_NEAR(values[2], 1.2f, 1e-4);
+    EXPECT_NEAR(values[7], 0.8f, 1e-4) << "on the way back";
+}
+
+TEST_F(TweenFixture, EndlessPingPongNeverCompletes) {
+    bool done = false;
+    Tweens::Scale(go, {2, 2, 2}, 0.2f).SetLoopPingPong().SetOnComplete([&] { done = true; });
+    Frames(101);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(Tweens::IsTweening(go));
+    EXPECT_NEAR(go.transform().LocalScale().x, 1.5f, 1e-3);
+}
+
+TEST_F(TweenFixture, CancelByTargetTakesTheObjectAndItsComponents) {
+    auto& other = GameObject::Create("Other");
+    int a = Tweens::MoveLocal(go, {1, 0, 0}, 1).Id();
+    int b = Tweens::Value(go.transform(), 0, 1, 1, nullptr).Id();
+    int c = Tweens::MoveLocal(other, {1, 0, 0}, 1).Id();
+    EXPECT_EQ(Tweens::Cancel(go), 2);
+    EXPECT_FALSE(Tweens::IsRunning(a));
+    EXPECT_FALSE(Tweens::IsRunning(b));
+    EXPECT_TRUE(Tweens::IsRunning(c));
+    Frames(2);
+    EXPECT_EQ(go.transform().LocalPosition(), Vector3::Zero());
+    EXPECT_FALSE(Tweens::IsTweening(go));
+}
+
+TEST_F(TweenFixture, DestroyedTargetStopsQuietly) {
+    bool completed = false;
+    int updates = 0;
+    Tween t = Tweens::Value(go, 0, 1, 1, [&](float) { ++updates; }).SetOnComplete([&] { completed = true; });
+    Frames(2);
+    Object::Destroy(&go);
+    Frames(20);
+    EXPECT_EQ(updates, 3) << "destruction takes effect at the end of the frame that asks for it";
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(t.IsRunning());
+    EXPECT_EQ(Tweens::Count(), 0);
+}
+
+TEST_F(TweenFixture, DelayThenChainAndStartFromWhereTheObjectIs) {
+    go.transform().SetLocalPosition({5, 0, 0});
+    Tween first = Tweens::MoveLocal(go, {6, 0, 0}, 0.2f).SetDelay(0.3f);
+    Tween second = first.Then(Tweens::MoveLocal(go, {6, 3, 0}, 0.2f));
+    Frames(3);
+    EXPECT_EQ(go.transform().LocalPosition(), Vector3(5, 0, 0)) << "still in its delay";
+    go.transform().SetLocalPosition({4, 0, 0});
+    Frames(2);
+    EXPECT_NEAR(go.transform().LocalPosition().x, 6, 1e-4);
+    EXPECT_TRUE(second.IsRunning());
+    EXPECT_NEAR(go.transform().LocalPosition().y, 0, 1e-4) << "the chained tween waits";
+    Frames(3);
+    EXPECT_NEAR(go.transform().LocalPosition().y, 3, 1e-4);
+}
+
+TEST_F(TweenFixture, CancellingAChainDropsWhatWaits) {
+    Tween first = Tweens::MoveLocal(go, {1, 0, 0}, 1);
+    Tween second = first.Then(Tweens::MoveLocal(go, {0, 1, 0}, 1));
+    first.Cancel();
+    Frames(1);
+    EXPECT_FALSE(second.IsRunning());
+}
+
+TEST_F(TweenFixture, RotationsAndCurves) {
+    Tweens::RotateZ(go, 90, 0.5f);
+    Frames(5);
+    EXPECT_NEAR(go.transform().LocalEulerAngles().z, 90, 1e-2);
+
+    auto& orbiter = GameObject::Create("Orbiter");
+    orbiter.transform().SetPosition({1, 0, 0});
+    Tweens::RotateAround(orbiter, Vector3::Zero(), Vector3::Up(), 90, 0.5f);
+    Frames(5);
+    EXPECT_NEAR(orbiter.transform().Position().x, 0, 1e-4);
+    EXPECT_NEAR(orbiter.transform().Position().z, -1, 1e-4);
+
+    float seen = 0;
+    Tweens::Value(go, 0, 1, 1, [&](float v) { seen = v; }).SetEase(AnimationCurve::Linear(0, 1, 1, 0));
+    Frames(3);
+    EXPECT_NEAR(seen, 0.7f, 1e-4) << "a curve replaces the easing";
+}
+
+TEST_F(TweenFixture, SplineMovesAtConstantSpeed) {
+    Spline path({{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {4, 0, 0}, {5, 0, 0}});
+    Tweens::MoveSpline(go, path, 1.0f);
+    Frames(5);
+    EXPECT_NEAR(go.transform().Position().x, 2.0f, 0.02f)
+        << "half the length at half the time, whatever the spacing";
+    Frames(5);
+    EXPECT_NEAR(go.transform().Position().x, 4.0f, 1e-3);
+}
+
+struct EaseCase {
+    Ease ease;
+    float start, end;
+};
+
+TEST(Ease, EndpointsOfEveryFamily) {
+    const EaseCase cases[] = {
+        {Ease::Linear, 0, 1},    {Ease::InQuad, 0, 1},    {Ease::OutCubic, 0, 1},   {Ease::InOutQuart, 0, 1},
+        {Ease::InQuint, 0, 1},   {Ease::InOutSine, 0, 1}, {Ease::OutExpo, 0, 1},    {Ease::InCirc, 0, 1},
+        {Ease::OutBounce, 0, 1}, {Ease::InOutBack, 0, 1}, {Ease::OutElastic, 0, 1}, {Ease::Spring, 0, 1},
+        {Ease::Punch, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(Evaluate(c.ease, 0), c.start, 1e-4) << static_cast<int>(c.ease);
+        EXPECT_NEAR(Evaluate(c.ease, 1), c.end, 1e-4) << static_cast<int>(c.ease);
+    }
+    EXPECT_NEAR(Evaluate(Ease::InQuad, 0.5f), 0.25f, 1e-5);
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f) << "back overshoots";
+    EXPECT_GT(std::fabs(Evaluate(Ease::Punch, 0.1f)), 0.1f) << "punch kicks out";
+}
+
+} // namespace
