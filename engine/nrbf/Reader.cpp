@@ -596,7 +596,7 @@ Graph Decoder::Run() {
             {
                 const auto root = objects_.find(rootId);
                 if (root == objects_.end())
-                    Fail(0, "root object id " + std::to_string(rootId) + " is never defined");
+                    Fail(1, "root object id " + std::to_string(rootId) + " is never defined");
                 graph_.SetRoot(Value::Object(root->second));
             }
             return std::move(graph_);
