@@ -1,0 +1,137 @@
+#include "engine/storage/FileStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+FileStore* g_store = nullptr;
+
+std::string Errno(const char* what) {
+    return std::string(what) + " (" + std::strerror(errno) + ")";
+}
+
+void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(path, Errno("cannot write"));
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+// Makes a rename inside `folder` durable.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+void FileStore::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    fs::path target(path);
+    fs::path folder = target.parent_path();
+    std::string temp =
+        (folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()))).string();
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw FileError(path, Errno("cannot create"));
+    try {
+        WriteAll(fd, bytes, path);
+        if (::fsync(fd) != 0) throw FileError(path, Errno("cannot flush"));
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        throw FileError(path, Errno("cannot close"));
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw FileError(path, Errno("cannot replace"));
+    }
+    SyncFolder(folder.empty() ? fs::path(".") : folder);
+}
+
+std::vector<std::uint8_t> FileStore::ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FileError(path, "cannot open");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw FileError(path, "cannot read");
+    return bytes;
+}
+
+bool FileStore::FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool FileStore::FolderExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+void FileStore::CreateFolder(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec && !fs::is_directory(path)) throw FileError(path, "cannot create folder (" + ec.message() + ")");
+}
+
+void FileStore::DeleteFolder(const std::string& path) {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    if (ec) throw FileError(path, "cannot delete folder (" + ec.message() + ")");
+}
+
+std::vector<std::string> FileStore::ListFiles(const std::string& path, bool recursive) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (recursive) {
+        for (auto& e : fs::recursive_directory_iterator(path, ec))
+            if (e.is_regular_file()) out.push_back(e.path().string());
+    } else {
+        for (auto& e : fs::directory_iterator(path, ec))
+            if (e.is_regular_file()) out.push_back(e.path().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void FileStore::CopyFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec)
+        throw FileError(to, "cannot copy (" + ec.message() + ")");
+}
+
+void FileStore::Move(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) throw FileError(from, "cannot move (" + ec.message() + ")");
+}
+
+FileStore& FileStore::Current() {
+    static FileStore standard;
+    return g_store ? *g_store : standard;
+}
+
+FileStore* FileStore::Replace(FileStore* store) {
+    FileStore* old = g_store;
+    g_store = store;
+    return old;
+}
+
+} // namespace engine
