@@ -18,6 +18,8 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     if (channels != 1 && channels != 2)
         throw WavError(name + ": " + std::to_string(channels) +
                        " channels; clips must be 16-bit PCM, mono or stereo");
+    if (sampleRate < 1000 || sampleRate > 192000)
+        throw WavError(name + ": sample rate " + std::to_string(sampleRate) + " Hz is out of range");
     auto clip = std::make_unique<AudioClip>();
     clip->SetName(std::move(name));
     clip->_data.channels = channels;
