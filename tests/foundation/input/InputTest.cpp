@@ -39,37 +39,30 @@ TEST_F(InputTest, SwipeThresholdsMeasureTheLastFramesMovement) {
         float threshold;
         bool horizontal, vertical, right, left, up, bottom;
     };
-    const Case cases[] =
-        {{"held still", {0, 0}, 0.01f, false, false, false, false, false, false},
-         {"0.02 of the width to the right", {20, 0}, 0.01f, true, false, true, false, false, false},
-         {"0.02 of the width to the left", {-20, 0}, 0.01f, true, false, false, true, false, false},
-         {"just under the threshold", {9, 0}, 0.01f, false, false, false, false, false, false},
-         {"up by 0.04 of the height", {0, 20}, 0.01f, false, true, false, false, true, false},
-         {"down by 0.04 of the height", {0, -20}, 0.01f, false, true, false, false, false, true},
-         // The direction tests compare with the unclamped threshold: 1.1 < 5 reads as "left".
-         {"a threshold above 1 is clamped", {1100, 0}, 5.0f, true, false, false, true, false, false},
-         5.0f,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false},
-               {"a larger threshold", {20, 0}, 0.05f, false, false, false, false, false, false},
-};
-for (const Case& c : cases) {
-    Step({500, 250}, true);
-    Step({500, 250}, true);
-    Step(Vector2(500, 250) + c.move, true);
-    EXPECT_EQ(Input::HorizontalSwipe(c.threshold), c.horizontal) << c.what;
-    EXPECT_EQ(Input::VerticalSwipe(c.threshold), c.vertical) << c.what;
-    EXPECT_EQ(Input::RightSwipe(c.threshold), c.right) << c.what;
-    EXPECT_EQ(Input::LeftSwipe(c.threshold), c.left) << c.what;
-    EXPECT_EQ(Input::UpSwipe(c.threshold), c.up) << c.what;
-    EXPECT_EQ(Input::BottomSwipe(c.threshold), c.bottom) << c.what;
-    Step(Vector2(500, 250) + c.move, false);
-    Step({0, 0}, false);
-}
+    const Case cases[] = {
+        {"held still", {0, 0}, 0.01f, false, false, false, false, false, false},
+        {"0.02 of the width to the right", {20, 0}, 0.01f, true, false, true, false, false, false},
+        {"0.02 of the width to the left", {-20, 0}, 0.01f, true, false, false, true, false, false},
+        {"just under the threshold", {9, 0}, 0.01f, false, false, false, false, false, false},
+        {"up by 0.04 of the height", {0, 20}, 0.01f, false, true, false, false, true, false},
+        {"down by 0.04 of the height", {0, -20}, 0.01f, false, true, false, false, false, true},
+        // The direction tests compare with the unclamped threshold: 1.1 < 5 reads as "left".
+        {"a threshold above 1 is clamped", {1100, 0}, 5.0f, true, false, false, true, false, false},
+        {"a larger threshold", {20, 0}, 0.05f, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Step({500, 250}, true);
+        Step({500, 250}, true);
+        Step(Vector2(500, 250) + c.move, true);
+        EXPECT_EQ(Input::HorizontalSwipe(c.threshold), c.horizontal) << c.what;
+        EXPECT_EQ(Input::VerticalSwipe(c.threshold), c.vertical) << c.what;
+        EXPECT_EQ(Input::RightSwipe(c.threshold), c.right) << c.what;
+        EXPECT_EQ(Input::LeftSwipe(c.threshold), c.left) << c.what;
+        EXPECT_EQ(Input::UpSwipe(c.threshold), c.up) << c.what;
+        EXPECT_EQ(Input::BottomSwipe(c.threshold), c.bottom) << c.what;
+        Step(Vector2(500, 250) + c.move, false);
+        Step({0, 0}, false);
+    }
 }
 
 TEST_F(InputTest, ThePressFrameNeverSwipes) {
