@@ -1,0 +1,80 @@
+#include "engine/render/InputState.h"
+
+namespace engine {
+
+InputState& InputState::Current() {
+    static InputState state;
+    return state;
+}
+
+void InputState::BeginFrame() {
+    auto clear = [](PointerState& p) {
+        p.pressed = p.released = false;
+        p.delta = {};
+    };
+    clear(mouse);
+    for (auto& t : touches) {
+        clear(t);
+        if (!t.down) t.active = false, t.id = -1;
+    }
+    keyboard.pressed.reset();
+    keyboard.released.reset();
+    scrollDelta = 0;
+}
+
+void InputState::MouseMove(const Vector2& p) {
+    if (mouse.active) mouse.delta = mouse.delta + (p - mouse.position);
+    mouse.active = true;
+    mouse.position = p;
+}
+
+void InputState::MouseButton(bool down) {
+    mouse.active = true;
+    if (down && !mouse.down) mouse.pressed = true;
+    if (!down && mouse.down) mouse.released = true;
+    mouse.down = down;
+}
+
+void InputState::Touch(int fingerId, bool down, const Vector2& p) {
+    PointerState* slot = nullptr;
+    for (auto& t : touches)
+        if (t.active && t.id == fingerId) slot = &t;
+    if (!slot && down)
+        for (auto& t : touches)
+            if (!t.active) {
+                slot = &t;
+                break;
+            }
+    if (!slot) return;
+    slot->id = fingerId;
+    slot->active = true;
+    slot->position = p;
+    if (down && !slot->down) slot->pressed = true;
+    if (!down && slot->down) slot->released = true;
+    slot->down = down;
+}
+
+void InputState::TouchMove(int fingerId, const Vector2& p) {
+    for (auto& t : touches)
+        if (t.active && t.id == fingerId) {
+            t.delta = t.delta + (p - t.position);
+            t.position = p;
+        }
+}
+
+void InputState::KeyChange(int scancode, bool down) {
+    if (scancode < 0 || size_t(scancode) >= KeyboardState::KEY_COUNT) return;
+    size_t k = size_t(scancode);
+    if (down && !keyboard.down.test(k)) keyboard.pressed.set(k);
+    if (!down && keyboard.down.test(k)) keyboard.released.set(k);
+    keyboard.down.set(k, down);
+}
+
+int InputState::ActiveTouchCount() const {
+    int n = 0;
+    for (const auto& t : touches)
+        n += t.active ? 1 : 0;
+    return n;
+}
+
+} // namespace engine

@@ -1,0 +1,76 @@
+// The raw input of the current frame, filled by the window from the platform's events before
+// the frame runs: the mouse as a pointer, touches, and the keyboard. The input module reads it;
+// nothing here interprets gestures.
+//
+// Positions are screen pixels with the origin at the bottom-left (as Camera::ScreenPointToRay
+// takes them). "Pressed" and "released" hold for the one frame in which the change arrived.
+#pragma once
+
+#include "engine/math/Vector2.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+namespace engine {
+
+struct PointerState {
+    int id = -1;         // -1 for the mouse, else the touch's finger id
+    bool active = false; // the mouse is always active once seen; a touch while the finger is down
+    bool down = false;
+    bool pressed = false;
+    bool released = false;
+    Vector2 position;
+    Vector2 delta; // movement this frame
+};
+
+// Key codes are the USB HID usage ids (the platform's scancodes), so layouts do not matter.
+enum class Key : uint16_t {
+    A = 4,
+    D = 7,
+    S = 22,
+    W = 26,
+    Return = 40,
+    Escape = 41,
+    Backspace = 42,
+    Tab = 43,
+    Space = 44,
+    F1 = 58,
+    Right = 79,
+    Left = 80,
+    Down = 81,
+    Up = 82,
+};
+
+struct KeyboardState {
+    static constexpr size_t KEY_COUNT = 512;
+    std::bitset<KEY_COUNT> down, pressed, released;
+
+    bool Down(Key k) const { return down.test(size_t(k)); }
+    bool Pressed(Key k) const { return pressed.test(size_t(k)); }
+    bool Released(Key k) const { return released.test(size_t(k)); }
+};
+
+struct InputState {
+    static constexpr size_t MAX_TOUCHES = 10;
+
+    PointerState mouse;
+    std::array<PointerState, MAX_TOUCHES> touches;
+    KeyboardState keyboard;
+    float scrollDelta = 0;
+
+    // The program's input, shared by the window (writer) and the input module (reader).
+    static InputState& Current();
+
+    // Clears the one-frame flags and deltas; called before the frame's events are applied.
+    void BeginFrame();
+    // Event application, used by the window backend and by tests.
+    void MouseMove(const Vector2& position);
+    void MouseButton(bool down);
+    void Touch(int fingerId, bool down, const Vector2& position);
+    void TouchMove(int fingerId, const Vector2& position);
+    void KeyChange(int scancode, bool down);
+    int ActiveTouchCount() const;
+};
+
+} // namespace engine

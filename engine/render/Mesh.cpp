@@ -1,0 +1,107 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/core/Log.h"
+
+#include <array>
+
+namespace engine {
+
+void Mesh::SetVertices(std::vector<Vector3> v) {
+    _vertices = std::move(v);
+    RecalculateBounds();
+    ++_version;
+}
+void Mesh::SetNormals(std::vector<Vector3> n) {
+    _normals = std::move(n);
+    ++_version;
+}
+void Mesh::SetUV(std::vector<Vector2> uv) {
+    _uv = std::move(uv);
+    ++_version;
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    if (count < 1) {
+        Log::Error("A mesh needs at least one submesh.", this);
+        return;
+    }
+    _submeshes.resize(size_t(count));
+    ++_version;
+}
+
+const std::vector<uint32_t>& Mesh::GetTriangles(int submesh) const {
+    static const std::vector<uint32_t> none;
+    if (submesh < 0 || submesh >= SubMeshCount()) return none;
+    return _submeshes[size_t(submesh)];
+}
+
+void Mesh::SetTriangles(std::vector<uint32_t> triangles, int submesh) {
+    if (submesh < 0 || submesh >= SubMeshCount()) {
+        Log::Error("Submesh index " + std::to_string(submesh) + " is out of range.", this);
+        return;
+    }
+    if (triangles.size() % 3 != 0) {
+        Log::Error("Triangle index count must be a multiple of 3.", this);
+        return;
+    }
+    for (uint32_t i : triangles)
+        if (i >= _vertices.size()) {
+            Log::Error("Triangle index " + std::to_string(i) + " is past the vertex count.", this);
+            return;
+        }
+    _submeshes[size_t(submesh)] = std::move(triangles);
+    ++_version;
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> normals(_vertices.size(), Vector3::Zero());
+    for (const auto& tris : _submeshes)
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const Vector3 &a = _vertices[tris[i]], &b = _vertices[tris[i + 1]], &c = _vertices[tris[i + 2]];
+            Vector3 n = Vector3::Cross(b - a, c - a);
+            for (int k = 0; k < 3; ++k)
+                normals[tris[i + k]] += n;
+        }
+    for (auto& n : normals)
+        n = n.Normalized();
+    SetNormals(std::move(normals));
+}
+
+void Mesh::RecalculateBounds() {
+    if (_vertices.empty()) {
+        _bounds = Bounds();
+        return;
+    }
+    Vector3 lo = _vertices.front(), hi = lo;
+    for (const auto& v : _vertices)
+        lo = Vector3::Min(lo, v), hi = Vector3::Max(hi, v);
+    _bounds.SetMinMax(lo, hi);
+}
+
+void Mesh::OnAfterDeserialize() {
+    if (_primitive == PrimitiveType::None) return;
+    auto shape = CreatePrimitive(_primitive);
+    _vertices = shape->_vertices;
+    _normals = shape->_normals;
+    _uv = shape->_uv;
+    _submeshes = shape->_submeshes;
+    _bounds = shape->_bounds;
+    ++_version;
+}
+
+Mesh* Mesh::Builtin(PrimitiveType type) {
+    static std::array<std::unique_ptr<Mesh>, 6> meshes;
+    int i = static_cast<int>(type);
+    if (i < 0 || i >= 6) return nullptr;
+    if (!meshes[size_t(i)]) meshes[size_t(i)] = CreatePrimitive(type);
+    return meshes[size_t(i)].get();
+}
+
+} // namespace engine
+
+QUORVEL_ENUM(
+    engine::PrimitiveType,
+    {{"None", -1}, {"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
+QUORVEL_TYPE_NAMED(engine::Mesh, "Mesh") {
+    type.Base<engine::Asset>().Field<&engine::Mesh::_primitive>("_primitive");
+}

@@ -1,0 +1,63 @@
+// Triangles to draw: positions, normals, texture coordinates and one index list per submesh
+// (one material slot each). The built-in primitives are shared meshes that content names by type.
+// Front faces wind clockwise seen from outside, as the left-handed world expects.
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Reflection.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+enum class PrimitiveType { None = -1, Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+
+class Mesh : public Asset {
+public:
+    Mesh() = default;
+
+    // A new mesh of the primitive's shape, sized like the engine's primitives: unit cube, sphere
+    // of diameter 1, capsule and cylinder 2 high and 1 wide, 10x10 plane facing up, unit quad
+    // facing -Z (towards a camera looking down +Z).
+    static std::unique_ptr<Mesh> CreatePrimitive(PrimitiveType type);
+    // The shared mesh of that shape, made once per run; null for None.
+    static Mesh* Builtin(PrimitiveType type);
+
+    const std::vector<Vector3>& Vertices() const { return _vertices; }
+    const std::vector<Vector3>& Normals() const { return _normals; }
+    const std::vector<Vector2>& UV() const { return _uv; }
+    void SetVertices(std::vector<Vector3> v);
+    void SetNormals(std::vector<Vector3> n);
+    void SetUV(std::vector<Vector2> uv);
+
+    int SubMeshCount() const { return static_cast<int>(_submeshes.size()); }
+    void SetSubMeshCount(int count);
+    const std::vector<uint32_t>& GetTriangles(int submesh) const;
+    // Indices into the vertex list, three per triangle. Misuse (a bad submesh or index) is logged.
+    void SetTriangles(std::vector<uint32_t> triangles, int submesh = 0);
+
+    // Normals from the triangles, averaged per shared vertex.
+    void RecalculateNormals();
+    void RecalculateBounds();
+    const Bounds& GetBounds() const { return _bounds; }
+
+    // Bumps on every change, so the GPU copy knows when to refresh.
+    uint64_t Version() const { return _version; }
+
+    void OnAfterDeserialize() override;
+
+private:
+    QUORVEL_REFLECTED
+    PrimitiveType _primitive = PrimitiveType::None; // content: build this shape at load
+    std::vector<Vector3> _vertices, _normals;
+    std::vector<Vector2> _uv;
+    std::vector<std::vector<uint32_t>> _submeshes{{}};
+    Bounds _bounds;
+    uint64_t _version = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+// A half-line from an origin along a unit direction: what a screen point turns into for picking.
+#pragma once
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction = Vector3::Forward();
+
+    Ray() = default;
+    Ray(const Vector3& origin_, const Vector3& direction_)
+        : origin(origin_), direction(direction_.Normalized()) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+} // namespace engine

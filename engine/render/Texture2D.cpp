@@ -1,0 +1,27 @@
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+Texture2D::Texture2D(Image image, std::string name) : _image(std::move(image)) {
+    SetName(std::move(name));
+}
+
+std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path) {
+    return std::make_unique<Texture2D>(Image::LoadFile(path), path);
+}
+
+Texture2D& Texture2D::White() {
+    static Texture2D white = [] {
+        Image image(1, 1);
+        image.SetPixel(0, 0, {255, 255, 255, 255});
+        return Texture2D(std::move(image), "White");
+    }();
+    return white;
+}
+
+} // namespace engine
+
+QUORVEL_ENUM(engine::FilterMode, {{"Point", 0}, {"Bilinear", 1}});
+QUORVEL_TYPE_NAMED(engine::Texture2D, "Texture2D") {
+    type.Base<engine::Asset>().Field<&engine::Texture2D::_filter>("_filter");
+}
