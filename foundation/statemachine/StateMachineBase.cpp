@@ -1,0 +1,86 @@
+#include "foundation/statemachine/StateMachineBase.h"
+
+namespace quorvel::Runtime {
+
+StateMachineBase::StateMachineBase(engine::GameObject& owner) {
+    StateMachineEngine& engine = owner.AddComponent<StateMachineEngine>();
+    m_engine = engine::Ref<StateMachineEngine>(&engine);
+    Subscribe(engine);
+}
+
+StateMachineBase::~StateMachineBase() {
+    Unsubscribe();
+}
+
+void StateMachineBase::Subscribe(StateMachineEngine& engine) {
+    _transitionToken = engine.onStateTransition.Add([this](EnumValue type) { SwitchState(type); });
+}
+
+void StateMachineBase::Unsubscribe() {
+    if (StateMachineEngine* engine = m_engine.Get()) engine->onStateTransition.Remove(_transitionToken);
+    _transitionToken = 0;
+}
+
+void StateMachineBase::SetEnabled(bool enabled) {
+    if (StateMachineEngine* engine = m_engine.Get()) engine->SetEnabled(enabled);
+    _enabled = enabled;
+}
+
+void StateMachineBase::SetUpdateEnabled(bool enabled) {
+    TogglePass(_updateEnabled, enabled, false);
+}
+
+void StateMachineBase::SetFixedUpdateEnabled(bool enabled) {
+    TogglePass(_fixedUpdateEnabled, enabled, true);
+}
+
+void StateMachineBase::TogglePass(bool& flag, bool enabled, bool fixedPass) {
+    if (flag == enabled) return;
+    flag = enabled;
+    StateMachineEngine* engine = m_engine.Get();
+    if (!engine) return;
+    for (const std::shared_ptr<StateBase>& state : {MainStateBase(), CurrentStateBase()}) {
+        if (!state) continue;
+        if (enabled) {
+            engine->AddTransitions(state->Transitions());
+            engine->AddData(fixedPass ? state : nullptr, fixedPass ? nullptr : state);
+        } else {
+            engine->RemoveTransitions(state->Transitions());
+            engine->RemoveData(fixedPass ? state : nullptr, fixedPass ? nullptr : state);
+        }
+    }
+}
+
+void StateMachineBase::Register(const std::shared_ptr<StateBase>& state, DataMode mode) {
+    StateMachineEngine* engine = m_engine.Get();
+    if (!state || !engine) return;
+    if (mode == DataMode::Add) {
+        engine->AddTransitions(state->Transitions());
+        engine->AddData(_fixedUpdateEnabled ? state : nullptr, _updateEnabled ? state : nullptr);
+    } else {
+        engine->RemoveTransitions(state->Transitions());
+        engine->RemoveData(state, state);
+    }
+}
+
+void StateMachineBase::Merge(StateMachineBase& a, StateMachineBase& b) {
+    StateMachineEngine* shared = a.m_engine.Get();
+    if (!shared) return;
+    if (StateMachineEngine* old = b.m_engine.Get(); old && old != shared) {
+        // Destruction waits for the frame's end: empty it now so it drives nothing meanwhile.
+        b.Unsubscribe();
+        old->ClearData();
+        engine::Object::Destroy(old);
+    } else {
+        b.Unsubscribe();
+    }
+    b.m_engine = a.m_engine;
+    shared->ClearData();
+    b.Subscribe(*shared);
+    a.Register(a.MainStateBase(), DataMode::Add);
+    b.Register(b.MainStateBase(), DataMode::Add);
+    a.Register(a.CurrentStateBase(), DataMode::Add);
+    b.Register(b.CurrentStateBase(), DataMode::Add);
+}
+
+} // namespace quorvel::Runtime
