@@ -100,7 +100,8 @@ Value Graph::AddArray(ArrayObject array) {
         throw GraphError("array declares " + std::to_string(count) + " elements but holds " +
                          std::to_string(array.elements.size()));
     }
-    objects_.emplace_back(std::move(array));
+    arrays_.push_back(std::move(array));
+    objects_.emplace_back(ArraySlot{static_cast<std::uint32_t>(arrays_.size() - 1)});
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
@@ -131,7 +132,7 @@ ClassObject& Graph::InstanceAt(ObjectId id) {
 
 const ArrayObject& Graph::ArrayAt(ObjectId id) const {
     CheckId(id);
-    if (const auto* a = std::get_if<ArrayObject>(&objects_[id])) return *a;
+    if (const auto* a = std::get_if<ArraySlot>(&objects_[id])) return arrays_[a->index];
     throw GraphError("object " + std::to_string(id) + " is not an array");
 }
 

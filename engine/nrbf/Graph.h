@@ -73,6 +73,7 @@ public:
     Value AddArray(ArrayObject array);
 
     std::size_t ObjectCount() const { return objects_.size(); }
+    void ReserveObjects(std::size_t count) { objects_.reserve(count); }
     std::size_t ClassCount() const { return classes_.size(); }
     ObjectKind KindOf(ObjectId id) const;
     const std::string& StringAt(ObjectId id) const;
@@ -106,7 +107,12 @@ private:
     bool IsKind(Value v, ObjectKind kind) const;
     void CheckId(ObjectId id) const;
 
-    std::vector<std::variant<std::string, ClassObject, ArrayObject>> objects_;
+    // Arrays are large next to strings and instances; they live apart so that objects_ stays small.
+    struct ArraySlot {
+        std::uint32_t index;
+    };
+    std::vector<std::variant<std::string, ClassObject, ArraySlot>> objects_;
+    std::vector<ArrayObject> arrays_;
     std::vector<ClassInfo> classes_;
     Value root_;
     std::int32_t headerId_ = -1;

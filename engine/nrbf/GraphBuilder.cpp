@@ -9,39 +9,42 @@ namespace {
 
 constexpr int MAX_DEPTH = 256;
 
-template <class... T> struct BuiltIns {
-    static bool TryAdd(GraphBuilder& builder, const std::any& value, Value& out) {
-        return (TryOne<T>(builder, value, out) || ...);
-    }
-    template <class U> static bool TryOne(GraphBuilder& builder, const std::any& value, Value& out) {
-        if (value.type() == typeid(U)) {
-            out = builder.Add(std::any_cast<const U&>(value));
-            return true;
-        }
-        if (value.type() == typeid(std::vector<U>)) {
-            out = builder.Add(std::any_cast<const std::vector<U>&>(value));
-            return true;
-        }
-        return false;
-    }
-};
+using AddFn = Value (*)(GraphBuilder&, const std::any&);
 
-using AllBuiltIns = BuiltIns<bool, std::uint8_t, std::int8_t, char16_t, std::int16_t, std::uint16_t,
-                             std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double,
-                             DecimalNumber, std::string, Value, std::any>;
+template <class U> Value AddAs(GraphBuilder& builder, const std::any& value) {
+    return builder.Add(std::any_cast<const U&>(value));
+}
+
+template <class... T> std::unordered_map<std::type_index, AddFn> BuiltInTable() {
+    std::unordered_map<std::type_index, AddFn> table;
+    ((table.emplace(typeid(T), &AddAs<T>), table.emplace(typeid(std::vector<T>), &AddAs<std::vector<T>>)),
+     ...);
+    return table;
+}
+
+// What a boxed value may hold without registration: primitives, strings, graph values, and
+// vectors of them (arrays).
+const std::unordered_map<std::type_index, AddFn>& BuiltIns() {
+    static const auto table =
+        BuiltInTable<bool, std::uint8_t, std::int8_t, char16_t, std::int16_t, std::uint16_t, std::int32_t,
+                     std::uint32_t, std::int64_t, std::uint64_t, float, double, DecimalNumber, std::string,
+                     Value, std::any>();
+    return table;
+}
 
 } // namespace
 
 std::size_t ClassWriter::Index(std::string_view member) const {
-    const int index = info_.MemberIndex(member);
-    if (index < 0) throw GraphError("class " + info_.name + " declares no member " + std::string(member));
-    return static_cast<std::size_t>(index);
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (members_[i].name == member) return i;
+    }
+    throw GraphError("class " + className_ + " declares no member " + std::string(member));
 }
 
 Value GraphBuilder::AddAny(const std::any& value) {
     if (!value.has_value()) return Value();
-    Value out;
-    if (AllBuiltIns::TryAdd(*this, value, out)) return out;
+    const auto builtIn = BuiltIns().find(value.type());
+    if (builtIn != BuiltIns().end()) return builtIn->second(*this, value);
     if (const TypeRegistration* r = registry_.FindByType(value.type())) return r->writeAny(*this, value);
     if (const TypeRegistration* r = registry_.FindByVectorType(value.type()))
         return r->writeAnyVector(*this, value);
@@ -60,10 +63,9 @@ Value GraphBuilder::AddRegistered(std::type_index type, const void* object) {
                 .emplace(index, graph_.AddClass(ClassInfo{r->key.library, r->key.typeName, r->members, true}))
                 .first;
     }
-    // The class is copied: converting the members may add classes to the graph and move its list.
-    const ClassInfo info = graph_.ClassAt(cached->second);
-    std::vector<Value> values(info.members.size());
-    ClassWriter writer(*this, info, values);
+    // The registration, not the graph, names the members: the graph's class list may grow meanwhile.
+    std::vector<Value> values(r->members.size());
+    ClassWriter writer(*this, r->key.typeName, r->members, values);
     r->write(object, writer);
     --depth_;
     return graph_.AddInstance(cached->second, std::move(values), r->kind == TypeKind::ValueType);

@@ -73,12 +73,14 @@ public:
 
 private:
     friend class GraphBuilder;
-    ClassWriter(GraphBuilder& builder, const ClassInfo& info, std::vector<Value>& values)
-        : builder_(builder), info_(info), values_(values) {}
+    ClassWriter(GraphBuilder& builder, const std::string& className, const std::vector<MemberInfo>& members,
+                std::vector<Value>& values)
+        : builder_(builder), className_(className), members_(members), values_(values) {}
     std::size_t Index(std::string_view member) const;
 
     GraphBuilder& builder_;
-    const ClassInfo& info_;
+    const std::string& className_;
+    const std::vector<MemberInfo>& members_;
     std::vector<Value>& values_;
 };
 

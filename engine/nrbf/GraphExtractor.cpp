@@ -126,6 +126,18 @@ std::any GraphExtractor::GetAny(Value value) {
     }
 }
 
+// Every class of a file passes through the binder once per pass.
+const TypeRegistration& GraphExtractor::Bound(ClassId classId) {
+    const auto cached = bound_.find(classId);
+    if (cached != bound_.end()) return *cached->second;
+    const ClassInfo& info = graph_.ClassAt(classId);
+    const TypeKey key = registry_.Bind(info.library, info.name);
+    const TypeRegistration* r = registry_.FindByKey(key);
+    if (r == nullptr) throw GraphError("no type is registered for " + key.typeName + " in " + key.library);
+    bound_.emplace(classId, r);
+    return *r;
+}
+
 void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out) {
     const TypeRegistration* r = registry_.FindByType(type);
     if (r == nullptr) throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");

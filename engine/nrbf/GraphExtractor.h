@@ -10,12 +10,14 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::nrbf {
 
 class TypeRegistry;
 class GraphExtractor;
+struct TypeRegistration;
 
 namespace detail {
 template <class T> T PrimitiveFrom(Value v) {
@@ -115,12 +117,14 @@ public:
 
 private:
     void GetRegistered(std::type_index type, Value value, void* out);
+    const TypeRegistration& Bound(ClassId classId);
     void Enter();
     void Leave() { --depth_; }
 
     const TypeRegistry& registry_;
     const Graph& graph_;
     int depth_ = 0;
+    std::unordered_map<ClassId, const TypeRegistration*> bound_;
 };
 
 template <class T> T ClassReader::Get(std::string_view member) const {

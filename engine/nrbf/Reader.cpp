@@ -53,10 +53,57 @@ std::string RecordName(std::uint8_t code) {
     }
 }
 
+// Stream ids are small in practice (the formatter counts up from 1, and down for structs), so ids
+// no larger than the stream is long live in flat tables; any others in a map.
+class IdTable {
+public:
+    explicit IdTable(std::size_t dense) : dense_(dense) {}
+
+    bool Insert(std::int32_t id, ObjectId node) {
+        const std::uint64_t magnitude =
+            id > 0 ? static_cast<std::uint64_t>(id) : 0 - static_cast<std::uint64_t>(std::int64_t{id});
+        if (magnitude > dense_) return sparse_.emplace(id, node).second;
+        std::vector<ObjectId>& table = id > 0 ? positive_ : negative_;
+        if (table.size() <= magnitude) {
+            table.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
+                             std::max<std::uint64_t>(magnitude + 1, table.size() * 2), dense_ + 1)),
+                         NONE);
+        }
+        if (table[magnitude] != NONE) return false;
+        table[magnitude] = node;
+        return true;
+    }
+
+    bool Find(std::int32_t id, ObjectId& out) const {
+        const std::uint64_t magnitude =
+            id > 0 ? static_cast<std::uint64_t>(id) : 0 - static_cast<std::uint64_t>(std::int64_t{id});
+        if (magnitude > dense_) {
+            const auto found = sparse_.find(id);
+            if (found == sparse_.end()) return false;
+            out = found->second;
+            return true;
+        }
+        const std::vector<ObjectId>& table = id > 0 ? positive_ : negative_;
+        if (magnitude >= table.size() || table[magnitude] == NONE) return false;
+        out = table[magnitude];
+        return true;
+    }
+
+private:
+    static constexpr ObjectId NONE = ~ObjectId{0};
+    std::size_t dense_;
+    std::vector<ObjectId> positive_;
+    std::vector<ObjectId> negative_;
+    std::unordered_map<std::int32_t, ObjectId> sparse_;
+};
+
 class Decoder {
 public:
     Decoder(std::span<const std::uint8_t> bytes, const ReaderLimits& limits)
-        : data_(bytes.data()), size_(bytes.size()), limits_(limits) {}
+        : data_(bytes.data()), size_(bytes.size()), limits_(limits), objects_(bytes.size()) {
+        // Records take nine bytes or more, mostly; growing past this is fine.
+        graph_.ReserveObjects(std::min(size_ / 16, limits_.maxRecords));
+    }
 
     Graph Run();
 
@@ -83,10 +130,12 @@ private:
     std::size_t Remaining() const { return size_ - pos_; }
 
     void Need(std::size_t bytes, const char* what) const {
-        if (bytes > Remaining()) {
-            Fail(pos_, std::string(what) + " needs " + std::to_string(bytes) + " bytes, " +
-                           std::to_string(Remaining()) + " remain");
-        }
+        if (bytes > Remaining()) Truncated(bytes, what);
+    }
+
+    [[noreturn]] void Truncated(std::size_t bytes, const char* what) const {
+        Fail(pos_, std::string(what) + " needs " + std::to_string(bytes) + " bytes, " +
+                       std::to_string(Remaining()) + " remain");
     }
 
     std::uint64_t ReadLittleEndian(std::size_t bytes, const char* what) {
@@ -140,7 +189,7 @@ private:
     std::size_t totalElements_ = 0;
     std::vector<Frame> stack_;
     std::vector<Fixup> fixups_;
-    std::unordered_map<std::int32_t, ObjectId> objects_;
+    IdTable objects_;
     std::unordered_map<std::int32_t, ClassId> metadata_;
     std::unordered_map<std::int32_t, std::string> libraries_;
 };
@@ -302,7 +351,7 @@ void Decoder::Library() {
 
 void Decoder::RegisterObject(std::int32_t id, ObjectId node, std::size_t at) {
     if (id == 0) Fail(at, "object id 0 is reserved for null");
-    if (!objects_.emplace(id, node).second) Fail(at, "object id " + std::to_string(id) + " defined twice");
+    if (!objects_.Insert(id, node)) Fail(at, "object id " + std::to_string(id) + " defined twice");
 }
 
 void Decoder::Push(ObjectId object, bool isArray, std::size_t count, std::size_t at) {
@@ -505,9 +554,9 @@ void Decoder::FillSlot() {
     }
     case RecordType::MemberReference: {
         const std::int32_t target = I32("reference id");
-        const auto found = objects_.find(target);
-        if (found != objects_.end()) {
-            Store(frame, Value::Object(found->second));
+        ObjectId found = 0;
+        if (objects_.Find(target, found)) {
+            Store(frame, Value::Object(found));
         } else {
             fixups_.push_back({frame.object, frame.isArray, frame.next, target, at});
             Store(frame, Value());
@@ -549,12 +598,12 @@ void Decoder::FillSlot() {
 
 void Decoder::Resolve() {
     for (const Fixup& fixup : fixups_) {
-        const auto found = objects_.find(fixup.target);
-        if (found == objects_.end()) {
+        ObjectId found = 0;
+        if (!objects_.Find(fixup.target, found)) {
             Fail(fixup.offset,
                  "reference to object id " + std::to_string(fixup.target) + " that the stream never defines");
         }
-        const Value value = Value::Object(found->second);
+        const Value value = Value::Object(found);
         if (fixup.holderIsArray) {
             graph_.ArrayAt(fixup.holder).elements[fixup.slot] = value;
         } else {
@@ -594,10 +643,10 @@ Graph Decoder::Run() {
             if (pos_ != size_) Fail(pos_, std::to_string(Remaining()) + " bytes follow the message end");
             Resolve();
             {
-                const auto root = objects_.find(rootId);
-                if (root == objects_.end())
+                ObjectId root = 0;
+                if (!objects_.Find(rootId, root))
                     Fail(1, "root object id " + std::to_string(rootId) + " is never defined");
-                graph_.SetRoot(Value::Object(root->second));
+                graph_.SetRoot(Value::Object(root));
             }
             return std::move(graph_);
         case RecordType::BinaryLibrary:

@@ -14,17 +14,31 @@ namespace engine::nrbf {
 namespace {
 
 constexpr int MAX_NESTING = 256;
+constexpr std::size_t NO_METADATA = ~std::size_t{0};
 
 class Encoder {
 public:
-    explicit Encoder(const Graph& graph) : graph_(graph), ids_(graph.ObjectCount(), 0) {}
+    explicit Encoder(const Graph& graph)
+        : graph_(graph), ids_(graph.ObjectCount(), 0), metadataOfClass_(graph.ClassCount(), NO_METADATA) {}
 
     std::vector<std::uint8_t> Run();
 
 private:
     struct Metadata {
-        std::int32_t id;
-        ClassId classId;
+        std::int32_t id = 0;
+        ClassId classId = 0;
+        bool written = false;
+    };
+
+    // Where a value sits, spelled out only for an error message.
+    struct Where {
+        const ClassInfo* info;
+        std::size_t member;
+        const MemberType* element;
+        std::string Describe() const {
+            return info != nullptr ? info->name + "." + info->members[member].name
+                                   : "an element of " + element->Describe() + "[]";
+        }
     };
 
     void Byte(std::uint8_t b) { out_.push_back(b); }
@@ -41,9 +55,9 @@ private:
     std::int32_t LibraryId(const std::string& library);
     const std::string& LibraryOf(Value value) const;
 
-    void Raw(Value value, PrimitiveType type, const std::string& where);
-    void CharArray(const ArrayObject& array, const std::string& where);
-    void Slot(Value value, const MemberType* declared, const std::string& where);
+    void Raw(Value value, PrimitiveType type, const Where& where);
+    void CharArray(const ArrayObject& array, const Where& where);
+    void Slot(Value value, const MemberType* declared, const Where& where);
     void Nulls(std::size_t count);
     void Class(ObjectId node, std::int32_t id);
     void Array(ObjectId node, std::int32_t id);
@@ -55,7 +69,9 @@ private:
     bool havePrevious_ = false;
     ObjectId previous_ = 0;
     std::unordered_map<std::string, std::int32_t> libraries_;
-    std::unordered_map<std::string, Metadata> metadata_;
+    std::unordered_map<std::string, std::size_t> metadataByName_;
+    std::vector<Metadata> metadata_;
+    std::vector<std::size_t> metadataOfClass_; // by ClassId; NO_METADATA until looked up
     std::deque<ObjectId> queue_;
     int nesting_ = 0;
 };
@@ -121,16 +137,16 @@ const std::string& Encoder::LibraryOf(Value value) const {
     }
 }
 
-void Encoder::Raw(Value value, PrimitiveType type, const std::string& where) {
+void Encoder::Raw(Value value, PrimitiveType type, const Where& where) {
     if (!value.Is(type)) {
-        throw GraphError(where + " is declared " + std::string(PrimitiveTypeName(type)) + " but holds " +
-                         graph_.Describe(value));
+        throw GraphError(where.Describe() + " is declared " + std::string(PrimitiveTypeName(type)) +
+                         " but holds " + graph_.Describe(value));
     }
     switch (type) {
     case PrimitiveType::Char: {
         const char16_t unit = value.AsChar();
         if (unit >= 0xD800 && unit <= 0xDFFF)
-            throw GraphError(where + " holds half a surrogate pair as a single Char");
+            throw GraphError(where.Describe() + " holds half a surrogate pair as a single Char");
         std::string encoded;
         utf8::Append(encoded, unit);
         out_.insert(out_.end(), encoded.begin(), encoded.end());
@@ -141,7 +157,7 @@ void Encoder::Raw(Value value, PrimitiveType type, const std::string& where) {
         return;
     case PrimitiveType::DateTime:
         if ((value.Bits() & Value::DATETIME_TICKS_MASK) > Value::DATETIME_MAX_TICKS) {
-            throw GraphError(where + " holds DateTime ticks out of range");
+            throw GraphError(where.Describe() + " holds DateTime ticks out of range");
         }
         break;
     default:
@@ -152,12 +168,12 @@ void Encoder::Raw(Value value, PrimitiveType type, const std::string& where) {
 
 // A Char array is one UTF-8 text, so a surrogate pair becomes one four-byte character and a
 // lone half becomes U+FFFD, as the formatter's encoder does.
-void Encoder::CharArray(const ArrayObject& array, const std::string& where) {
+void Encoder::CharArray(const ArrayObject& array, const Where& where) {
     std::string encoded;
     const std::vector<Value>& units = array.elements;
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (!units[i].Is(PrimitiveType::Char)) {
-            throw GraphError(where + " is declared Char but holds " + graph_.Describe(units[i]));
+            throw GraphError(where.Describe() + " is declared Char but holds " + graph_.Describe(units[i]));
         }
         const char16_t unit = units[i].AsChar();
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
@@ -189,14 +205,14 @@ void Encoder::Nulls(std::size_t count) {
     }
 }
 
-void Encoder::Slot(Value value, const MemberType* declared, const std::string& where) {
+void Encoder::Slot(Value value, const MemberType* declared, const Where& where) {
     if (declared != nullptr && declared->kind == BinaryType::Primitive) {
         Raw(value, declared->primitive, where);
         return;
     }
     if (declared != nullptr && declared->kind == BinaryType::String && !value.IsNull() &&
         !graph_.IsString(value)) {
-        throw GraphError(where + " is declared String but holds " + graph_.Describe(value));
+        throw GraphError(where.Describe() + " is declared String but holds " + graph_.Describe(value));
     }
     if (value.IsNull()) {
         Record(RecordType::ObjectNull);
@@ -227,8 +243,8 @@ void Encoder::Slot(Value value, const MemberType* declared, const std::string& w
         (declared == nullptr || declared->kind != BinaryType::Object)) {
         // A struct in a slot of its own type: written in place, under a negative id.
         if (++nesting_ > MAX_NESTING) {
-            throw GraphError(where + ": value types nested deeper than " + std::to_string(MAX_NESTING) +
-                             "; a value type cannot contain itself");
+            throw GraphError(where.Describe() + ": value types nested deeper than " +
+                             std::to_string(MAX_NESTING) + "; a value type cannot contain itself");
         }
         LibraryId(LibraryOf(value));
         Class(node, -NextCounter());
@@ -265,12 +281,18 @@ void Encoder::Class(ObjectId node, std::int32_t id) {
             LibraryId(member.type.Library());
     }
 
-    const std::string key = info.library + '\n' + info.name;
-    const auto known = metadata_.find(key);
-    if (known != metadata_.end() && graph_.ClassAt(known->second.classId) == info) {
+    // The formatter reuses metadata by type name while the members stay the same.
+    std::size_t& slot = metadataOfClass_[object.classId];
+    if (slot == NO_METADATA) {
+        const auto found = metadataByName_.emplace(info.library + '\n' + info.name, metadata_.size());
+        if (found.second) metadata_.emplace_back();
+        slot = found.first->second;
+    }
+    const Metadata known = metadata_[slot];
+    if (known.written && (known.classId == object.classId || graph_.ClassAt(known.classId) == info)) {
         Record(RecordType::ClassWithId);
         I32(id);
-        I32(known->second.id);
+        I32(known.id);
     } else {
         if (info.IsSystem()) {
             Record(info.hasMemberTypes ? RecordType::SystemClassWithMembersAndTypes
@@ -299,11 +321,11 @@ void Encoder::Class(ObjectId node, std::int32_t id) {
             }
         }
         if (!info.IsSystem()) I32(LibraryId(info.library));
-        metadata_[key] = {id, object.classId};
+        metadata_[slot] = {id, object.classId, true};
     }
     for (std::size_t i = 0; i < info.members.size(); ++i) {
         Slot(object.values[i], info.hasMemberTypes ? &info.members[i].type : nullptr,
-             info.name + "." + info.members[i].name);
+             Where{&info, i, nullptr});
     }
 }
 
@@ -347,7 +369,7 @@ void Encoder::Array(ObjectId node, std::int32_t id) {
             I32(LibraryId(element.library));
         }
     }
-    const std::string where = "an element of " + element.Describe() + "[]";
+    const Where where{nullptr, 0, &element};
     if (element.kind == BinaryType::Primitive) {
         if (element.primitive == PrimitiveType::Char) {
             CharArray(array, where);

@@ -1,0 +1,126 @@
+// Encode and decode of a 1,000-entry key/value save file: the graph alone, and typed C++
+// entries through the registry. Bytes per second and microseconds per file.
+#include "engine/nrbf/Reader.h"
+#include "engine/nrbf/TypeRegistry.h"
+#include "engine/nrbf/Writer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <any>
+#include <cstdio>
+
+using namespace engine::nrbf;
+
+namespace {
+
+struct Entry {
+    std::string key;
+    std::any value;
+};
+struct ItemSave {
+    bool opened = false;
+};
+
+const TypeRegistry& Registry() {
+    static const TypeRegistry registry = [] {
+        TypeRegistry r;
+        r.Register<Entry>(
+            {r.FrameworkLibrary(), "quorvel.Runtime.Saving.AdaptableSave+Entry"},
+            {{"key", MemberType::String()}, {"value", MemberType::Object()}},
+            [](const Entry& e, ClassWriter& w) {
+                w.Set("key", e.key);
+                w.Set("value", e.value);
+            },
+            [](const ClassReader& reader, Entry& e) {
+                e.key = reader.Get<std::string>("key");
+                e.value = reader.GetAny("value");
+            },
+            TypeKind::ValueType);
+        r.Register<ItemSave>(
+            {r.GameLibrary(), "Game.Scripts.Runtime.Saving.ItemsSave+ItemSave"},
+            {{"opened", MemberType::Primitive(PrimitiveType::Boolean)}},
+            [](const ItemSave& s, ClassWriter& w) { w.Set("opened", s.opened); },
+            [](const ClassReader& reader, ItemSave& s) { reader.TryGet("opened", s.opened); });
+        return r;
+    }();
+    return registry;
+}
+
+// GUID keys; values cycle through boxed float, int, string, bool and an item record.
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> out;
+        for (int i = 0; i < 1000; ++i) {
+            char guid[40];
+            std::snprintf(guid, sizeof guid, "%08x-%04x-4%03x-8%03x-%012x", i * 2654435761u, i & 0xFFFF,
+                          i & 0xFFF, (i * 7) & 0xFFF, i * 40503);
+            std::any value;
+            switch (i % 5) {
+            case 0:
+                value = 0.5f * static_cast<float>(i);
+                break;
+            case 1:
+                value = std::int32_t{i};
+                break;
+            case 2:
+                value = std::string("value-") + std::to_string(i);
+                break;
+            case 3:
+                value = (i % 2) == 0;
+                break;
+            default:
+                value = ItemSave{(i % 3) == 0};
+            }
+            out.push_back({guid, value});
+        }
+        return out;
+    }();
+    return entries;
+}
+
+void EncodeGraph(benchmark::State& state) {
+    const Graph graph = Registry().ToGraph(Entries());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> file = Writer().Write(graph);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void DecodeGraph(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = Registry().Serialize(Entries());
+    for (auto _ : state) {
+        Graph graph = Reader().Read(file);
+        benchmark::DoNotOptimize(graph.ObjectCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+void EncodeTyped(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> file = Registry().Serialize(Entries());
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void DecodeTyped(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = Registry().Serialize(Entries());
+    for (auto _ : state) {
+        std::vector<Entry> entries = Registry().Deserialize<std::vector<Entry>>(file);
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+} // namespace
+
+BENCHMARK(EncodeGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeTyped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeTyped)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,159 @@
+#include "SaveRecords.h"
+
+#include "engine/nrbf/GraphError.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace engine::nrbf;
+using namespace nrbf_test;
+
+namespace {
+
+// Renames old library names before lookup, as the game's save binder does.
+class RenamingBinder : public TypeBinder {
+public:
+    explicit RenamingBinder(std::map<std::string, std::string> renames) : renames_(std::move(renames)) {}
+    TypeKey BindToType(const std::string& library, const std::string& typeName) const override {
+        const auto found = renames_.find(library);
+        return {found != renames_.end() ? found->second : library, typeName};
+    }
+
+private:
+    std::map<std::string, std::string> renames_;
+};
+
+template <class T> const T& As(const std::any& value) {
+    return std::any_cast<const T&>(value);
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const GraphError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(TypeRegistryTest, TypedEntriesComeBackWithTheirBoxedValues) {
+    const std::vector<Entry> saved = {
+        {"coins", std::int32_t{150}},
+        {"volume", 0.75f},
+        {"name", std::string("Ünïcode")},
+        {"music", true},
+        {"item", ItemSave{true}},
+        {"stat", StatSave{4}},
+        {"nested", std::vector<Entry>{{"inner", 2.5}}},
+        {"generic", std::vector<std::any>{std::int32_t{1}, Vec3{1, 2, 3}, std::any()}},
+        {"nothing", std::any()},
+    };
+    const auto loaded = SaveRegistry().Deserialize<std::vector<Entry>>(SaveRegistry().Serialize(saved));
+    ASSERT_EQ(loaded.size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(loaded[i].key, saved[i].key);
+    EXPECT_EQ(As<std::int32_t>(loaded[0].value), 150);
+    EXPECT_EQ(As<float>(loaded[1].value), 0.75f);
+    EXPECT_EQ(As<std::string>(loaded[2].value), "Ünïcode");
+    EXPECT_EQ(As<bool>(loaded[3].value), true);
+    EXPECT_TRUE(As<ItemSave>(loaded[4].value).opened);
+    EXPECT_EQ(As<StatSave>(loaded[5].value).level, 4);
+    EXPECT_EQ(As<double>(As<std::vector<Entry>>(loaded[6].value)[0].value), 2.5);
+    const auto& generic = As<std::vector<std::any>>(loaded[7].value);
+    ASSERT_EQ(generic.size(), 3u);
+    EXPECT_EQ(As<Vec3>(generic[1]).z, 3.0f);
+    EXPECT_FALSE(generic[2].has_value());
+    EXPECT_FALSE(loaded[8].value.has_value());
+}
+
+TEST(TypeRegistryTest, VectorSurrogatesAreStructsOfSingles) {
+    const TransformSave saved{{1, 2, 3}, {0, 0, 0, 1}, {{4, 5, 6}}, "gate"};
+    const Graph g = SaveRegistry().ToGraph(saved);
+    const Value position = g.Member(g.Root(), "position");
+    EXPECT_TRUE(g.AsInstance(position).valueType);
+    EXPECT_EQ(g.ClassOf(position).name, "engine.Vector3");
+    const ClassInfo& quaternion = g.ClassOf(g.Member(g.Root(), "rotation"));
+    ASSERT_EQ(quaternion.members.size(), 4u);
+    EXPECT_EQ(quaternion.members[3].name, "w");
+    EXPECT_EQ(quaternion.members[3].type, MemberType::Primitive(PrimitiveType::Single));
+    const auto loaded = SaveRegistry().FromGraph<TransformSave>(g);
+    EXPECT_EQ(loaded.path[0].y, 5.0f);
+    EXPECT_EQ(loaded.rotation.w, 1.0f);
+}
+
+TEST(TypeRegistryTest, BinderRenamesOldLibrariesBeforeLookup) {
+    // A file from a build whose game library had another name.
+    TypeRegistry old(RegistrySettings{"OldGame", "quorvel.Runtime"});
+    RegisterSaveRecords(old);
+    const auto bytes = old.Serialize(std::vector<Entry>{{"item", ItemSave{true}}});
+
+    TypeRegistry current;
+    RegisterSaveRecords(current);
+    EXPECT_EQ(ErrorOf([&] { current.Deserialize<std::vector<Entry>>(bytes); }),
+              "quorvel.Runtime.Saving.AdaptableSave+Entry.value: no type is registered for "
+              "Game.Scripts.Runtime.Saving.ItemsSave+ItemSave in OldGame, Version=0.0.0.0, Culture=neutral, "
+              "PublicKeyToken=null");
+
+    const RenamingBinder binder(
+        std::map<std::string, std::string>{{LibraryDisplayName("OldGame"), current.GameLibrary()}});
+    current.SetBinder(&binder);
+    const auto entries = current.Deserialize<std::vector<Entry>>(bytes);
+    EXPECT_TRUE(As<ItemSave>(entries[0].value).opened);
+}
+
+TEST(TypeRegistryTest, MembersAFileLacksKeepTheirDefaults) {
+    Graph g;
+    const ClassId oldStat = g.AddClass({SaveRegistry().GameLibrary(),
+                                        "Game.Scripts.Runtime.Characters.Stats.StatsSave+StatSave",
+                                        {{"retired", MemberType::Primitive(PrimitiveType::Int32)}}});
+    g.SetRoot(g.AddInstance(oldStat, {Value::Int32(9)}));
+    EXPECT_EQ(SaveRegistry().FromGraph<StatSave>(g).level, 1);
+}
+
+TEST(TypeRegistryTest, MismatchesAndCyclesAreGraphErrors) {
+    EXPECT_EQ(
+        ErrorOf([] { SaveRegistry().FromGraph<Vec3>(SaveRegistry().ToGraph(ItemSave{})); }),
+        "expected engine.Vector3, found Game.Scripts.Runtime.Saving.ItemsSave+ItemSave in Assembly-CSharp, "
+        "Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(
+        ErrorOf([] { SaveRegistry().FromGraph<ItemSave>(SaveRegistry().ToGraph(std::vector<ItemSave>{})); }),
+        "expected a class instance, found an array of class Game.Scripts.Runtime.Saving.ItemsSave+ItemSave "
+        "in "
+        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(ErrorOf([] {
+                  SaveRegistry().ToGraph(std::any(3.5L));
+              }).rfind("a boxed value of the unregistered C++ type", 0),
+              0u);
+
+    // Two mono entries that hold each other never end as C++ values.
+    Graph cycle;
+    const ClassId mono = cycle.AddClass({SaveRegistry().FrameworkLibrary(),
+                                         "quorvel.Runtime.Saving.GenericSave+MonoSaveEntry",
+                                         {{"key", MemberType::String()}, {"value", MemberType::Object()}}});
+    const Value a = cycle.AddInstance(mono, {cycle.AddString("a"), Value()});
+    const Value b = cycle.AddInstance(mono, {cycle.AddString("b"), a});
+    cycle.InstanceAt(a.Id()).values[1] = b;
+    cycle.SetRoot(a);
+    const std::string error = ErrorOf([&] { SaveRegistry().FromGraph<MonoSaveEntry>(cycle); });
+    EXPECT_NE(error.find("values nested deeper than 256 (does the graph hold a cycle?)"), std::string::npos)
+        << error;
+}
+
+TEST(TypeRegistryTest, LibraryNamesFollowTheGamesRule) {
+    const TypeRegistry registry(RegistrySettings{"MyGame", "quorvel.Runtime"});
+    EXPECT_EQ(registry.GameLibrary(), "MyGame, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(TypeRegistry().GameLibrary(),
+              "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(registry.FrameworkLibrary(),
+              "quorvel.Runtime, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+
+    TypeRegistry twice;
+    RegisterSaveRecords(twice);
+    EXPECT_EQ(ErrorOf([&] { RegisterSaveRecords(twice); }),
+              "type quorvel.Runtime.Saving.AdaptableSave+Entry in quorvel.Runtime, Version=0.0.0.0, "
+              "Culture=neutral, "
+              "PublicKeyToken=null is registered twice");
+}
+
+} // namespace
