@@ -93,8 +93,16 @@ AssetDatabase::AssetDatabase(std::string contentDir, const std::set<std::string>
     }
     LoadFiles(files);
     ReadBuildSettings();
+    // Assets enabling themselves (settings) may look the database up already.
+    AssetDatabase* previous = g_current;
     g_current = this;
-    EnableAll();
+    try {
+        EnableAll();
+    } catch (...) {
+        for (auto it = _enabledOrder.rbegin(); it != _enabledOrder.rend(); ++it) (*it)->Disable();
+        g_current = previous;
+        throw;
+    }
 }
 
 AssetDatabase::~AssetDatabase() {
