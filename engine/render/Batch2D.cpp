@@ -32,6 +32,20 @@ void Batch2D::DrawQuad(const Rect& r, const Color& color, const Texture2D* textu
          texture);
 }
 
+void Batch2D::DrawTriangles(const DynamicVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                            size_t indexCount, const Texture2D* texture) {
+    if (indexCount == 0) return;
+    uint32_t base = uint32_t(_vertices.size());
+    uint32_t first = uint32_t(_indices.size());
+    _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i)
+        _indices.push_back(base + indices[i]);
+    if (!_spans.empty() && _spans.back().texture == texture)
+        _spans.back().count += uint32_t(indexCount);
+    else
+        _spans.push_back({texture, first, uint32_t(indexCount)});
+}
+
 float Batch2D::DrawText(const Font& font, std::string_view utf8, const Vector2& origin, float size,
                         const Color& color) {
     float scale = size / font.BakedSize();

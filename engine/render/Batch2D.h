@@ -26,6 +26,9 @@ public:
     // A rectangle in pixels; `uv` picks the part of the texture (0..1, origin bottom-left).
     void DrawQuad(const Rect& rect, const Color& color, const Texture2D* texture = nullptr,
                   const Rect& uv = Rect(0, 0, 1, 1));
+    // Triangles already in pixels (rotated rectangles, fans); `indices` count from `vertices[0]`.
+    void DrawTriangles(const DynamicVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                       size_t indexCount, const Texture2D* texture = nullptr);
     // Text with its first baseline starting at `origin`; `size` is the font's pixel height. "\n"
     // starts a new line below. Returns the width of the widest line.
     float DrawText(const Font& font, std::string_view utf8, const Vector2& origin, float size,
