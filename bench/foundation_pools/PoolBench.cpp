@@ -1,0 +1,91 @@
+// Pool::Get and Pool::Add in steady state (enough copies exist): the time per call and the heap
+// allocations per call, which must be zero. Both a pool of plain nodes and a pool of behaviours
+// that return themselves.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "foundation/pools/Pool.h"
+#include "foundation/pools/PoolItem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+// Counting replacements of the global allocator; GCC cannot see that they pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+class Spark : public quorvel::Runtime::PoolItem<Spark> {};
+} // namespace
+
+QUORVEL_TYPE_NAMED(Spark, "BenchSpark") {
+    type.Base<engine::Behaviour>();
+}
+
+namespace {
+
+constexpr int kBatch = 16; // copies taken before they are all given back
+
+template <typename T>
+void Cycle(benchmark::State& state, quorvel::Runtime::Pool<T>& pool, engine::Engine& engine) {
+    std::vector<T*> taken(kBatch);
+    // Warm up: every copy exists, has lived through frames while handed out (so behaviours have
+    // started and left the phases they do not use), and the lists have their capacity.
+    for (int round = 0; round < 3; ++round) {
+        for (auto& t : taken)
+            t = &pool.Get();
+        engine.Frame(0.02f);
+        for (auto* t : taken)
+            pool.Add(*t);
+        engine.Frame(0.02f);
+    }
+    uint64_t before = g_allocations;
+    for (auto _ : state) {
+        for (auto& t : taken)
+            t = &pool.Get();
+        for (auto* t : taken)
+            pool.Add(*t);
+    }
+    const double calls = static_cast<double>(state.iterations()) * kBatch * 2;
+    state.counters["allocs/call"] = static_cast<double>(g_allocations - before) / calls;
+    state.SetItemsProcessed(static_cast<int64_t>(calls));
+}
+
+void BM_NodePoolGetAdd(benchmark::State& state) {
+    engine::Engine engine;
+    auto& marker = engine::GameObject::Create("Marker");
+    marker.SetActive(false);
+    quorvel::Runtime::Pool<> pool(marker.transform());
+    Cycle(state, pool, engine);
+}
+BENCHMARK(BM_NodePoolGetAdd);
+
+void BM_BehaviourPoolGetAdd(benchmark::State& state) {
+    engine::Engine engine;
+    auto& go = engine::GameObject::Create("Spark");
+    go.SetActive(false);
+    Spark& spark = go.AddComponent<Spark>();
+    quorvel::Runtime::Pool<Spark> pool(spark);
+    Cycle(state, pool, engine);
+}
+BENCHMARK(BM_BehaviourPoolGetAdd);
+
+} // namespace
