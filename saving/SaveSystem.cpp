@@ -44,7 +44,10 @@ bool SaveSystem::Initialize() {
         engine::GameObject& go = engine::GameObject::Create("autosaver");
         AutoSaver& saver = go.AddComponent<AutoSaver>();
         saver.Initialize(_autosavingSettings);
-        saver.onBeforeAutoSave.Add(this, &SaveSystem::SaveAll);
+        // The saver outlives scenes; it must not call into a system that is gone.
+        saver.onBeforeAutoSave.Add([self = engine::Ref<SaveSystem>(this)] {
+            if (self) self->SaveAll();
+        });
         _autoSaver = &saver;
     }
     for (auto& trigger : _saveTriggers)

@@ -101,8 +101,8 @@ void Engine::BehaviourDead(Behaviour& b) {
         _phaseHoles[phase] = true;
         index = -1;
     }
-    // Its entry in the start queue stays; the pass skips entries whose flag is down.
-    b._startQueued = false;
+    // Its entry in the start queue stays (so switching it on again adds none); the start pass
+    // skips behaviours that are not live.
 }
 
 void Engine::SkipPhase(Behaviour& b, int phase) {

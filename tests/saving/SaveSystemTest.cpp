@@ -1,0 +1,124 @@
+#include "SaveFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "saving/AutoSaver.h"
+
+using namespace savetest;
+
+namespace {
+
+TEST_F(SaveFixture, FirstStartAppliesDefaultsAndTheFirstSaveMakesTheFolder) {
+    engine::LogCapture log;
+    system->SetSaves({values.get()});
+    ASSERT_TRUE(system->Initialize());
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info,
+                     "Next Saves is loaded: \n11111111-1111-4111-8111-111111111111 WITH DEFAULT VALUE"));
+    EXPECT_EQ(coins->Value(), 10);
+    EXPECT_EQ(nextLevel->Value(), "level-1");
+    EXPECT_FALSE(values->SuccessfulyLoaded());
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder()));
+
+    coins->SetValue(42);
+    system->SaveAll();
+    EXPECT_TRUE(std::filesystem::is_regular_file(FileOf(*values)));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info, "Next Saves is saved: \n11111111-1111-4111-8111-111111111111"));
+
+    coins->SetValue(0);
+    system->LoadAll();
+    EXPECT_EQ(coins->Value(), 42);
+    EXPECT_TRUE(values->SuccessfulyLoaded());
+}
+
+TEST_F(SaveFixture, DuplicateAndUnsafeIdentifiersAreRefusedAtRegistration) {
+    engine::LogCapture log;
+    auto twin = Make<AdaptableGenericSave>("Twin");
+    twin->SetSaveID(values->GetSaveID());
+    auto escaping = Make<AdaptableGenericSave>("Escaping");
+    escaping->SetSaveID(Id("../outside"));
+    auto empty = Make<AdaptableGenericSave>("Empty");
+    system->SetSaves({values.get(), twin.get(), escaping.get(), empty.get()});
+    system->Initialize();
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Error,
+        "The saveID 11111111-1111-4111-8111-111111111111 of Twin are already exists, it must be unique!"));
+    EXPECT_TRUE(system->ContainsSave(values->Id()));
+    EXPECT_FALSE(system->ContainsSave("../outside"));
+    EXPECT_FALSE(system->ContainsSave(""));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u);
+    EXPECT_THROW(system->SaveFile(std::any(1), "../../etc/x"), SaveError);
+}
+
+struct SlotCase {
+    int ask;
+    int expected;
+};
+
+TEST_F(SaveFixture, SlotsClampAndNameTheirFolders) {
+    system->SetLogEvents(false);
+    system->Initialize();
+    ASSERT_TRUE(system->AddSubFolder("second/"));
+    ASSERT_TRUE(system->AddSubFolder("third"));
+    EXPECT_FALSE(system->AddSubFolder("../evil"));
+    for (SlotCase c : {SlotCase{-5, 0}, SlotCase{99, 2}, SlotCase{1, 1}}) {
+        system->ChangeSubFolder(c.ask);
+        EXPECT_EQ(system->CurrentSubFolderId(), c.expected) << c.ask;
+    }
+    EXPECT_EQ(system->GetSubFolderPath(1), dataDir.string() + "/saves/second/") << "no second slash";
+    EXPECT_EQ(system->GetSubFolderPath(2), dataDir.string() + "/saves/third/");
+    EXPECT_THROW(system->GetSubFolderPath(3), std::out_of_range);
+
+    EXPECT_FALSE(system->CopySubFolder(2)) << "the slot's folder does not exist";
+    EXPECT_EQ(system->SubFolders().size(), 4u) << "the new, empty slot stays";
+}
+
+TEST_F(SaveFixture, CopySubFolderCopiesTheFilesOfASlot) {
+    system->SetLogEvents(false);
+    system->SetSaves({values.get()});
+    system->Initialize();
+    coins->SetValue(7);
+    system->SaveAll();
+    ASSERT_TRUE(system->CopySubFolder(0));
+    system->ChangeSubFolder(1);
+    EXPECT_TRUE(values->SuccessfulyLoaded());
+    EXPECT_EQ(coins->Value(), 7);
+}
+
+TEST_F(SaveFixture, DeletingWithNoFolderDoesNothingAndLogsNothing) {
+    system->Initialize();
+    engine::LogCapture log;
+    system->DeleteAllSaves();
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SaveFixture, AutosaveFiresOnScaledTimeAndRestartsAtZero) {
+    system->SetLogEvents(false);
+    system->SetSaves({values.get()});
+    system->Initialize();
+    AutoSaver* saver = system->GetAutoSaver();
+    ASSERT_NE(saver, nullptr);
+    int saves = 0;
+    saver->onBeforeAutoSave.Add([&] { ++saves; });
+    for (int i = 0; i < 599; ++i)
+        engine.Frame(0.2f); // 119.8 s
+    EXPECT_EQ(saves, 0);
+    EXPECT_NEAR(saver->TimePassed(), 119.8f, 1e-2);
+    engine.Frame(0.5f);
+    EXPECT_EQ(saves, 1);
+    EXPECT_FLOAT_EQ(saver->TimePassed(), 0.0f) << "the remainder is dropped";
+    EXPECT_TRUE(std::filesystem::exists(FileOf(*values)));
+}
+
+TEST_F(SaveFixture, QuittingSaves) {
+    system->SetLogEvents(false);
+    system->SetSaves({values.get()});
+    system->Initialize();
+    coins->SetValue(99);
+    engine.NotifyQuit();
+    coins->SetValue(0);
+    system->LoadAll();
+    EXPECT_EQ(coins->Value(), 99);
+}
+
+} // namespace
