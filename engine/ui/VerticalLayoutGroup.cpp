@@ -1,0 +1,5 @@
+#include "engine/ui/VerticalLayoutGroup.h"
+
+QUORVEL_TYPE_NAMED(engine::ui::VerticalLayoutGroup, "VerticalLayoutGroup") {
+    type.Base<engine::ui::HorizontalOrVerticalLayoutGroup>();
+}
