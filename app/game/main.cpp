@@ -8,10 +8,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowedRunner.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -68,13 +75,38 @@ int main(int argc, char** argv) {
             [](engine::Scene s, engine::LoadSceneMode) { engine::Log::Info("Scene loaded: " + s.Path()); });
         engine::SceneManager::LoadScene(assets.Build().scenes.front());
 
-        // Until the window exists every run is headless; a headless run with no frame count plays
-        // a few seconds and stops.
-        uint64_t frames = options.frames ? options.frames : static_cast<uint64_t>(5.0f / options.frameTime);
-        uint64_t ran = engine.RunHeadless(frames, options.frameTime);
+        // A window where there is a display, unless asked to run headless; a headless run with no
+        // frame count plays a few seconds and stops.
+        std::unique_ptr<engine::Window> window;
+        std::unique_ptr<engine::SceneRenderer> renderer;
+        uint64_t ran = 0;
+        if (!options.headless && engine::Window::DisplayAvailable()) {
+            window = engine::Window::Open();
+            renderer = std::make_unique<engine::SceneRenderer>(engine, *window);
+            ran = engine::WindowedRunner(engine, *window).Run(options.frames);
+        } else {
+            // A headless run draws nothing; a screenshot renders its last frame offscreen.
+            if (!options.screenshot.empty()) {
+                window = engine::Window::OpenOffscreen(engine::Screen::DEFAULT_WIDTH,
+                                                       engine::Screen::DEFAULT_HEIGHT);
+                renderer = std::make_unique<engine::SceneRenderer>(engine, *window, false);
+            }
+            uint64_t frames =
+                options.frames ? options.frames : static_cast<uint64_t>(5.0f / options.frameTime);
+            ran = engine.RunHeadless(frames, options.frameTime);
+            if (renderer) renderer->Render();
+        }
         std::printf("ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(ran),
                     engine.clock().time);
         ReportScenes();
+        if (!options.screenshot.empty() && window) {
+            engine::Image shot = window->ReadPixels();
+            shot.WritePng(options.screenshot);
+            std::printf("screenshot %s (%dx%d)\n", options.screenshot.c_str(), shot.Width(), shot.Height());
+        }
+    } catch (const engine::RenderError& e) {
+        std::fprintf(stderr, "game: %s\n", e.what());
+        return 1;
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "game: %s\n", e.what());
         return 1;

@@ -183,7 +183,7 @@ void ParticleSystem::Simulate(float dt) {
         float cycleEnd = std::min(after, _duration);
         burstsIn(before, cycleEnd, before == 0);
         _emitCarry += _rateOverTime * (std::min(after, _duration) - before);
-        int n = int(_emitCarry);
+        int n = int(_emitCarry + 1e-4f); // rounding slack, so 20 per second for 1 s is 20
         _emitCarry -= float(n);
         Emit(n);
         _time = after;

@@ -97,6 +97,8 @@ TEST(PictureRuns, PicturesAreIdenticalFromRunToRun) {
         hash = renderer.Capture().Hash();
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+    // Pinned for Mesa's llvmpipe: a change here means the picture changed (shading, meshes, sizes).
+    EXPECT_EQ(hashes[0], 0xeb396b318fc16f98ull) << std::hex << hashes[0];
 }
 
 TEST_F(PictureTest, ScreenshotWritesAPngThatReadsBack) {
