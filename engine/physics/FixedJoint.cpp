@@ -1,0 +1,5 @@
+#include "engine/physics/FixedJoint.h"
+
+QUORVEL_TYPE_NAMED(engine::FixedJoint, "FixedJoint") {
+    type.Base<engine::Joint>();
+}

@@ -1,0 +1,784 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SpringJoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics {
+namespace {
+
+std::unique_ptr<PhysicsWorld> g_world;
+
+// Lives inside the engine's onPhysicsStep subscriber list: when the engine goes, its event list
+// goes, and this takes the world with it.
+struct EngineTie {
+    ~EngineTie() { g_world.reset(); }
+};
+
+uint64_t PairKey(const Collider& a, const Collider& b) {
+    uint32_t x = static_cast<uint32_t>(a.GetInstanceID()), y = static_cast<uint32_t>(b.GetInstanceID());
+    if (x > y) std::swap(x, y);
+    return (static_cast<uint64_t>(x) << 32) | y;
+}
+
+float ScaleMax(const Vector3& s) {
+    return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+float Volume(const ColliderShape& shape, const Vector3& s) {
+    switch (shape.kind) {
+    case ColliderShape::Kind::Box:
+        return std::fabs(shape.size.x * s.x * shape.size.y * s.y * shape.size.z * s.z);
+    case ColliderShape::Kind::Sphere: {
+        float r = shape.radius * ScaleMax(s);
+        return 4.18879f * r * r * r;
+    }
+    case ColliderShape::Kind::Capsule: {
+        float r = shape.radius, h = shape.height;
+        return 3.14159f * r * r * std::max(0.0f, h - 2 * r) + 4.18879f * r * r * r;
+    }
+    }
+    return 1.0f;
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
+           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+// Bullet's damping multiplies velocity by (1 - d)^dt each step; our drag divides it by
+// (1 + drag * dt).
+float DampingFor(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return btScalar(0.5) * (a->getFriction() + b->getFriction());
+}
+
+btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return btScalar(0.5) * (a->getRestitution() + b->getRestitution());
+}
+
+} // namespace
+
+// Decides which pairs of collision objects the broadphase keeps: layers, ignored pairs, joints,
+// static-static and same-body pairs.
+struct PhysicsWorld::Filter : btOverlapFilterCallback {
+    PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return world->ObjectsCollide(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                     static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+PhysicsWorld* PhysicsWorld::Get() {
+    if (g_world) return g_world.get();
+    if (!Engine::Exists()) return nullptr;
+    g_world = std::make_unique<PhysicsWorld>();
+    Engine::Current().onPhysicsStep.Add([tie = std::make_shared<EngineTie>()](float dt) {
+        if (g_world) g_world->Step(dt);
+    });
+    return g_world.get();
+}
+
+PhysicsWorld* PhysicsWorld::Existing() {
+    return g_world.get();
+}
+
+Settings& PhysicsWorld::Defaults() {
+    static Settings defaults;
+    return defaults;
+}
+
+PhysicsWorld::PhysicsWorld() : _settings(Defaults()) {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get());
+    _filter = std::make_unique<Filter>();
+    _filter->world = this;
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _contacts = std::make_unique<ContactTracker>();
+    gCalculateCombinedFrictionCallback = &CombineFriction;
+    gCalculateCombinedRestitutionCallback = &CombineRestitution;
+    ApplyGravity();
+    _queryObject.setUserIndex(KIND_QUERY);
+    _queryObject.setActivationState(DISABLE_DEACTIVATION);
+    _queryScratch.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive the world only while the engine tears down; leave them detached.
+    for (Joint* j : _joints)
+        if (j->_state && j->_state->constraint) {
+            _world->removeConstraint(j->_state->constraint.get());
+            j->_state->constraint.reset();
+            j->_state->built = false;
+        }
+    for (Rigidbody* rb : _bodies)
+        if (rb->_state && rb->_state->inWorld) {
+            _world->removeRigidBody(rb->_state->body.get());
+            rb->_state->inWorld = false;
+        }
+    for (Collider* c : _colliders)
+        if (c->_state && c->_state->object) _world->removeCollisionObject(c->_state->object.get());
+}
+
+void PhysicsWorld::ApplyGravity() {
+    _world->setGravity(ToBt(_settings.gravity));
+    for (Rigidbody* rb : _bodies)
+        if (rb->_state->inWorld) rb->_state->body->activate(true);
+}
+
+btTransform PhysicsWorld::PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
+
+// --- filtering -------------------------------------------------------------------------------
+
+bool PhysicsWorld::PairCollides(const Collider& a, const Collider& b) const {
+    if (!LayersCollide(a.gameObject().Layer(), b.gameObject().Layer())) return false;
+    return !IsIgnored(a, b);
+}
+
+void PhysicsWorld::SetIgnored(const Collider& a, const Collider& b, bool ignore) {
+    if (ignore)
+        _ignored.insert(PairKey(a, b));
+    else
+        _ignored.erase(PairKey(a, b));
+}
+
+bool PhysicsWorld::IsIgnored(const Collider& a, const Collider& b) const {
+    return !_ignored.empty() && _ignored.count(PairKey(a, b)) != 0;
+}
+
+bool PhysicsWorld::ObjectsCollide(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (a->getUserIndex() == KIND_QUERY || b->getUserIndex() == KIND_QUERY) return true;
+    Rigidbody* ra = BodyOf(a);
+    Rigidbody* rb = BodyOf(b);
+    if (ra && ra == rb) return false;
+    // Lists of what each object stands for: a body's solid colliders, or one collider.
+    const Collider* single[2] = {nullptr, nullptr};
+    const std::vector<Collider*>* lists[2] = {nullptr, nullptr};
+    const btCollisionObject* objs[2] = {a, b};
+    bool trigger = false;
+    for (int i = 0; i < 2; ++i) {
+        if (objs[i]->getUserIndex() == KIND_BODY) {
+            lists[i] = &static_cast<BodyState*>(objs[i]->getUserPointer())->colliders;
+            if (lists[i]->empty()) return false;
+        } else {
+            single[i] = static_cast<ColliderState*>(objs[i]->getUserPointer())->owner;
+            trigger = trigger || single[i]->IsTrigger();
+        }
+    }
+    // Something must move: a dynamic body, or a trigger on any body.
+    bool dynamic = (ra && !ra->IsKinematic() && a->getUserIndex() == KIND_BODY) ||
+                   (rb && !rb->IsKinematic() && b->getUserIndex() == KIND_BODY);
+    if (!dynamic && !(trigger && (ra || rb))) return false;
+    if (ra && rb && !_jointPairs.empty()) {
+        uint32_t x = static_cast<uint32_t>(ra->GetInstanceID()), y = static_cast<uint32_t>(rb->GetInstanceID());
+        if (x > y) std::swap(x, y);
+        if (_jointPairs.count((static_cast<uint64_t>(x) << 32) | y)) return false;
+    }
+    // A compound collides when any of its colliders may touch the other side.
+    auto each = [&](int i, auto&& fn) {
+        if (single[i]) return fn(*single[i]);
+        for (Collider* c : *lists[i])
+            if (fn(*c)) return true;
+        return false;
+    };
+    return each(0, [&](const Collider& ca) { return each(1, [&](const Collider& cb) { return PairCollides(ca, cb); }); });
+}
+
+void PhysicsWorld::Refresh(btCollisionObject* object) {
+    if (object && object->getBroadphaseHandle()) _refresh.push_back(object);
+}
+
+void PhysicsWorld::FilterChanged() {
+    _refreshAll = true;
+}
+
+void PhysicsWorld::FilterChanged(Collider& c) {
+    ColliderState* s = c._state.get();
+    if (!s || !s->registered) return;
+    if (s->object)
+        Refresh(s->object.get());
+    else if (s->body)
+        Refresh(s->body->_state->body.get());
+}
+
+void PhysicsWorld::ForgetCollider(const Collider& c) {
+    if (_ignored.empty()) return;
+    uint32_t id = static_cast<uint32_t>(c.GetInstanceID());
+    for (auto it = _ignored.begin(); it != _ignored.end();)
+        if (static_cast<uint32_t>(*it >> 32) == id || static_cast<uint32_t>(*it) == id)
+            it = _ignored.erase(it);
+        else
+            ++it;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == KIND_COLLIDER) return static_cast<ColliderState*>(object->getUserPointer())->owner;
+    if (object->getUserIndex() != KIND_BODY) return nullptr;
+    auto& list = static_cast<BodyState*>(object->getUserPointer())->colliders;
+    if (list.empty()) return nullptr;
+    if (list.size() == 1) return list[0];
+    if (childIndex < 0 || childIndex >= static_cast<int>(list.size())) return list[0];
+    return list[static_cast<size_t>(childIndex)];
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* object) const {
+    if (object->getUserIndex() == KIND_BODY) return static_cast<BodyState*>(object->getUserPointer())->owner;
+    if (object->getUserIndex() == KIND_COLLIDER) return static_cast<ColliderState*>(object->getUserPointer())->body;
+    return nullptr;
+}
+
+// --- colliders -------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (!c._state) c._state = std::make_unique<ColliderState>();
+    ColliderState& s = *c._state;
+    s.owner = &c;
+    if (s.registered) return;
+    s.registered = true;
+    _colliders.push_back(&c);
+    s.pending = true;
+    _pending.push_back(&c);
+    _dirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    ColliderState* s = c._state.get();
+    if (!s || !s->registered) return;
+    Detach(c);
+    s->registered = false;
+    s->pending = false;
+    std::erase(_colliders, &c);
+    std::erase(_pending, &c);
+    _contacts->Forget(c);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    ColliderState* s = c._state.get();
+    if (!s || !s->registered || s->pending) return;
+    Detach(c);
+    s->pending = true;
+    _pending.push_back(&c);
+    _dirty = true;
+}
+
+void PhysicsWorld::BuildShape(Collider& c) {
+    ColliderState& s = *c._state;
+    ColliderShape shape = c.Shape();
+    Vector3 scale = c.transform().LossyScale();
+    s.scale = scale;
+    Vector3 center = Vector3::Scale(shape.center, scale);
+    s.shapeOffset = btTransform(btQuaternion::getIdentity(), ToBt(center));
+    switch (shape.kind) {
+    case ColliderShape::Kind::Box: {
+        Vector3 half = Vector3::Scale(shape.size, scale) * 0.5f;
+        half = {std::max(std::fabs(half.x), 1e-4f), std::max(std::fabs(half.y), 1e-4f),
+                std::max(std::fabs(half.z), 1e-4f)};
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+        s.shape = std::move(box);
+        break;
+    }
+    case ColliderShape::Kind::Sphere:
+        s.shape = std::make_unique<btSphereShape>(std::max(1e-4f, shape.radius * ScaleMax(scale)));
+        break;
+    case ColliderShape::Kind::Capsule: {
+        int d = std::clamp(shape.direction, 0, 2);
+        float axisScale = std::fabs(scale[d]);
+        float radiusScale = std::max(std::fabs(scale[(d + 1) % 3]), std::fabs(scale[(d + 2) % 3]));
+        float r = std::max(1e-4f, shape.radius * radiusScale);
+        float cylinder = shape.height * axisScale - 2 * r;
+        if (cylinder <= 0)
+            s.shape = std::make_unique<btSphereShape>(r);
+        else if (d == 0)
+            s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (d == 1)
+            s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        else
+            s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        break;
+    }
+    }
+    s.material = c.Material();
+    s.materialRevision = s.material ? s.material->Revision() : 0;
+}
+
+// Finds the collider's body and puts it in the world: into the body's shape, as a trigger that
+// follows the body, or as a static object.
+void PhysicsWorld::Attach(Collider& c) {
+    ColliderState& s = *c._state;
+    s.pending = false;
+    BuildShape(c);
+    s.layer = c.gameObject().Layer();
+    s.stamp = c.transform().ChangeStamp();
+    Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>();
+    if (rb && !(rb->_state && rb->_state->registered)) rb = nullptr;
+    s.body = rb;
+    if (rb) {
+        BodyState& b = *rb->_state;
+        s.poseInBody = PoseOf(rb->transform()).inverse() * PoseOf(c.transform()) * s.shapeOffset;
+        if (c.IsTrigger()) {
+            b.triggers.push_back(&c);
+        } else {
+            s.childIndex = static_cast<int>(b.colliders.size());
+            b.colliders.push_back(&c);
+            b.shapeDirty = true;
+            return;
+        }
+    }
+    // Its own collision object: a static collider or a trigger.
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setCollisionShape(s.shape.get());
+    s.object->setUserIndex(KIND_COLLIDER);
+    s.object->setUserPointer(&s);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.IsTrigger()) flags = btCollisionObject::CF_NO_CONTACT_RESPONSE | (rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+    s.object->setCollisionFlags(flags);
+    if (c.IsTrigger()) s.object->setActivationState(DISABLE_DEACTIVATION);
+    s.object->setFriction(s.material ? s.material->DynamicFriction() : 0.6f);
+    s.object->setRestitution(s.material ? s.material->Bounciness() : 0.0f);
+    PlaceColliderObject(s);
+    _world->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::PlaceColliderObject(ColliderState& s) {
+    if (!s.object) return;
+    btTransform pose;
+    if (s.body) {
+        BodyState& b = *s.body->_state;
+        pose = (b.inWorld ? b.body->getWorldTransform() * b.comOffset.inverse() : PoseOf(s.body->transform())) *
+               s.poseInBody;
+    } else {
+        pose = PoseOf(s.owner->transform()) * s.shapeOffset;
+    }
+    s.object->setWorldTransform(pose);
+    s.object->setInterpolationWorldTransform(pose);
+    if (s.object->getBroadphaseHandle()) _world->updateSingleAabb(s.object.get());
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    ColliderState& s = *c._state;
+    if (s.pending) return;
+    if (s.object) {
+        _world->removeCollisionObject(s.object.get());
+        s.object.reset();
+    }
+    if (s.body) {
+        BodyState& b = *s.body->_state;
+        if (c.IsTrigger() || std::find(b.triggers.begin(), b.triggers.end(), &c) != b.triggers.end())
+            std::erase(b.triggers, &c);
+        auto it = std::find(b.colliders.begin(), b.colliders.end(), &c);
+        if (it != b.colliders.end()) {
+            b.colliders.erase(it);
+            for (size_t i = 0; i < b.colliders.size(); ++i)
+                b.colliders[i]->_state->childIndex = static_cast<int>(i);
+            b.shapeDirty = true;
+            // The shape goes now: Bullet must not keep a pointer to it.
+            if (b.inWorld) RebuildBody(b);
+        }
+    }
+    s.body = nullptr;
+    s.childIndex = -1;
+    s.shape.reset();
+}
+
+// --- bodies ----------------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (!rb._state) rb._state = std::make_unique<BodyState>();
+    BodyState& s = *rb._state;
+    s.owner = &rb;
+    if (s.registered) return;
+    s.registered = true;
+    s.shapeDirty = true;
+    s.stamp = ~0ull;
+    _bodies.push_back(&rb);
+    _bodiesUnsorted = true;
+    _dirty = true;
+    // Colliders at and below the body now belong to it (unless a nearer body claims them).
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
+        if (c->_state && c->_state->registered) ColliderChanged(*c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    BodyState* s = rb._state.get();
+    if (!s || !s->registered) return;
+    // Joints on or to this body come down first; Bullet's constraints point at the body.
+    for (Joint* j : std::vector<Joint*>(s->joints)) {
+        TearDownJoint(*j);
+        j->_state->dirty = true;
+        _dirty = true;
+    }
+    s->joints.clear();
+    if (s->inWorld) {
+        rb._velocity = FromBt(s->body->getLinearVelocity());
+        rb._angularVelocity = FromBt(s->body->getAngularVelocity());
+    }
+    RemoveFromWorld(*s);
+    s->registered = false;
+    std::erase(_bodies, &rb);
+    std::vector<Collider*> attached = s->colliders;
+    attached.insert(attached.end(), s->triggers.begin(), s->triggers.end());
+    for (Collider* c : attached) {
+        ColliderState& cs = *c->_state;
+        if (cs.object) {
+            _world->removeCollisionObject(cs.object.get());
+            cs.object.reset();
+        }
+        cs.body = nullptr;
+        cs.childIndex = -1;
+        cs.pending = true;
+        _pending.push_back(c);
+    }
+    _dirty = true;
+    s->colliders.clear();
+    s->triggers.clear();
+    s->compound.reset();
+    s->body.reset();
+}
+
+void PhysicsWorld::RemoveFromWorld(BodyState& s) {
+    if (!s.inWorld) return;
+    _world->removeRigidBody(s.body.get());
+    s.inWorld = false;
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
+    BodyState* s = rb._state.get();
+    if (!s || !s->registered) return;
+    if (s->inWorld && s->body->isKinematicObject() != rb._isKinematic) {
+        s->shapeDirty = true;
+        _dirty = true;
+        return;
+    }
+    if (s->inWorld) ApplyBodySettings(*s);
+}
+
+// Builds the body's shape, mass and frame from its colliders and (re)enters it in the world.
+void PhysicsWorld::RebuildBody(BodyState& s) {
+    Rigidbody& rb = *s.owner;
+    s.shapeDirty = false;
+    btTransform objectPose = s.inWorld ? s.body->getWorldTransform() * s.comOffset.inverse() : PoseOf(rb.transform());
+    btVector3 linear = s.inWorld ? s.body->getLinearVelocity() : ToBt(rb._velocity);
+    btVector3 angular = s.inWorld ? s.body->getAngularVelocity() : ToBt(rb._angularVelocity);
+    RemoveFromWorld(s);
+
+    btCollisionShape* shape = nullptr;
+    btVector3 inertia(0, 0, 0);
+    float mass = rb._mass;
+    std::unique_ptr<btCompoundShape> oldCompound = std::move(s.compound);
+    if (s.colliders.empty()) {
+        if (!s.empty) s.empty = std::make_unique<btEmptyShape>();
+        shape = s.empty.get();
+        s.comOffset.setIdentity();
+        inertia = btVector3(1, 1, 1) * (0.1f * mass);
+    } else if (s.colliders.size() == 1) {
+        ColliderState& c = *s.colliders[0]->_state;
+        shape = c.shape.get();
+        s.comOffset = c.poseInBody;
+        shape->calculateLocalInertia(mass, inertia);
+    } else {
+        s.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(s.colliders.size()));
+        std::vector<btScalar> masses;
+        float total = 0;
+        for (Collider* c : s.colliders) {
+            s.compound->addChildShape(c->_state->poseInBody, c->_state->shape.get());
+            float v = std::max(1e-6f, Volume(c->Shape(), c->_state->scale));
+            masses.push_back(v);
+            total += v;
+        }
+        for (btScalar& m : masses)
+            m *= mass / total;
+        btTransform principal;
+        s.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        for (int i = 0; i < s.compound->getNumChildShapes(); ++i)
+            s.compound->updateChildTransform(i, principal.inverse() * s.compound->getChildTransform(i), false);
+        s.compound->recalculateLocalAabb();
+        s.comOffset = principal;
+        shape = s.compound.get();
+    }
+    if (!s.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        s.body = std::make_unique<btRigidBody>(info);
+        s.body->setUserIndex(KIND_BODY);
+        s.body->setUserPointer(&s);
+    } else {
+        s.body->setCollisionShape(shape);
+    }
+    btTransform pose = objectPose * s.comOffset;
+    s.body->setWorldTransform(pose);
+    s.body->setInterpolationWorldTransform(pose);
+    s.inertia = inertia;
+    s.inertiaMass = mass;
+    ApplyBodySettings(s);
+    s.body->setLinearVelocity(rb._isKinematic ? btVector3(0, 0, 0) : linear);
+    s.body->setAngularVelocity(rb._isKinematic ? btVector3(0, 0, 0) : angular);
+    s.body->setInterpolationLinearVelocity(s.body->getLinearVelocity());
+    s.body->setInterpolationAngularVelocity(s.body->getAngularVelocity());
+    _world->addRigidBody(s.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    s.inWorld = true;
+    s.stamp = rb.transform().ChangeStamp();
+    oldCompound.reset();
+    // Joints hold frames relative to the body's centre, which may have moved.
+    for (Joint* j : s.joints)
+        j->_state->dirty = true;
+    if (!s.joints.empty()) _dirty = true;
+    for (Collider* t : s.triggers)
+        PlaceColliderObject(*t->_state);
+}
+
+void PhysicsWorld::ApplyBodySettings(BodyState& s) {
+    Rigidbody& rb = *s.owner;
+    btRigidBody& body = *s.body;
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rb._isKinematic) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setCollisionFlags(flags);
+        body.setMassProps(rb._mass, s.inertia * (rb._mass / std::max(1e-7f, s.inertiaMass)));
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    }
+    body.updateInertiaTensor();
+    body.setDamping(DampingFor(rb._drag, _dampingStep), DampingFor(rb._angularDrag, _dampingStep));
+    if (rb._useGravity) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(_world->getGravity());
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    auto free = [&](RigidbodyConstraints f) { return HasFlag(rb._constraints, f) ? 0.0f : 1.0f; };
+    body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+                                   free(RigidbodyConstraints::FreezePositionZ)));
+    body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+                                    free(RigidbodyConstraints::FreezeRotationZ)));
+    float sleepSpeed = std::sqrt(2.0f * std::max(0.0f, rb._sleepThreshold));
+    body.setSleepingThresholds(sleepSpeed, sleepSpeed);
+    if (rb._collisionDetection == CollisionDetectionMode::Continuous) {
+        btVector3 c;
+        btScalar r;
+        body.getCollisionShape()->getBoundingSphere(c, r);
+        body.setCcdMotionThreshold(r * 0.5f);
+        body.setCcdSweptSphereRadius(r * 0.4f);
+    } else {
+        body.setCcdMotionThreshold(0);
+    }
+    const PhysicMaterial* m = s.colliders.empty() ? nullptr : s.colliders[0]->_state->material;
+    body.setFriction(m ? m->DynamicFriction() : 0.6f);
+    body.setRestitution(m ? m->Bounciness() : 0.0f);
+}
+
+void PhysicsWorld::SortBodies() {
+    bool ordered = true;
+    int last = -1;
+    for (Rigidbody* rb : _bodies) {
+        int depth = 0;
+        for (Transform* p = rb->transform().Parent(); p; p = p->Parent())
+            ++depth;
+        rb->_state->depth = depth;
+        ordered = ordered && depth >= last;
+        last = depth;
+    }
+    if (ordered && !_bodiesUnsorted) return;
+    std::stable_sort(_bodies.begin(), _bodies.end(),
+                     [](Rigidbody* a, Rigidbody* b) { return a->_state->depth < b->_state->depth; });
+    _bodiesUnsorted = false;
+}
+
+// --- flush and step --------------------------------------------------------------------------
+
+void PhysicsWorld::Flush(bool syncTransforms) {
+    if (_dirty) {
+        _dirty = false;
+        while (!_pending.empty()) {
+            std::vector<Collider*> pending;
+            pending.swap(_pending);
+            for (Collider* c : pending)
+                if (c->_state && c->_state->registered && c->_state->pending) Attach(*c);
+        }
+        for (Rigidbody* rb : _bodies)
+            if (rb->_state->shapeDirty) RebuildBody(*rb->_state);
+        bool waiting = false;
+        for (Joint* j : _joints)
+            if (j->_state->dirty && !j->_state->broken) {
+                BuildJoint(*j);
+                waiting = waiting || j->_state->dirty;
+            }
+        // Joints whose bodies are not in the world yet try again at every flush.
+        _dirty = waiting;
+    }
+    if (syncTransforms) SyncFromTransforms();
+    if (_refreshAll) {
+        _refreshAll = false;
+        _refresh.clear();
+        btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            _world->refreshBroadphaseProxy(objects[i]);
+    } else if (!_refresh.empty()) {
+        std::sort(_refresh.begin(), _refresh.end());
+        _refresh.erase(std::unique(_refresh.begin(), _refresh.end()), _refresh.end());
+        for (btCollisionObject* o : _refresh)
+            _world->refreshBroadphaseProxy(o);
+        _refresh.clear();
+    }
+}
+
+// Transforms moved by code since the last step move their bodies and colliders.
+void PhysicsWorld::SyncFromTransforms() {
+    for (Rigidbody* rb : _bodies) {
+        BodyState& s = *rb->_state;
+        if (!s.inWorld) continue;
+        uint64_t stamp = rb->transform().ChangeStamp();
+        if (stamp != s.stamp) {
+            s.stamp = stamp;
+            btTransform pose = PoseOf(rb->transform()) * s.comOffset;
+            s.body->setWorldTransform(pose);
+            s.body->setInterpolationWorldTransform(pose);
+            s.body->activate(true);
+            _world->updateSingleAabb(s.body.get());
+            for (Collider* t : s.triggers)
+                PlaceColliderObject(*t->_state);
+        }
+        if (s.hasKinematicTarget) {
+            s.hasKinematicTarget = false;
+            btTransform pose = s.kinematicTarget * s.comOffset;
+            s.body->setWorldTransform(pose);
+            if (rb->_isKinematic) {
+                s.moved = true;
+            } else {
+                s.body->setInterpolationWorldTransform(pose);
+                s.body->activate(true);
+            }
+            _world->updateSingleAabb(s.body.get());
+        }
+    }
+    for (Collider* c : _colliders) {
+        ColliderState& s = *c->_state;
+        if (s.pending) continue;
+        int layer = c->gameObject().Layer();
+        if (layer != s.layer) {
+            s.layer = layer;
+            FilterChanged(*c);
+        }
+        if (s.material && s.material->Revision() != s.materialRevision) {
+            s.materialRevision = s.material->Revision();
+            if (s.object) {
+                s.object->setFriction(s.material->DynamicFriction());
+                s.object->setRestitution(s.material->Bounciness());
+            } else if (s.body) {
+                ApplyBodySettings(*s.body->_state);
+            }
+        }
+        uint64_t stamp = c->transform().ChangeStamp();
+        if (stamp == s.stamp) continue;
+        s.stamp = stamp;
+        Vector3 scale = c->transform().LossyScale();
+        if (!Vector3::Approximately(scale, s.scale, 1e-6f)) {
+            ColliderChanged(*c);
+            continue;
+        }
+        if (!s.body) {
+            PlaceColliderObject(s);
+            continue;
+        }
+        if (&c->gameObject() == &s.body->gameObject()) continue;
+        btTransform inBody = PoseOf(s.body->transform()).inverse() * PoseOf(c->transform()) * s.shapeOffset;
+        if (SamePose(inBody, s.poseInBody)) continue;
+        s.poseInBody = inBody;
+        if (c->IsTrigger()) {
+            PlaceColliderObject(s);
+        } else {
+            s.body->_state->shapeDirty = true;
+            _dirty = true;
+        }
+    }
+    // Colliders whose scale or place in their body changed are rebuilt now.
+    if (_dirty) Flush(false);
+}
+
+void PhysicsWorld::Step(float dt) {
+    Flush();
+    SortBodies();
+    bool newStep = dt != _dampingStep;
+    _dampingStep = dt;
+    int iterations = 0;
+    for (Rigidbody* rb : _bodies) {
+        BodyState& s = *rb->_state;
+        if (!s.inWorld) continue;
+        if (newStep) ApplyBodySettings(s);
+        if (!rb->_isKinematic && s.body->isActive())
+            iterations = std::max({iterations, rb->_solverIterations, rb->_solverVelocityIterations});
+    }
+    _world->getSolverInfo().m_numIterations = iterations > 0 ? iterations : _settings.solverIterations;
+    ApplySpringJoints(dt);
+    _world->stepSimulation(dt, 0, dt);
+    WriteBack();
+    CheckBreaks(dt);
+    _contacts->Update(*this);
+    if (!_broken.empty()) {
+        std::vector<Joint*> broken;
+        broken.swap(_broken);
+        std::vector<Ref<Joint>> refs(broken.begin(), broken.end());
+        for (Ref<Joint>& j : refs) {
+            if (!j) continue;
+            float force = j->_state ? j->_state->breakForceSeen : 0.0f;
+            Joint* joint = j.Get();
+            Engine::Current().Call(*joint, "onJointBreak", [&] { joint->onJointBreak.Invoke(force); });
+            if (j) Object::Destroy(j.Get());
+        }
+    }
+}
+
+// Dynamic bodies write their pose to their transforms, parents first; angular speed is capped.
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* rb : _bodies) {
+        BodyState& s = *rb->_state;
+        if (!s.inWorld) continue;
+        btRigidBody& body = *s.body;
+        if (rb->_isKinematic) {
+            if (!s.moved) continue;
+            s.moved = false;
+        } else if (!body.isActive()) {
+            continue;
+        } else {
+            btVector3 w = body.getAngularVelocity();
+            float max = rb->_maxAngularVelocity;
+            if (w.length2() > max * max) body.setAngularVelocity(w * (max / w.length()));
+        }
+        btTransform pose = body.getWorldTransform() * s.comOffset.inverse();
+        Transform& t = rb->transform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        s.stamp = t.ChangeStamp();
+        for (Collider* c : s.colliders)
+            c->_state->stamp = c->transform().ChangeStamp();
+        for (Collider* c : s.triggers) {
+            c->_state->stamp = c->transform().ChangeStamp();
+            PlaceColliderObject(*c->_state);
+        }
+    }
+}
+
+} // namespace engine::physics

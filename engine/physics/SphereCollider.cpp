@@ -1,0 +1,31 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void SphereCollider::SetCenter(const Vector3& c) {
+    _center = c;
+    ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float r) {
+    _radius = std::max(0.0f, r);
+    ShapeChanged();
+}
+
+ColliderShape SphereCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.center = _center;
+    s.radius = _radius;
+    return s;
+}
+
+} // namespace engine
+
+QUORVEL_TYPE_NAMED(engine::SphereCollider, "SphereCollider") {
+    type.Base<engine::Collider>()
+        .Field<&engine::SphereCollider::_center>("_center")
+        .Field<&engine::SphereCollider::_radius>("_radius");
+}
