@@ -55,20 +55,16 @@ Value GraphBuilder::AddRegistered(std::type_index type, const void* object) {
     const TypeRegistration* r = registry_.FindByType(type);
     if (r == nullptr) throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
     if (++depth_ > MAX_DEPTH) throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH));
-    const std::size_t index = reinterpret_cast<std::size_t>(r);
-    auto cached = classes_.find(index);
-    if (cached == classes_.end()) {
-        cached =
-            classes_
-                .emplace(index, graph_.AddClass(ClassInfo{r->key.library, r->key.typeName, r->members, true}))
-                .first;
-    }
+    // One class per registration and graph; nested conversions below may add more.
+    const auto [cached, added] = classes_.emplace(reinterpret_cast<std::size_t>(r), ClassId{0});
+    if (added) cached->second = graph_.AddClass(ClassInfo{r->key.library, r->key.typeName, r->members, true});
+    const ClassId classId = cached->second;
     // The registration, not the graph, names the members: the graph's class list may grow meanwhile.
     std::vector<Value> values(r->members.size());
     ClassWriter writer(*this, r->key.typeName, r->members, values);
     r->write(object, writer);
     --depth_;
-    return graph_.AddInstance(cached->second, std::move(values), r->kind == TypeKind::ValueType);
+    return graph_.AddInstance(classId, std::move(values), r->kind == TypeKind::ValueType);
 }
 
 MemberType GraphBuilder::RegisteredType(std::type_index type) const {
