@@ -11,7 +11,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedRunner.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 #include <algorithm>
 #include <cmath>

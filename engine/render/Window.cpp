@@ -1,9 +1,10 @@
 #include "engine/render/Window.h"
 
+#include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/InputState.h"
 #include "engine/render/RenderError.h"
-#include "engine/render/Screen.h"
+#include "engine/render/WindowInput.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -172,7 +173,44 @@ void Window::SetVSync(bool on) {
     if (!_impl->offscreen) SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
-WindowEvents Window::PumpEvents(InputState& input) {
+namespace {
+// SDL's keycodes are the characters for printable keys, like ours; the rest are mapped by name.
+KeyCode ToKeyCode(SDL_Keycode sym) {
+    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9) || sym == SDLK_SPACE ||
+        sym == SDLK_RETURN || sym == SDLK_ESCAPE || sym == SDLK_BACKSPACE || sym == SDLK_TAB ||
+        sym == SDLK_DELETE)
+        return static_cast<KeyCode>(sym);
+    switch (sym) {
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    default:
+        break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    return KeyCode::None;
+}
+} // namespace
+
+WindowEvents Window::PumpEvents(WindowInput& input) {
     WindowEvents out;
     SDL_Event e;
     float h = float(_impl->height);
@@ -229,7 +267,11 @@ WindowEvents Window::PumpEvents(InputState& input) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (!e.key.repeat) input.KeyChange(int(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+            if (!e.key.repeat) {
+                input.KeyChange(int(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+                if (KeyCode key = ToKeyCode(e.key.keysym.sym); key != KeyCode::None)
+                    InputState::PushKey(key, e.type == SDL_KEYDOWN);
+            }
             break;
         default:
             break;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class GraphicsDevice;
-struct InputState;
+struct WindowInput;
 
 struct WindowOptions {
     std::string title = "Quorvel";
@@ -22,7 +22,7 @@ struct WindowOptions {
     bool vsync = true;
 };
 
-// What the platform said since the last PumpEvents (besides input, which goes to InputState).
+// What the platform said since the last PumpEvents (besides input, which goes to WindowInput).
 struct WindowEvents {
     bool quit = false;
     bool focusChanged = false, focused = true;
@@ -54,7 +54,7 @@ public:
     void SetVSync(bool on);
 
     // Reads pending platform events into `input` and returns the window's own.
-    WindowEvents PumpEvents(InputState& input);
+    WindowEvents PumpEvents(WindowInput& input);
 
     struct Impl; // the SDL and GL state, in Window.cpp
 

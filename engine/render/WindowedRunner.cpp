@@ -2,17 +2,26 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/render/InputState.h"
+#include "engine/platform/InputState.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowInput.h"
 
 #include <SDL2/SDL.h>
 
 namespace engine {
 
 void WindowedRunner::Step(float frameTime) {
-    InputState& input = InputState::Current();
+    WindowInput& input = WindowInput::Current();
     input.BeginFrame();
     WindowEvents events = _window.PumpEvents(input);
+    // The game reads one primary pointer: the first finger down where there is touch, else the mouse.
+    const PointerState* primary = &input.mouse;
+    for (const PointerState& touch : input.touches)
+        if (touch.active) {
+            primary = &touch;
+            break;
+        }
+    if (primary->active || primary->released) InputState::SetPointer(primary->position, primary->down);
     if (events.quit) Application::Quit();
     if (events.focusChanged) _engine.NotifyFocus(events.focused);
     if (events.minimizedChanged && events.minimized != _minimized) {

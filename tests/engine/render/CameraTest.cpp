@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Window.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
-#include "engine/render/InputState.h"
+#include "engine/platform/InputState.h"
+#include "engine/render/WindowInput.h"
 #include "engine/render/WindowedRunner.h"
 
 #include <SDL2/SDL.h>
@@ -91,15 +92,22 @@ TEST_F(RunnerTest, MouseAndKeysArriveInTheInputState) {
     SDL_Event k{};
     k.type = SDL_KEYDOWN;
     k.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    k.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&k);
     runner.Step(0.02f);
-    const InputState& in = InputState::Current();
+    const WindowInput& in = WindowInput::Current();
     EXPECT_TRUE(in.mouse.pressed);
     EXPECT_EQ(in.mouse.position, Vector2(10, 60)) << "origin at the bottom-left";
     EXPECT_TRUE(in.keyboard.Pressed(Key::Escape));
+    // What the game reads: the engine's input state, latched at the frame start.
+    EXPECT_TRUE(InputState::PointerDown());
+    EXPECT_EQ(InputState::PointerPosition(), Vector2(10, 60));
+    EXPECT_TRUE(InputState::GetKeyDown(KeyCode::Escape));
     runner.Step(0.02f);
     EXPECT_FALSE(in.mouse.pressed);
     EXPECT_TRUE(in.mouse.down);
+    EXPECT_TRUE(InputState::PointerHeld());
+    EXPECT_FALSE(InputState::PointerDown());
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // The per-frame input state: edges last one frame, touches take and free slots.
-#include "engine/render/InputState.h"
+#include "engine/render/WindowInput.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
 
-TEST(InputState, MouseEdgesAndDeltaLastOneFrame) {
-    InputState in;
+TEST(WindowInput, MouseEdgesAndDeltaLastOneFrame) {
+    WindowInput in;
     in.BeginFrame();
     in.MouseMove({10, 20});
     in.MouseButton(true);
@@ -24,8 +24,8 @@ TEST(InputState, MouseEdgesAndDeltaLastOneFrame) {
     EXPECT_FALSE(in.mouse.released);
 }
 
-TEST(InputState, TouchesTakeAndFreeSlots) {
-    InputState in;
+TEST(WindowInput, TouchesTakeAndFreeSlots) {
+    WindowInput in;
     in.Touch(7, true, {1, 1});
     in.Touch(9, true, {2, 2});
     in.TouchMove(9, {4, 5});
@@ -39,8 +39,8 @@ TEST(InputState, TouchesTakeAndFreeSlots) {
     EXPECT_EQ(in.ActiveTouchCount(), 1);
 }
 
-TEST(InputState, KeysByScancode) {
-    InputState in;
+TEST(WindowInput, KeysByScancode) {
+    WindowInput in;
     in.KeyChange(int(Key::Space), true);
     EXPECT_TRUE(in.keyboard.Pressed(Key::Space));
     EXPECT_TRUE(in.keyboard.Down(Key::Space));

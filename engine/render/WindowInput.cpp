@@ -1,13 +1,13 @@
-#include "engine/render/InputState.h"
+#include "engine/render/WindowInput.h"
 
 namespace engine {
 
-InputState& InputState::Current() {
-    static InputState state;
+WindowInput& WindowInput::Current() {
+    static WindowInput state;
     return state;
 }
 
-void InputState::BeginFrame() {
+void WindowInput::BeginFrame() {
     auto clear = [](PointerState& p) {
         p.pressed = p.released = false;
         p.delta = {};
@@ -22,20 +22,20 @@ void InputState::BeginFrame() {
     scrollDelta = 0;
 }
 
-void InputState::MouseMove(const Vector2& p) {
+void WindowInput::MouseMove(const Vector2& p) {
     if (mouse.active) mouse.delta = mouse.delta + (p - mouse.position);
     mouse.active = true;
     mouse.position = p;
 }
 
-void InputState::MouseButton(bool down) {
+void WindowInput::MouseButton(bool down) {
     mouse.active = true;
     if (down && !mouse.down) mouse.pressed = true;
     if (!down && mouse.down) mouse.released = true;
     mouse.down = down;
 }
 
-void InputState::Touch(int fingerId, bool down, const Vector2& p) {
+void WindowInput::Touch(int fingerId, bool down, const Vector2& p) {
     PointerState* slot = nullptr;
     for (auto& t : touches)
         if (t.active && t.id == fingerId) slot = &t;
@@ -54,7 +54,7 @@ void InputState::Touch(int fingerId, bool down, const Vector2& p) {
     slot->down = down;
 }
 
-void InputState::TouchMove(int fingerId, const Vector2& p) {
+void WindowInput::TouchMove(int fingerId, const Vector2& p) {
     for (auto& t : touches)
         if (t.active && t.id == fingerId) {
             t.delta = t.delta + (p - t.position);
@@ -62,7 +62,7 @@ void InputState::TouchMove(int fingerId, const Vector2& p) {
         }
 }
 
-void InputState::KeyChange(int scancode, bool down) {
+void WindowInput::KeyChange(int scancode, bool down) {
     if (scancode < 0 || size_t(scancode) >= KeyboardState::KEY_COUNT) return;
     size_t k = size_t(scancode);
     if (down && !keyboard.down.test(k)) keyboard.pressed.set(k);
@@ -70,7 +70,7 @@ void InputState::KeyChange(int scancode, bool down) {
     keyboard.down.set(k, down);
 }
 
-int InputState::ActiveTouchCount() const {
+int WindowInput::ActiveTouchCount() const {
     int n = 0;
     for (const auto& t : touches)
         n += t.active ? 1 : 0;

@@ -1,6 +1,7 @@
-// The raw input of the current frame, filled by the window from the platform's events before
-// the frame runs: the mouse as a pointer, touches, and the keyboard. The input module reads it;
-// nothing here interprets gestures.
+// The raw input of the current frame as the window saw it: the mouse, every touch and the keyboard
+// by scancode. The window runner hands the primary pointer (the first touch, else the mouse) and
+// the keys on to the engine's InputState (engine/platform), which is what the game reads; nothing
+// here interprets gestures.
 //
 // Positions are screen pixels with the origin at the bottom-left (as Camera::ScreenPointToRay
 // takes them). "Pressed" and "released" hold for the one frame in which the change arrived.
@@ -51,7 +52,7 @@ struct KeyboardState {
     bool Released(Key k) const { return released.test(size_t(k)); }
 };
 
-struct InputState {
+struct WindowInput {
     static constexpr size_t MAX_TOUCHES = 10;
 
     PointerState mouse;
@@ -60,7 +61,7 @@ struct InputState {
     float scrollDelta = 0;
 
     // The program's input, shared by the window (writer) and the input module (reader).
-    static InputState& Current();
+    static WindowInput& Current();
 
     // Clears the one-frame flags and deltas; called before the frame's events are applied.
     void BeginFrame();
