@@ -66,12 +66,9 @@ std::any GraphExtractor::GetAny(Value value) {
     if (graph_.IsInstance(value)) {
         const ClassObject& object = graph_.AsInstance(value);
         const ClassInfo& info = graph_.ClassAt(object.classId);
-        const TypeKey key = registry_.Bind(info.library, info.name);
-        const TypeRegistration* r = registry_.FindByKey(key);
-        if (r == nullptr)
-            throw GraphError("no type is registered for " + key.typeName + " in " + key.library);
+        const TypeRegistration& r = Bound(object.classId);
         Enter();
-        std::any out = r->readAny(ClassReader(*this, info, object));
+        std::any out = r.readAny(ClassReader(*this, info, object));
         Leave();
         return out;
     }
