@@ -11,7 +11,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
-#include "engine/render/Ray.h"
+#include "engine/math/Ray.h"
 
 #include <vector>
 

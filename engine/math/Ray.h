@@ -1,4 +1,5 @@
-// A half-line from an origin along a unit direction: what a screen point turns into for picking.
+// A half-line from an origin along a unit direction: what a screen point turns into for picking,
+// and what physics casts.
 #pragma once
 
 #include "engine/math/Vector3.h"
