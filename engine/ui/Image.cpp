@@ -16,6 +16,10 @@ Vector2 UvAt(const engine::Rect& rect, const engine::Rect& uv, const Vector2& p)
 }
 } // namespace
 
+void Image::SetSprite(Sprite* s) {
+    _sprite = s;
+}
+
 void Image::SetFillAmount(float amount) {
     _fillAmount = Mathf::Clamp01(amount);
 }

@@ -18,7 +18,7 @@ public:
     Image() = default;
 
     Sprite* GetSprite() const { return _sprite.Get(); }
-    void SetSprite(Sprite* s) { _sprite = s; }
+    void SetSprite(Sprite* s);
     ImageType Type() const { return _type; }
     void SetType(ImageType t) { _type = t; }
     FillMethod GetFillMethod() const { return _fillMethod; }

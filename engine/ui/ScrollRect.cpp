@@ -126,7 +126,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!IsActiveAndEnabled() || !_content) return;
     _pointerStartLocal = Vector2();
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(Viewport(), e.position, _pointerStartLocal);
+    // From the press, so the content stays under the finger rather than lagging by the drag threshold.
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(Viewport(), e.pressPosition, _pointerStartLocal);
     _contentStartPosition = _content->AnchoredPosition();
     _dragging = true;
 }

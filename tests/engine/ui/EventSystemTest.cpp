@@ -1,0 +1,202 @@
+// The event path with the engine's scripted pointer: raycasts through nested canvas groups,
+// the order of pointer events, scroll view drags with inertia and the elastic edge.
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace uitest {
+namespace {
+
+// Writes down every pointer event it gets.
+class Recorder : public Behaviour,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler {
+public:
+    std::vector<std::string> events;
+    void OnPointerEnter(PointerEventData&) override { events.push_back("enter"); }
+    void OnPointerExit(PointerEventData&) override { events.push_back("exit"); }
+    void OnPointerDown(PointerEventData&) override { events.push_back("down"); }
+    void OnPointerUp(PointerEventData&) override { events.push_back("up"); }
+    void OnPointerClick(PointerEventData&) override { events.push_back("click"); }
+};
+
+// And the drags, with each frame's delta.
+class DragRecorder final : public Recorder,
+                           public IBeginDragHandler,
+                           public IDragHandler,
+                           public IEndDragHandler {
+public:
+    std::vector<Vector2> deltas;
+    void OnBeginDrag(PointerEventData&) override { events.push_back("begin"); }
+    void OnDrag(PointerEventData& e) override {
+        if (events.empty() || events.back() != "drag") events.push_back("drag");
+        deltas.push_back(e.delta);
+    }
+    void OnEndDrag(PointerEventData&) override { events.push_back("end"); }
+};
+
+class EventSystemTest : public UiFixture {};
+
+TEST_F(EventSystemTest, ClickThroughNestedCanvasGroups) {
+    struct Case {
+        const char* name;
+        bool outerBlocks, innerBlocks, innerInteractable, innerIgnoresParents;
+        bool frontClicked, backClicked;
+    } cases[] = {
+        {"both groups block", true, true, true, false, true, false},
+        {"outer lets the pointer through", false, true, true, false, false, true},
+        {"inner lets the pointer through", true, false, true, false, false, true},
+        {"inner not interactable: hit, no click", true, true, false, false, false, false},
+        {"inner ignores the outer group", false, true, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        // A full-screen backdrop button behind two nested groups holding the front button.
+        RectTransform& backRect = Element("Back", CanvasRect(), {0, 0}, {1, 1}, {}, {});
+        backRect.gameObject().AddComponent<Image>();
+        auto& back = backRect.gameObject().AddComponent<Button>();
+        RectTransform& outer = Element("Outer", CanvasRect(), {0, 0}, {1, 1}, {}, {});
+        auto& outerGroup = outer.gameObject().AddComponent<CanvasGroup>();
+        outerGroup.SetBlocksRaycasts(c.outerBlocks);
+        outerGroup.SetAlpha(0.5f);
+        RectTransform& inner = Element("Inner", outer, {0, 0}, {1, 1}, {}, {});
+        auto& innerGroup = inner.gameObject().AddComponent<CanvasGroup>();
+        innerGroup.SetBlocksRaycasts(c.innerBlocks);
+        innerGroup.SetInteractable(c.innerInteractable);
+        innerGroup.SetIgnoreParentGroups(c.innerIgnoresParents);
+        innerGroup.SetAlpha(0.4f);
+        Image& frontImage = Box("Front", inner, {0, 0}, {300, 120});
+        auto& front = frontImage.gameObject().AddComponent<Button>();
+        int frontClicks = 0, backClicks = 0;
+        front.OnClick().listeners.Add([&] { ++frontClicks; });
+        back.OnClick().listeners.Add([&] { ++backClicks; });
+
+        Tap({540, 960});
+        EXPECT_EQ(frontClicks, c.frontClicked ? 1 : 0) << c.name;
+        EXPECT_EQ(backClicks, c.backClicked ? 1 : 0) << c.name;
+        EXPECT_NEAR(frontImage.Rect().GroupAlpha(), c.innerIgnoresParents ? 0.4f : 0.2f, 1e-6f)
+            << c.name << ": nested alphas multiply";
+        Object::DestroyImmediate(&backRect.gameObject());
+        Object::DestroyImmediate(&outer.gameObject());
+        Frames();
+    }
+}
+
+TEST_F(EventSystemTest, PointerEventsArriveInOrderAndClicksNeedTheSameObject) {
+    Image& a = Box("A", CanvasRect(), {-200, 0}, {200, 200});
+    Image& b = Box("B", CanvasRect(), {200, 0}, {200, 200});
+    auto& ra = a.gameObject().AddComponent<Recorder>();
+    auto& rb = b.gameObject().AddComponent<Recorder>();
+
+    Play({{{340, 960}, false}, {{340, 960}, true}, {{345, 962}, false}});
+    EXPECT_EQ(ra.events, (std::vector<std::string>{"enter", "down", "up", "click"}));
+    EXPECT_TRUE(EventSystem::IsPointerOverUI());
+
+    // Pressed on A, released over B: A gets its up but no click, B only the hover.
+    ra.events.clear();
+    Play({{{340, 960}, true}, {{740, 960}, true}, {{740, 960}, false}});
+    EXPECT_EQ(ra.events, (std::vector<std::string>{"down", "exit", "up"}));
+    EXPECT_EQ(rb.events, (std::vector<std::string>{"enter"}));
+
+    Play({{{540, 1500}, false}});
+    EXPECT_EQ(rb.events.back(), "exit");
+    EXPECT_FALSE(EventSystem::IsPointerOverUI()) << "nothing under the pointer";
+}
+
+TEST_F(EventSystemTest, DragReportsEachFramesDeltaAndEndsOnRelease) {
+    Image& handle = Box("Handle", CanvasRect(), {0, 0}, {600, 300});
+    auto& r = handle.gameObject().AddComponent<DragRecorder>();
+    Play(InputState::Drag({540, 960}, {540 + 200, 960}, 4));
+    EXPECT_EQ(r.events, (std::vector<std::string>{"enter", "down", "begin", "drag", "up", "click", "end"}))
+        << "the pressed object dragged itself, so releasing over it still clicks";
+    ASSERT_EQ(r.deltas.size(), 4u);
+    for (const Vector2& d : r.deltas)
+        EXPECT_EQ(d, Vector2(50, 0));
+    EXPECT_EQ(EventSystem::TouchCount(), 0);
+    InputState::QueuePointer({{540, 960}, true});
+    Frames();
+    EXPECT_EQ(EventSystem::TouchCount(), 1);
+}
+
+class ScrollViewTest : public UiFixture {
+protected:
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    std::vector<Button*> rows;
+    std::vector<int> clicks = std::vector<int>(20, 0);
+
+    ScrollViewTest() {
+        // A 800 x 1000 viewport over a column of 20 rows of 150 (3000 tall), pinned at the top.
+        RectTransform& view = Element("Scroll", CanvasRect(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {800, 1000});
+        view.gameObject().AddComponent<Image>().SetColor({0, 0, 0, 0.5f});
+        view.gameObject().AddComponent<RectMask2D>();
+        scroll = &view.gameObject().AddComponent<ScrollRect>();
+        content = &Element("Content", view, {0, 1}, {1, 1}, {0, 0}, {0, 3000}, {0.5f, 1});
+        auto& column = content->gameObject().AddComponent<VerticalLayoutGroup>();
+        column.SetChildControlWidth(true);
+        column.SetChildForceExpandHeight(false);
+        for (int i = 0; i < 20; ++i) {
+            RectTransform& row = Element("Row " + std::to_string(i), *content, {}, {}, {}, {0, 150});
+            row.gameObject().AddComponent<Image>();
+            auto& button = row.gameObject().AddComponent<Button>();
+            button.OnClick().listeners.Add([this, i] { ++clicks[i]; });
+            rows.push_back(&button);
+        }
+        scroll->SetContent(content);
+        scroll->SetHorizontal(false);
+        Frames();
+    }
+};
+
+TEST_F(ScrollViewTest, TapClicksTheRowUnderTheFinger) {
+    Tap(ScreenCentre(rows[2]->GetComponent<Image>()->Rect()));
+    EXPECT_EQ(clicks[2], 1);
+    Tap({540, 360}); // below the viewport: row 7 lies there but is clipped away
+    EXPECT_EQ(clicks[7], 0);
+}
+
+TEST_F(ScrollViewTest, DragMovesTheContentWithTheFingerThenGlides) {
+    std::vector<PointerSample> drag = InputState::Drag({540, 700}, {540, 1300}, 10);
+    PointerSample release = drag.back();
+    drag.pop_back();
+    Play(drag);
+    EXPECT_NEAR(content->AnchoredPosition().y, 600, 0.5f) << "the content stays under the finger";
+    Play({release});
+    for (int c : clicks)
+        EXPECT_EQ(c, 0) << "a drag that started on a row does not click it";
+    // Released while moving: inertia carries on, slowing down, on real time.
+    float speed = scroll->Velocity().y;
+    EXPECT_GT(speed, 100.0f);
+    float before = content->AnchoredPosition().y;
+    Frames(10);
+    EXPECT_GT(content->AnchoredPosition().y, before);
+    EXPECT_LT(scroll->Velocity().y, speed);
+    Frames(600);
+    EXPECT_EQ(scroll->Velocity(), Vector2()) << "comes to rest";
+    EXPECT_LE(content->AnchoredPosition().y, 2000.0f + 0.5f) << "never past the bottom";
+}
+
+TEST_F(ScrollViewTest, PulledPastTheTopSpringsBack) {
+    Play(InputState::Drag({540, 1100}, {540, 700}, 8));
+    float pulled = content->AnchoredPosition().y;
+    EXPECT_LT(pulled, 0.0f);
+    EXPECT_GT(pulled, -400.0f) << "the elastic edge gives less than the finger moved";
+    Frames(120);
+    EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.5f);
+    EXPECT_NEAR(scroll->NormalizedPosition().y, 1.0f, 1e-3f) << "1 is the top";
+}
+
+} // namespace
+} // namespace uitest

@@ -1,0 +1,94 @@
+// Buttons, toggles and sliders driven by the scripted pointer.
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+#include <vector>
+
+namespace uitest {
+namespace {
+
+class WidgetTest : public UiFixture {};
+
+TEST_F(WidgetTest, ButtonListenersComeAndGoAndTintFollowsThePointer) {
+    Image& image = Box("Button", CanvasRect(), {0, 0}, {300, 120});
+    auto& button = image.gameObject().AddComponent<Button>();
+    ColorBlock colors;
+    colors.pressedColor = Color(0.5f, 0.5f, 0.5f, 1);
+    colors.highlightedColor = Color(0.9f, 0.9f, 0.9f, 1);
+    colors.disabledColor = Color(1, 1, 1, 0.25f);
+    button.SetColors(colors);
+    int clicks = 0;
+    uint64_t token = button.OnClick().listeners.Add([&] { ++clicks; });
+
+    InputState::QueuePointer({{540, 960}, true});
+    Frames();
+    EXPECT_EQ(image.Tint(), colors.pressedColor) << "held down";
+    InputState::QueuePointer({{540, 960}, false});
+    Frames();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(image.Tint(), colors.highlightedColor) << "released, still hovered";
+
+    button.OnClick().listeners.Remove(token);
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 1) << "a removed listener hears nothing";
+
+    button.OnClick().listeners.Add([&] { ++clicks; });
+    button.SetInteractable(false);
+    Tap({540, 960});
+    EXPECT_EQ(clicks, 1) << "not interactable";
+    EXPECT_EQ(image.Tint(), colors.disabledColor);
+}
+
+TEST_F(WidgetTest, ToggleFlipsOnClickAndReportsEachChange) {
+    Image& background = Box("Toggle", CanvasRect(), {0, 0}, {100, 100});
+    Image& check = Box("Check", background.Rect(), {0, 0}, {60, 60});
+    check.SetRaycastTarget(false);
+    auto& toggle = background.gameObject().AddComponent<Toggle>();
+    toggle.SetCheckGraphic(&check);
+    std::vector<bool> changes;
+    toggle.OnValueChanged().listeners.Add([&](bool on) { changes.push_back(on); });
+
+    EXPECT_TRUE(toggle.IsOn());
+    Tap({540, 960});
+    Tap({540, 960});
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    toggle.SetIsOn(true);
+    EXPECT_EQ(changes.size(), 2u) << "setting the same value raises nothing";
+    toggle.SetIsOnWithoutNotify(false);
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_FALSE(check.Enabled()) << "the check mark shows the value";
+    Frames();
+    EXPECT_EQ(canvas->Graphics().size(), 1u) << "a hidden check mark is not drawn";
+}
+
+TEST_F(WidgetTest, SliderFollowsPressAndDragAndDrivesItsFill) {
+    // A 600-wide bar centred on screen: x 240..840.
+    RectTransform& bar = Element("Slider", CanvasRect(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 40});
+    bar.gameObject().AddComponent<Image>();
+    RectTransform& fill = Element("Fill", bar, {0, 0}, {1, 1}, {}, {});
+    fill.gameObject().AddComponent<Image>().SetRaycastTarget(false);
+    auto& slider = bar.gameObject().AddComponent<Slider>();
+    slider.SetFillRect(&fill);
+    slider.SetMinValue(0);
+    slider.SetMaxValue(10);
+    std::vector<float> values;
+    slider.OnValueChanged().listeners.Add([&](float v) { values.push_back(v); });
+
+    Tap({240 + 150, 960});
+    EXPECT_NEAR(slider.Value(), 2.5f, 1e-4f);
+    Frames();
+    EXPECT_NEAR(fill.Size().x, 150, 0.01f) << "the fill reaches the value";
+
+    Play(InputState::Drag({240 + 150, 960}, {900, 960}, 3));
+    EXPECT_EQ(slider.Value(), 10.0f) << "clamped at the end";
+    slider.SetWholeNumbers(true);
+    slider.SetNormalizedValue(0.34f);
+    EXPECT_EQ(slider.Value(), 3.0f);
+    EXPECT_EQ(values.back(), 3.0f);
+}
+
+} // namespace
+} // namespace uitest
