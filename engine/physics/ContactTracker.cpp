@@ -16,10 +16,12 @@ namespace {
 // Points closer than this count as touching (Bullet keeps points a little apart too).
 constexpr float CONTACT_OFFSET = 0.01f;
 
+// Velocity of a point of a body as the step began: the solver has already stopped a body that
+// hit something, and the game wants to know how hard it hit.
 btVector3 PointVelocity(const btCollisionObject* o, const btVector3& p) {
-    if (const btRigidBody* rb = btRigidBody::upcast(o))
-        return rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition());
-    return btVector3(0, 0, 0);
+    if (o->getUserIndex() != KIND_BODY) return btVector3(0, 0, 0);
+    auto* s = static_cast<const BodyState*>(o->getUserPointer());
+    return s->linearBefore + s->angularBefore.cross(p - s->body->getCenterOfMassPosition());
 }
 
 } // namespace

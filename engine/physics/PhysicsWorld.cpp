@@ -729,6 +729,8 @@ void PhysicsWorld::Step(float dt) {
         BodyState& s = *rb->_state;
         if (!s.inWorld) continue;
         if (newStep) ApplyBodySettings(s);
+        s.linearBefore = s.body->getLinearVelocity();
+        s.angularBefore = s.body->getAngularVelocity();
         if (!rb->_isKinematic && s.body->isActive())
             iterations = std::max({iterations, rb->_solverIterations, rb->_solverVelocityIterations});
     }

@@ -93,6 +93,7 @@ struct BodyState {
     bool hasKinematicTarget = false;
     bool moved = false; // kinematic: reached a target this step
     btVector3 inertia{1, 1, 1}; // local inertia for inertiaMass
+    btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}; // velocities before the last step
     float inertiaMass = 1.0f;
     bool shapeDirty = true;
     bool inWorld = false;

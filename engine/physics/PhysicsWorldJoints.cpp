@@ -243,7 +243,8 @@ void PhysicsWorld::ApplySpringJoints(float dt) {
                 stretch = dist - upper;
             else if (dist < lower - sj->_tolerance)
                 stretch = dist - lower;
-            if (dist < 1e-6f || (stretch == 0 && sj->_damper == 0)) {
+            // Inside its range the spring is slack: neither spring nor damper acts.
+            if (dist < 1e-6f || stretch == 0) {
                 s.springForce = Vector3::Zero();
                 continue;
             }

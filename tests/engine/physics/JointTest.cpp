@@ -1,0 +1,165 @@
+#include "PhysicsFixture.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/SpringJoint.h"
+
+using namespace engine;
+
+using JointTest = PhysicsFixture;
+
+namespace {
+
+// The target a game computes to bring a local-space joint's body to local rotation `q`.
+Quaternion TargetFor(const ConfigurableJoint& j, const Quaternion& q, const Quaternion& start) {
+    Vector3 right = j.Axis().Normalized();
+    Vector3 forward = Vector3::Cross(j.Axis(), j.SecondaryAxis()).Normalized();
+    Vector3 up = Vector3::Cross(forward, right).Normalized();
+    Quaternion w = Quaternion::LookRotation(forward, up);
+    return w.Inverse() * q.Inverse() * start * w;
+}
+
+ConfigurableJoint& DrivenJoint(GameObject& go, Rigidbody* connected, const Vector3& axis, const Vector3& secondary) {
+    auto& j = go.AddComponent<ConfigurableJoint>();
+    j.SetAxis(axis);
+    j.SetSecondaryAxis(secondary);
+    j.SetConnectedBody(connected);
+    j.SetXMotion(ConfigurableJointMotion::Locked);
+    j.SetYMotion(ConfigurableJointMotion::Locked);
+    j.SetZMotion(ConfigurableJointMotion::Locked);
+    j.SetAngularXDrive({500, 20, std::numeric_limits<float>::max()});
+    j.SetAngularYZDrive({500, 20, std::numeric_limits<float>::max()});
+    return j;
+}
+
+} // namespace
+
+TEST_F(JointTest, DriveSettlesAtATargetOf30DegreesAboutTheJointAxis) {
+    struct Case {
+        Vector3 axis, secondary;
+        Vector3 parentEuler; // the connected body's rotation
+        RotationDriveMode mode;
+    } cases[] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}, RotationDriveMode::XYAndZ},
+        {{0, 0, 1}, {0, 1, 0}, {0, 0, 0}, RotationDriveMode::XYAndZ},
+        {{0, 1, 0}, {1, 0, 0}, {20, 40, 0}, RotationDriveMode::Slerp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "axis " << c.axis.x << c.axis.y << c.axis.z);
+        auto& parentObject = GameObject::Create("Parent");
+        parentObject.transform().SetPosition({0, 5, 0});
+        parentObject.transform().SetRotation(Quaternion::Euler(c.parentEuler));
+        parentObject.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
+        Rigidbody& parent = parentObject.AddComponent<Rigidbody>();
+        parent.SetIsKinematic(true);
+        auto& boneObject = GameObject::Create("Bone");
+        boneObject.transform().SetParent(&parentObject.transform(), false);
+        boneObject.transform().SetLocalPosition({0, -0.6f, 0});
+        auto& capsule = boneObject.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.1f);
+        capsule.SetHeight(0.8f);
+        Rigidbody& bone = boneObject.AddComponent<Rigidbody>();
+        bone.SetUseGravity(false);
+        ConfigurableJoint& j = DrivenJoint(boneObject, &parent, c.axis, c.secondary);
+        j.SetAnchor({0, 0.5f, 0});
+        j.SetRotationDriveMode(c.mode);
+        j.SetSlerpDrive({500, 20, std::numeric_limits<float>::max()});
+        Quaternion start = boneObject.transform().LocalRotation();
+        Quaternion goal = Quaternion::AngleAxis(30, c.axis) * start;
+        j.SetTargetRotation(TargetFor(j, goal, start));
+        Step(300);
+        EXPECT_LT(Quaternion::Angle(boneObject.transform().LocalRotation(), goal), 1.0f);
+        EXPECT_LT(bone.AngularVelocity().Magnitude(), 0.05f);
+        Object::DestroyImmediate(&parentObject);
+    }
+}
+
+TEST_F(JointTest, TargetRotationAboutXTurnsTheBodyTheOtherWay) {
+    // Documents the convention: J = AngleAxis(a, X) means a body rotation of -a about the axis.
+    auto& go = GameObject::Create("Bone");
+    go.transform().SetPosition({0, 5, 0});
+    go.AddComponent<SphereCollider>();
+    Rigidbody& rb = go.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    ConfigurableJoint& j = DrivenJoint(go, nullptr, {1, 0, 0}, {0, 1, 0});
+    j.SetTargetRotation(Quaternion::AngleAxis(30, {1, 0, 0}));
+    Step(300);
+    EXPECT_LT(Quaternion::Angle(go.transform().Rotation(), Quaternion::AngleAxis(-30, {1, 0, 0})), 1.0f);
+    EXPECT_LT(Quaternion::Angle(j.CurrentJointRotation(), j.TargetRotation()), 1.0f);
+}
+
+TEST_F(JointTest, AngularLimitHoldsAgainstTheDrive) {
+    auto& go = GameObject::Create("Bone");
+    go.transform().SetPosition({0, 5, 0});
+    go.AddComponent<SphereCollider>();
+    Rigidbody& rb = go.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    ConfigurableJoint& j = DrivenJoint(go, nullptr, {1, 0, 0}, {0, 1, 0});
+    j.SetAngularXMotion(ConfigurableJointMotion::Limited);
+    j.SetLowAngularXLimit({-10, 0, 0});
+    j.SetHighAngularXLimit({10, 0, 0});
+    j.SetTargetRotation(Quaternion::AngleAxis(40, {1, 0, 0}));
+    Step(300);
+    EXPECT_NEAR(Quaternion::Angle(go.transform().Rotation(), Quaternion::Identity()), 10.0f, 1.5f);
+}
+
+TEST_F(JointTest, JointBrokenByForceNotifiesOnceAndGoes) {
+    struct Case {
+        float breakForce;
+        bool breaks;
+    } cases[] = {{5.0f, true}, {50.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.breakForce);
+        Rigidbody& box = Box({0, 5, 0}); // 1 kg: gravity pulls on the joint with 9.81 N
+        auto& joint = box.gameObject().AddComponent<FixedJoint>();
+        joint.SetBreakForce(c.breakForce);
+        int notices = 0;
+        float seen = 0;
+        joint.onJointBreak.Add([&](float f) {
+            ++notices;
+            seen = f;
+        });
+        Ref<FixedJoint> ref(joint);
+        Step(50);
+        EXPECT_EQ(notices, c.breaks ? 1 : 0);
+        EXPECT_EQ(ref.Empty(), c.breaks);
+        if (c.breaks) {
+            EXPECT_GT(seen, c.breakForce);
+            EXPECT_LT(box.transform().Position().y, 4.5f);
+        } else {
+            EXPECT_NEAR(box.transform().Position().y, 5.0f, 0.01f);
+        }
+        Object::DestroyImmediate(&box.gameObject());
+    }
+}
+
+TEST_F(JointTest, DestroyingAJointAtRunTimeLetsTheBodyGo) {
+    Rigidbody& box = Box({0, 5, 0});
+    auto& joint = box.gameObject().AddComponent<FixedJoint>();
+    Step(20);
+    EXPECT_NEAR(box.transform().Position().y, 5.0f, 0.01f);
+    Object::Destroy(&joint);
+    Step(50);
+    EXPECT_LT(box.transform().Position().y, 4.5f);
+}
+
+TEST_F(JointTest, SpringJointPullsTheBodyBackWithinItsRange) {
+    auto& anchorObject = GameObject::Create("Balancer");
+    anchorObject.transform().SetPosition({0, 5, 0});
+    Rigidbody& anchor = anchorObject.AddComponent<Rigidbody>();
+    anchor.SetIsKinematic(true);
+    Rigidbody& body = Ball({2, 5, 0}, 0.25f);
+    body.SetUseGravity(false);
+    auto& spring = body.gameObject().AddComponent<SpringJoint>();
+    spring.SetAutoConfigureConnectedAnchor(false);
+    spring.SetConnectedBody(&anchor);
+    spring.SetSpring(100);
+    spring.SetDamper(5);
+    spring.SetMaxDistance(0.5f);
+    Step(400);
+    float distance = Vector3::Distance(body.transform().Position(), anchorObject.transform().Position());
+    EXPECT_LT(distance, 0.5f + 0.05f);
+    // Moving the balancer drags the body after it.
+    anchor.MovePosition({0, 8, 0});
+    Step(400);
+    EXPECT_NEAR(body.transform().Position().y, 8.0f, 0.6f);
+}
