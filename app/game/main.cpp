@@ -3,15 +3,16 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedRunner.h"
 
@@ -60,11 +61,19 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
 
+    // Assets outlive the engine: scene objects hold them until the engine tears the scenes down.
+    std::unique_ptr<engine::AssetDatabase> database;
     engine::Engine engine;
     engine::Application::InstallSignalHandlers();
     engine::Application::SetPersistentDataPath(options.dataDir);
     try {
-        engine::AssetDatabase assets(options.contentDir);
+        const bool windowed = !options.headless && engine::Window::DisplayAvailable();
+        // Sound in a window; a headless run plays on a silent device. No sound card never stops the game.
+        engine::AudioDeviceSettings audioSettings;
+        audioSettings.output = windowed ? engine::AudioOutput::Device : engine::AudioOutput::Silent;
+        engine::AudioDevice audio(audioSettings);
+        database = std::make_unique<engine::AssetDatabase>(options.contentDir);
+        engine::AssetDatabase& assets = *database;
         std::printf("content: %zu assets from %s\n", assets.Count(), options.contentDir.c_str());
         if (assets.Build().scenes.empty()) {
             std::fprintf(stderr, "game: content/build.json lists no scenes\n");
@@ -80,7 +89,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::Window> window;
         std::unique_ptr<engine::SceneRenderer> renderer;
         uint64_t ran = 0;
-        if (!options.headless && engine::Window::DisplayAvailable()) {
+        if (windowed) {
             window = engine::Window::Open();
             renderer = std::make_unique<engine::SceneRenderer>(engine, *window);
             ran = engine::WindowedRunner(engine, *window).Run(options.frames);
@@ -104,6 +113,8 @@ int main(int argc, char** argv) {
             shot.WritePng(options.screenshot);
             std::printf("screenshot %s (%dx%d)\n", options.screenshot.c_str(), shot.Width(), shot.Height());
         }
+        // The scenes go while the renderer, the sound device and the assets they use are still here.
+        engine.Shutdown();
     } catch (const engine::RenderError& e) {
         std::fprintf(stderr, "game: %s\n", e.what());
         return 1;

@@ -33,6 +33,11 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    Shutdown();
+    g_current = nullptr;
+}
+
+void Engine::Shutdown() {
     NotifyQuit();
     _routines.StopEverything();
     // Tear down: every scene's objects get their disable and destroy notifications.
@@ -47,8 +52,9 @@ Engine::~Engine() {
     for (size_t i = _scenes.size(); i-- > 0;)
         teardown(*_scenes[i]);
     teardown(*_persistent);
+    _persistent->loaded = true;
     _scenes.clear();
-    g_current = nullptr;
+    activeScene = 0;
 }
 
 Engine& Engine::Current() {

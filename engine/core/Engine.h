@@ -30,7 +30,10 @@ struct SceneData;
 class Engine {
 public:
     Engine();
-    ~Engine(); // raises the quit notification if the run has not, then tears every scene down
+    ~Engine(); // Shutdown()
+    // Raises the quit notification if the run has not, then tears every scene down (every object
+    // gets its disable and destroy calls). Programs call it before the services the scenes use go.
+    void Shutdown();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
