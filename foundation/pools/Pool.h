@@ -2,14 +2,17 @@
 // parent) and the copies handed out (active, wherever the user put them). Handing out and
 // returning never allocate once enough copies exist; at the most copies handed out, the newest
 // one in use is taken back rather than growing the pool. The pool never destroys its copies.
-// Pool<> (of plain nodes) pools transforms.
+// Pool<> (of plain nodes) pools transforms. The template is a component (a scene object or an
+// inactive original) or a prefab, whose root carries the pooled component.
 #pragma once
 
+#include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "foundation/pools/IPoolItem.h"
 #include "foundation/pools/PoolParentProvider.h"
+#include "foundation/pools/PoolTemplateError.h"
 
 #include <algorithm>
 #include <functional>
@@ -38,6 +41,17 @@ public:
             if (_onItemFirstSpawn) _onItemFirstSpawn(poolItem);
             if (Add(poolItem, true, false)) --size;
         }
+        if (fill)
+            for (int i = 0; i < size; ++i)
+                Get();
+    }
+    // A prefab template is never live, so nothing is taken in at construction.
+    Pool(const engine::Prefab& prefab, engine::Transform* parent, int size = DEFAULT_SIZE,
+         SpawnAction onItemFirstSpawn = {}, bool fill = false)
+        : _maxSize(size), _prefab(&prefab), _onItemFirstSpawn(std::move(onItemFirstSpawn)) {
+        _parent = parent ? parent : &SpawnParent();
+        _pool.reserve(static_cast<size_t>(std::max(size, 0)));
+        _outOfPoolItems.reserve(static_cast<size_t>(std::max(size, 0)));
         if (fill)
             for (int i = 0; i < size; ++i)
                 Get();
@@ -111,13 +125,31 @@ public:
     }
 
     // A new copy of the template under the pool's parent, after the first-spawn action.
+    // Throws PoolTemplateError when the template is gone or a prefab's root lacks the component.
     T& SpawnItem() {
-        engine::GameObject& copy = engine::GameObject::Instantiate(_poolItem->gameObject(), _parent.Get());
-        T* item = copy.GetComponent<T>();
+        engine::GameObject* copy = nullptr;
+        if (const engine::Prefab* prefab = _prefab.Get())
+            copy = &prefab->Instantiate(_parent.Get());
+        else if (T* original = _poolItem.Get())
+            copy = &engine::GameObject::Instantiate(original->gameObject(), _parent.Get());
+        else
+            throw PoolTemplateError("Pool template is missing");
+        T* item = copy->GetComponent<T>();
+        if (!item) {
+            engine::Object::DestroyImmediate(copy);
+            throw PoolTemplateError("Pool template '" + TemplateName() +
+                                    "' has no component of the pooled type");
+        }
         if (_onItemFirstSpawn) _onItemFirstSpawn(*item);
         return *item;
     }
-    engine::Transform& SpawnParent() { return PoolParentProvider::GetParent(_poolItem->gameObject().Name()); }
+    engine::Transform& SpawnParent() { return PoolParentProvider::GetParent(TemplateName()); }
+    // The template's object name (a prefab's file name), which names the pool's parent.
+    std::string TemplateName() const {
+        if (const engine::Prefab* prefab = _prefab.Get()) return prefab->Name();
+        if (T* original = _poolItem.Get()) return original->gameObject().Name();
+        return {};
+    }
     void SetParent(engine::Transform* parent) { _parent = parent; }
 
     engine::Transform* Parent() const { return _parent.Get(); }
@@ -163,6 +195,7 @@ private:
 
     int _maxSize = DEFAULT_SIZE;
     engine::Ref<T> _poolItem;
+    engine::Ref<const engine::Prefab> _prefab;
     std::vector<engine::Ref<T>> _pool;
     std::vector<engine::Ref<T>> _outOfPoolItems;
     SpawnAction _onItemFirstSpawn;
