@@ -1,5 +1,6 @@
 // SaveAll and LoadAll of 4 adaptable saves of 1,000 data-object entries each, through the real file
 // layer (atomic replace with a flush to disk) into a temporary data folder.
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "foundation/data/IntObject.h"
@@ -68,6 +69,42 @@ void BM_LoadAll4x1000(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4000);
 }
 BENCHMARK(BM_LoadAll4x1000)->Unit(benchmark::kMillisecond);
+
+// The shipped save system from content: the game's saved values.
+struct Shipped {
+    engine::Engine engine;
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quorvel-save-bench-shipped-" + std::to_string(::getpid()));
+    std::unique_ptr<engine::AssetDatabase> assets;
+    SaveSystem* system = nullptr;
+    Shipped() {
+        engine::Application::SetPersistentDataPath(dir.string());
+        assets = std::make_unique<engine::AssetDatabase>(QUORVEL_CONTENT_DIR);
+        system = assets->Find<SaveSystem>("saving/SaveSystem");
+        system->SetLogEvents(false);
+        system->Autosaving().onApplicationQuit = false;
+        if (!SaveSystem::Exists()) system->Initialize();
+        system->SaveAll();
+    }
+    ~Shipped() {
+        system->Destruct();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_SaveAllShipped(benchmark::State& state) {
+    Shipped shipped;
+    for (auto _ : state)
+        shipped.system->SaveAll();
+}
+BENCHMARK(BM_SaveAllShipped)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadAllShipped(benchmark::State& state) {
+    Shipped shipped;
+    for (auto _ : state)
+        shipped.system->LoadAll();
+}
+BENCHMARK(BM_LoadAllShipped)->Unit(benchmark::kMicrosecond);
 
 // The encoding alone, without the disk.
 void BM_Encode1000Entries(benchmark::State& state) {
