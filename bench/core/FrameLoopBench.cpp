@@ -1,34 +1,14 @@
 // The cost of the frame loop's Update dispatch to 10,000 behaviours, beside a plain loop of
 // virtual calls over the same kind of objects, and the heap allocations per steady-state frame.
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counting replacements of the global allocator; GCC cannot see that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -61,14 +41,14 @@ void BM_EngineFrameUpdate(benchmark::State& state) {
     // LateUpdate list, since the base hooks drop out after the first frames).
     for (int i = 0; i < 3; ++i)
         engine.Frame(0.001f);
-    uint64_t before = g_allocations;
+    uint64_t before = benchsupport::Allocations();
     uint64_t frames = 0;
     for (auto _ : state) {
         engine.Frame(0.001f);
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kCount);
 }
 BENCHMARK(BM_EngineFrameUpdate);

@@ -1,33 +1,13 @@
 // The cost of a data object write (clamp, compare, store, notify) with 0, 1 and 8 subscribers,
 // and of raising an event object with 8 subscribers, with the heap allocations per operation.
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "foundation/data/IntObject.h"
 #include "foundation/events/EventObject.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counting replacements of the global allocator; GCC cannot see that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -43,13 +23,13 @@ void BM_IntObjectWrite(benchmark::State& state) {
         coins.BindEvent(subscribers.back());
     }
     int value = 0;
-    uint64_t before = g_allocations;
+    uint64_t before = benchsupport::Allocations();
     for (auto _ : state) {
         coins.SetValue(++value); // every write changes the value, so every write notifies
         benchmark::DoNotOptimize(sum);
     }
     state.counters["allocs/op"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IntObjectWrite)->Arg(0)->Arg(1)->Arg(8);
 
@@ -62,13 +42,13 @@ void BM_EventObjectInvoke(benchmark::State& state) {
         subscribers.emplace_back([&calls] { ++calls; });
         levelCleared.BindEvent(subscribers.back());
     }
-    uint64_t before = g_allocations;
+    uint64_t before = benchsupport::Allocations();
     for (auto _ : state) {
         levelCleared.Invoke();
         benchmark::DoNotOptimize(calls);
     }
     state.counters["allocs/op"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EventObjectInvoke);
 

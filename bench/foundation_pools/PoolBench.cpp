@@ -1,6 +1,7 @@
 // Pool::Get and Pool::Add in steady state (enough copies exist): the time per call and the heap
 // allocations per call, which must be zero. Both a pool of plain nodes and a pool of behaviours
 // that return themselves.
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -9,28 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counting replacements of the global allocator; GCC cannot see that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 class Spark : public quorvel::Runtime::PoolItem<Spark> {};
@@ -57,7 +37,7 @@ void Cycle(benchmark::State& state, quorvel::Runtime::Pool<T>& pool, engine::Eng
             pool.Add(*t);
         engine.Frame(0.02f);
     }
-    uint64_t before = g_allocations;
+    uint64_t before = benchsupport::Allocations();
     for (auto _ : state) {
         for (auto& t : taken)
             t = &pool.Get();
@@ -65,7 +45,7 @@ void Cycle(benchmark::State& state, quorvel::Runtime::Pool<T>& pool, engine::Eng
             pool.Add(*t);
     }
     const double calls = static_cast<double>(state.iterations()) * kBatch * 2;
-    state.counters["allocs/call"] = static_cast<double>(g_allocations - before) / calls;
+    state.counters["allocs/call"] = static_cast<double>(benchsupport::Allocations() - before) / calls;
     state.SetItemsProcessed(static_cast<int64_t>(calls));
 }
 

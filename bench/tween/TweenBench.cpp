@@ -1,31 +1,10 @@
 // 1,000 running tweens ticked per frame, and the heap allocations per steady-state frame.
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counting replacements of the global allocator; GCC cannot see that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -40,7 +19,7 @@ void BM_ThousandTweensPerFrame(benchmark::State& state) {
         engine::Tweens::Value(go, 0, 1, 0.5f, [&sink](float v) { sink += v; }).SetLoops(-1);
     }
     engine.Frame(0.016f);
-    uint64_t before = g_allocations;
+    uint64_t before = benchsupport::Allocations();
     uint64_t frames = 0;
     for (auto _ : state) {
         engine.Frame(0.016f);
@@ -48,7 +27,7 @@ void BM_ThousandTweensPerFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink);
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);
 }
 BENCHMARK(BM_ThousandTweensPerFrame);
