@@ -2,6 +2,7 @@
 // the order of pointer events, scroll view drags with inertia and the elastic edge.
 #include "UiFixture.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -128,6 +129,33 @@ TEST_F(EventSystemTest, DragReportsEachFramesDeltaAndEndsOnRelease) {
     InputState::QueuePointer({{540, 960}, true});
     Frames();
     EXPECT_EQ(EventSystem::TouchCount(), 1);
+}
+
+TEST_F(EventSystemTest, WorldSpaceButtonIsHitThroughTheCamera) {
+    auto& cameraObject = GameObject::Create("Camera");
+    cameraObject.transform().SetPosition({0, 0, -10});
+    auto& camera = cameraObject.AddComponent<Camera>();
+    // A 2 x 1 metre sign (200 x 100 units at 1 cm each) floating at the origin, turned 30 degrees.
+    auto& sign = GameObject::Create("Sign");
+    sign.AddComponent<RectTransform>().SetSizeDelta({200, 100});
+    auto& world = sign.AddComponent<Canvas>();
+    world.SetRenderMode(RenderMode::WorldSpace);
+    world.SetWorldCamera(&camera);
+    sign.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    sign.transform().SetRotation(Quaternion::Euler(0, 30, 0));
+    Image& image = Box("Button", world.Rect(), {50, 0}, {100, 100});
+    auto& button = image.gameObject().AddComponent<Button>();
+    int clicks = 0;
+    button.OnClick().listeners.Add([&] { ++clicks; });
+    Frames();
+
+    Vector3 onButton = camera.WorldToScreenPoint(image.transform().Position());
+    Tap({onButton.x, onButton.y});
+    EXPECT_EQ(clicks, 1);
+    Vector3 offSign = camera.WorldToScreenPoint(sign.transform().TransformPoint({-150, 0, 0}));
+    Tap({offSign.x, offSign.y});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(EventSystem::IsPointerOverUI());
 }
 
 class ScrollViewTest : public UiFixture {
