@@ -10,6 +10,15 @@ using namespace savetest;
 
 namespace {
 
+// A second save after the fixture's, holding one int.
+std::pair<std::unique_ptr<AdaptableGenericSave>, std::unique_ptr<IntObject>> MakeOtherSave() {
+    auto coins = Make<IntObject>("OtherCoins");
+    auto save = Make<AdaptableGenericSave>("Other");
+    save->SetSaveID(Id("other"));
+    save->Ints().push_back({Id("otherCoins"), 1, coins.get()});
+    return {std::move(save), std::move(coins)};
+}
+
 // Killed at random moments while saving in a loop, the game always leaves files that decode to
 // the values of one whole pass: never a truncated or half-written file.
 TEST_F(SaveFixture, KilledWhileSavingLeavesOldOrNewFiles) {
@@ -45,10 +54,7 @@ TEST_F(SaveFixture, KilledWhileSavingLeavesOldOrNewFiles) {
 }
 
 TEST_F(SaveFixture, ACorruptFileIsKeptAsideAndTheOthersStillLoad) {
-    auto otherCoins = Make<IntObject>("OtherCoins");
-    auto other = Make<AdaptableGenericSave>("Other");
-    other->SetSaveID(Id("other"));
-    other->Ints().push_back({Id("otherCoins"), 1, otherCoins.get()});
+    auto [other, otherCoins] = MakeOtherSave();
     system->SetSaves({values.get(), other.get()});
     system->SetLogEvents(false);
     system->Initialize();
@@ -86,10 +92,7 @@ private:
 };
 
 TEST_F(SaveFixture, AFailingWriteDoesNotStopTheOthers) {
-    auto otherCoins = Make<IntObject>("OtherCoins");
-    auto other = Make<AdaptableGenericSave>("Other");
-    other->SetSaveID(Id("other"));
-    other->Ints().push_back({Id("otherCoins"), 1, otherCoins.get()});
+    auto [other, otherCoins] = MakeOtherSave();
     system->SetSaves({values.get(), other.get()});
     system->SetLogEvents(false);
     system->Initialize();
