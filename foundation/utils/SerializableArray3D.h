@@ -1,0 +1,105 @@
+// A 3-D grid of cells that content can hold, stored as nested lists (x, then y, then z). Every
+// cell exists from construction, holding a default value. Register it per cell type with
+// QUORVEL_ARRAY3D(T, "Name") (which also registers its row records):
+//
+//     "_grid": {"m_size": {"x": 2, "y": 1, "z": 1}, "m_x": [{"m_y": [{"m_z": [1]}]}, {"m_y": [{"m_z":
+//     [2]}]}]}
+#pragma once
+
+#include "engine/core/Reflection.h"
+#include "foundation/utils/Vector3Int.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+namespace quorvel::Runtime {
+
+// Defined next to the Vector3Int registration, so a program that registers a grid also loads it.
+void LinkGridRecords();
+
+template <typename T> class SerializableArray3D {
+public:
+    struct Y {
+        std::vector<T> m_z;
+    };
+    struct X {
+        std::vector<Y> m_y;
+    };
+
+    SerializableArray3D() = default;
+    explicit SerializableArray3D(const Vector3Int& size) : SerializableArray3D(size.x, size.y, size.z) {}
+    SerializableArray3D(int x, int y, int z) : m_size(x, y, z) {
+        m_x.resize(static_cast<size_t>(std::max(x, 0)));
+        for (X& column : m_x) {
+            column.m_y.resize(static_cast<size_t>(std::max(y, 0)));
+            for (Y& row : column.m_y)
+                row.m_z.assign(static_cast<size_t>(std::max(z, 0)), T{});
+        }
+    }
+
+    const Vector3Int& Size() const { return m_size; }
+    // No bounds check beyond the lists' own.
+    T& operator()(int x, int y, int z) { return m_x[x].m_y[y].m_z[z]; }
+    const T& operator()(int x, int y, int z) const { return m_x[x].m_y[y].m_z[z]; }
+
+    bool InRange(int x, int y, int z) const {
+        return x >= 0 && y >= 0 && z >= 0 && x < m_size.x && y < m_size.y && z < m_size.z;
+    }
+    bool InRange(const Vector3Int& at) const { return InRange(at.x, at.y, at.z); }
+
+    // The cells that hold something, z outermost, then y, then x innermost.
+    std::vector<T> GetItems() const {
+        std::vector<T> items;
+        for (int z = 0; z < m_size.z; ++z)
+            for (int y = 0; y < m_size.y; ++y)
+                for (int x = 0; x < m_size.x; ++x)
+                    if (IsSet((*this)(x, y, z))) items.push_back((*this)(x, y, z));
+        return items;
+    }
+
+    // The cell one step from `of` along `direction` (each component clamped to −1 … 1). False
+    // with a default value outside the grid; otherwise the cell, and whether it holds something.
+    bool TryGetNeighbour(const Vector3Int& of, const Vector3Int& direction, T& neighbour) const {
+        Vector3Int at = of + Vector3Int(std::clamp(direction.x, -1, 1), std::clamp(direction.y, -1, 1),
+                                        std::clamp(direction.z, -1, 1));
+        if (!InRange(at)) {
+            neighbour = T{};
+            return false;
+        }
+        neighbour = (*this)(at.x, at.y, at.z);
+        return IsSet(neighbour);
+    }
+
+    // Serialized as designed: the size and the nested lists.
+    Vector3Int m_size;
+    std::vector<X> m_x;
+
+private:
+    // Handles and pointers can be empty; plain values always count.
+    static bool IsSet(const T& cell) {
+        if constexpr (std::is_pointer_v<T>)
+            return cell != nullptr;
+        else if constexpr (requires { cell.Empty(); })
+            return !cell.Empty();
+        else
+            return true;
+    }
+};
+
+} // namespace quorvel::Runtime
+
+// Registers SerializableArray3D<T> and its row records for content; at file scope.
+#define QUORVEL_ARRAY3D(T, NAME)                                                                             \
+    QUORVEL_TYPE_NAMED(::quorvel::Runtime::SerializableArray3D<T>::Y, NAME ".Y") {                           \
+        type.Field<&::quorvel::Runtime::SerializableArray3D<T>::Y::m_z>("m_z");                              \
+    }                                                                                                        \
+    QUORVEL_TYPE_NAMED(::quorvel::Runtime::SerializableArray3D<T>::X, NAME ".X") {                           \
+        type.Field<&::quorvel::Runtime::SerializableArray3D<T>::X::m_y>("m_y");                              \
+    }                                                                                                        \
+    QUORVEL_TYPE_NAMED(::quorvel::Runtime::SerializableArray3D<T>, NAME) {                                   \
+        ::quorvel::Runtime::LinkGridRecords();                                                               \
+        type.Field<&::quorvel::Runtime::SerializableArray3D<T>::m_size>("m_size")                            \
+            .Field<&::quorvel::Runtime::SerializableArray3D<T>::m_x>("m_x");                                 \
+    }

@@ -1,0 +1,15 @@
+// Three integer coordinates: cells and sizes of grids.
+#pragma once
+
+namespace quorvel::Runtime {
+
+struct Vector3Int {
+    int x = 0, y = 0, z = 0;
+
+    Vector3Int() = default;
+    constexpr Vector3Int(int x_, int y_, int z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3Int operator+(const Vector3Int& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr bool operator==(const Vector3Int&) const = default;
+};
+
+} // namespace quorvel::Runtime
