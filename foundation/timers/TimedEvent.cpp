@@ -24,13 +24,15 @@ TimedEvent::TimedEvent(engine::Behaviour* owner, float time, Action onTimesUp)
     : _time(time), _action(std::move(onTimesUp)), _owner(owner) {}
 
 TimedEvent::TimedEvent(const TimedEvent& other)
-    : _time(other._time), _action(other._action), _owner(other._owner) {}
+    : _time(other._time), _action(other._action), _authoredAction(other._authoredAction),
+      _owner(other._owner) {}
 
 TimedEvent& TimedEvent::operator=(const TimedEvent& other) {
     if (this != &other) {
         Stop();
         _time = other._time;
         _action = other._action;
+        _authoredAction = other._authoredAction;
         _owner = other._owner;
     }
     return *this;
@@ -50,7 +52,13 @@ void TimedEvent::Start(float t, Action onTimesUp) {
         return;
     }
     if (t == -1) t = _time;
-    if (!onTimesUp) onTimesUp = _action;
+    if (!onTimesUp) {
+        // The routine dies with this timer, so the default may refer to it.
+        onTimesUp = [this] {
+            if (_action) _action();
+            _authoredAction.Invoke();
+        };
+    }
     _timerTicker = owner->StartRoutine(Ticker(this, t, std::move(onTimesUp), _self.lock()));
 }
 
@@ -94,3 +102,10 @@ engine::Routine TimedEvent::Ticker(TimedEvent* self, float t, Action onDone,
 }
 
 } // namespace quorvel::Runtime
+
+QUORVEL_TYPE_NAMED(quorvel::Runtime::TimedEvent, "TimedEvent") {
+    using quorvel::Runtime::TimedEvent;
+    type.Field<&TimedEvent::_time>("_time")
+        .Field<&TimedEvent::_authoredAction>("_action")
+        .Field<&TimedEvent::_owner>("_owner");
+}

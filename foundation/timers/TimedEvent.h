@@ -7,6 +7,7 @@
 // a little more than 1. Stop reports 1 to the tick listeners and never calls the completion.
 #pragma once
 
+#include "engine/assets/PersistentEvent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -49,11 +50,13 @@ public:
     static engine::Behaviour& SharedOwner();
 
 private:
+    QUORVEL_REFLECTED
     static engine::Routine Ticker(TimedEvent* self, float t, Action onDone,
                                   std::shared_ptr<TimedEvent> keepAlive);
 
     float _time = 0;
     Action _action;
+    engine::PersistentEvent<> _authoredAction; // "_action" in content
     engine::Ref<engine::Behaviour> _owner;
     bool _isRunning = false;
     float _progress = 1;
