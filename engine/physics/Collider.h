@@ -18,6 +18,7 @@ class Rigidbody;
 
 namespace physics {
 struct ColliderState;
+class ContactTracker;
 class PhysicsWorld;
 } // namespace physics
 
@@ -57,6 +58,7 @@ protected:
 
 private:
     friend class physics::PhysicsWorld;
+    friend class physics::ContactTracker;
     bool _isTrigger = false;
     Ref<PhysicMaterial> _material;
     std::unique_ptr<physics::ColliderState> _state;

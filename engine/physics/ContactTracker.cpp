@@ -52,7 +52,8 @@ void ContactTracker::Gather(PhysicsWorld& world) {
             Point p;
             p.a = swap ? c1 : c0;
             p.b = swap ? c0 : c1;
-            uint32_t ia = static_cast<uint32_t>(p.a->GetInstanceID()), ib = static_cast<uint32_t>(p.b->GetInstanceID());
+            uint32_t ia = static_cast<uint32_t>(p.a->GetInstanceID()),
+                     ib = static_cast<uint32_t>(p.b->GetInstanceID());
             p.key = (static_cast<uint64_t>(ia) << 32) | ib;
             btVector3 normalOn0 = pt.m_normalWorldOnB; // from body1 towards body0
             p.position = FromBt(pt.getPositionWorldOnB());
@@ -68,7 +69,8 @@ void ContactTracker::Gather(PhysicsWorld& world) {
             if (!o0->isActive() && !o1->isActive()) _points.back().impulse = -1.0f;
         }
     }
-    std::stable_sort(_points.begin(), _points.end(), [](const Point& x, const Point& y) { return x.key < y.key; });
+    std::stable_sort(_points.begin(), _points.end(),
+                     [](const Point& x, const Point& y) { return x.key < y.key; });
 }
 
 void ContactTracker::Update(PhysicsWorld& world) {
@@ -79,8 +81,10 @@ void ContactTracker::Update(PhysicsWorld& world) {
         uint32_t j = i;
         bool awake = false;
         while (j < _points.size() && _points[j].key == _points[i].key) {
-            if (_points[j].impulse >= 0) awake = true;
-            else _points[j].impulse = 0;
+            if (_points[j].impulse >= 0)
+                awake = true;
+            else
+                _points[j].impulse = 0;
             ++j;
         }
         const Point& p = _points[i];
@@ -130,15 +134,28 @@ void ContactTracker::Deliver(const Pending& e) {
 // collider, those on its body's object.
 void ContactTracker::Receivers(Collider& self) {
     _receivers.clear();
-    GameObject* objects[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->gameObject() != objects[0])
-        objects[1] = &rb->gameObject();
-    for (GameObject* go : objects) {
-        if (!go || !go->ActiveInHierarchy()) continue;
-        for (const auto& c : go->Components())
-            if (auto* behaviour = dynamic_cast<Behaviour*>(c.get()); behaviour && !behaviour->IsDestroying())
-                _receivers.emplace_back(behaviour);
+    ColliderState& s = *self._state;
+    const GameObject* objects[2] = {&self.gameObject(), nullptr};
+    if (Rigidbody* rb = s.body; rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    bool stale = false;
+    for (int i = 0; i < 2; ++i)
+        stale = stale || objects[i] != s.receiverObjects[i] ||
+                (objects[i] && objects[i]->Components().size() != s.receiverCounts[i]);
+    if (stale) {
+        s.receivers.clear();
+        for (int i = 0; i < 2; ++i) {
+            s.receiverObjects[i] = objects[i];
+            s.receiverCounts[i] = objects[i] ? objects[i]->Components().size() : 0;
+            if (!objects[i]) continue;
+            for (const auto& c : objects[i]->Components())
+                if (auto* behaviour = dynamic_cast<Behaviour*>(c.get());
+                    behaviour && !dynamic_cast<Collider*>(behaviour))
+                    s.receivers.emplace_back(behaviour);
+        }
     }
+    for (const Ref<Behaviour>& r : s.receivers)
+        if (Behaviour* b = r.Get(); b && !b->IsDestroying() && b->gameObject().ActiveInHierarchy())
+            _receivers.push_back(r);
 }
 
 void ContactTracker::DeliverSide(Collider& self, Collider& other, const Pending& e, bool selfIsA) {

@@ -36,7 +36,7 @@ private:
         Vector3 position;
         Vector3 normalOnA; // from b towards a
         float separation;
-        float impulse; // along normalOnA, onto a
+        float impulse;            // along normalOnA, onto a
         Vector3 relativeVelocity; // b's velocity minus a's
     };
     struct Pair {

@@ -47,7 +47,8 @@ public:
     float BreakTorque() const { return _breakTorque; }
     void SetBreakTorque(float t) { _breakTorque = t; }
 
-    // Force and torque the joint applied to its body in the last step (world space).
+    // Force and torque the joint applied to its body in the last step (world space); measured
+    // only while a break force or torque is set (else zero), spring joints always.
     Vector3 CurrentForce() const;
     Vector3 CurrentTorque() const;
 

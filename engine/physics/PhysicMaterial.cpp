@@ -30,7 +30,8 @@ float PhysicMaterial::Combine(float a, PhysicMaterialCombine ma, float b, Physic
 
 } // namespace engine
 
-QUORVEL_ENUM(engine::PhysicMaterialCombine, {{"Average", 0}, {"Minimum", 1}, {"Multiply", 2}, {"Maximum", 3}});
+QUORVEL_ENUM(engine::PhysicMaterialCombine,
+             {{"Average", 0}, {"Minimum", 1}, {"Multiply", 2}, {"Maximum", 3}});
 
 QUORVEL_TYPE_NAMED(engine::PhysicMaterial, "PhysicMaterial") {
     type.Base<engine::Asset>()

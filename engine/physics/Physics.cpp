@@ -66,8 +66,9 @@ struct QueryFilter {
 };
 
 QueryFilter MakeFilter(const PhysicsWorld& w, int mask, QueryTriggerInteraction t) {
-    bool triggers = t == QueryTriggerInteraction::Collide ||
-                    (t == QueryTriggerInteraction::UseGlobal && const_cast<PhysicsWorld&>(w).settings().queriesHitTriggers);
+    bool triggers =
+        t == QueryTriggerInteraction::Collide || (t == QueryTriggerInteraction::UseGlobal &&
+                                                  const_cast<PhysicsWorld&>(w).settings().queriesHitTriggers);
     return {&w, mask, triggers};
 }
 
@@ -93,9 +94,10 @@ struct HitSink {
         } else if (count < capacity) {
             data[count++] = hit;
         } else if (capacity > 0) {
-            RaycastHit* far = std::max_element(data, data + capacity, [](const RaycastHit& a, const RaycastHit& b) {
-                return a.distance < b.distance;
-            });
+            RaycastHit* far =
+                std::max_element(data, data + capacity, [](const RaycastHit& a, const RaycastHit& b) {
+                    return a.distance < b.distance;
+                });
             if (hit.distance < far->distance) *far = hit;
         }
     }
@@ -144,8 +146,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = world.ColliderOf(r.m_collisionObject, child);
         if (!c || !filter.Accepts(*c)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit;
         hit.point = FromBt(from.lerp(to, r.m_hitFraction));
         hit.normal = FromBt(normal.normalized());
@@ -225,8 +228,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
-bool Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int mask, QueryTriggerInteraction t,
-         RaycastHit* out, HitSink* sink) {
+bool Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int mask,
+         QueryTriggerInteraction t, RaycastHit* out, HitSink* sink) {
     PhysicsWorld* w = QueryWorld();
     Vector3 dir = direction.Normalized();
     if (!w || dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return false;
@@ -275,7 +278,8 @@ void Overlap(btCollisionShape& shape, const btTransform& pose, int mask, QueryTr
     query.setCollisionShape(nullptr);
 }
 
-void SphereOverlap(const Vector3& center, float radius, int mask, QueryTriggerInteraction t, ColliderSink& sink) {
+void SphereOverlap(const Vector3& center, float radius, int mask, QueryTriggerInteraction t,
+                   ColliderSink& sink) {
     btSphereShape sphere(std::max(radius, 1e-4f));
     Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), mask, t, sink);
 }
@@ -400,8 +404,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return Ray(origin, direction, maxDistance, layerMask, triggers, nullptr, nullptr);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     HitSink sink;
     sink.list = &hits;
@@ -424,7 +429,8 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+                                               float maxDistance, int layerMask,
+                                               QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     HitSink sink;
     sink.list = &hits;
@@ -451,8 +457,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     return found;
 }
 
-int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results, int layerMask,
-                                   QueryTriggerInteraction triggers) {
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
     ColliderSink sink;
     sink.data = results.data();
     sink.capacity = results.size();
@@ -460,7 +466,8 @@ int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::spa
     return static_cast<int>(sink.count);
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
     ColliderSink sink;
     SphereOverlap(center, radius, layerMask, triggers, sink);
     return sink.any;
@@ -476,8 +483,9 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
     return found;
 }
 
-int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers) {
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                std::span<Collider*> results, const Quaternion& orientation, int layerMask,
+                                QueryTriggerInteraction triggers) {
     ColliderSink sink;
     sink.data = results.data();
     sink.capacity = results.size();

@@ -51,14 +51,14 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = INFINITE_DISTANCE,
-                        int layerMask = DEFAULT_RAYCAST_LAYERS,
+    static bool Raycast(const Vector3& origin, const Vector3& direction,
+                        float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider the ray crosses, one hit each, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = INFINITE_DISTANCE,
-                                              int layerMask = DEFAULT_RAYCAST_LAYERS,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit>
+    RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = INFINITE_DISTANCE,
+               int layerMask = DEFAULT_RAYCAST_LAYERS,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
                                float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -67,28 +67,31 @@ public:
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                 float maxDistance = INFINITE_DISTANCE,
-                                                 int layerMask = DEFAULT_RAYCAST_LAYERS,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit>
+    SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                  float maxDistance = INFINITE_DISTANCE, int layerMask = DEFAULT_RAYCAST_LAYERS,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                   std::span<RaycastHit> results, float maxDistance = INFINITE_DISTANCE,
                                   int layerMask = DEFAULT_RAYCAST_LAYERS,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = ALL_LAYERS,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*>
+    OverlapSphere(const Vector3& center, float radius, int layerMask = ALL_LAYERS,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
                                      int layerMask = ALL_LAYERS,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vector3& center, float radius, int layerMask = ALL_LAYERS,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                             const Quaternion& orientation = Quaternion::Identity(),
-                                             int layerMask = ALL_LAYERS,
-                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                  const Quaternion& orientation = Quaternion::Identity(), int layerMask = ALL_LAYERS,
+    static std::vector<Collider*>
+    OverlapBox(const Vector3& center, const Vector3& halfExtents,
+               const Quaternion& orientation = Quaternion::Identity(), int layerMask = ALL_LAYERS,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                  std::span<Collider*> results,
+                                  const Quaternion& orientation = Quaternion::Identity(),
+                                  int layerMask = ALL_LAYERS,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
                          const Quaternion& orientation = Quaternion::Identity(), int layerMask = ALL_LAYERS,

@@ -51,7 +51,8 @@ void PhysicsSettings::Apply() const {
     for (const LayerPair& pair : _ignoredLayerPairs) {
         int a = ParseLayer(pair.layerA), b = ParseLayer(pair.layerB);
         if (a < 0 || b < 0) {
-            Log::Error("Unknown layer '" + (a < 0 ? pair.layerA : pair.layerB) + "' in physics settings.", this);
+            Log::Error("Unknown layer '" + (a < 0 ? pair.layerA : pair.layerB) + "' in physics settings.",
+                       this);
             continue;
         }
         s.layerMasks[a] &= ~(1u << b);

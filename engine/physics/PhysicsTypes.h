@@ -57,8 +57,8 @@ struct RaycastHit {
 // One point of a collision contact, seen from the object receiving the callback.
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal;            // from the other collider towards this one
-    float separation = 0.0f;   // negative while the shapes overlap
+    Vector3 normal;          // from the other collider towards this one
+    float separation = 0.0f; // negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

@@ -192,7 +192,8 @@ bool PhysicsWorld::ObjectsCollide(const btCollisionObject* a, const btCollisionO
                    (rb && !rb->IsKinematic() && b->getUserIndex() == KIND_BODY);
     if (!dynamic && !(trigger && (ra || rb))) return false;
     if (ra && rb && !_jointPairs.empty()) {
-        uint32_t x = static_cast<uint32_t>(ra->GetInstanceID()), y = static_cast<uint32_t>(rb->GetInstanceID());
+        uint32_t x = static_cast<uint32_t>(ra->GetInstanceID()),
+                 y = static_cast<uint32_t>(rb->GetInstanceID());
         if (x > y) std::swap(x, y);
         if (_jointPairs.count((static_cast<uint64_t>(x) << 32) | y)) return false;
     }
@@ -203,7 +204,9 @@ bool PhysicsWorld::ObjectsCollide(const btCollisionObject* a, const btCollisionO
             if (fn(*c)) return true;
         return false;
     };
-    return each(0, [&](const Collider& ca) { return each(1, [&](const Collider& cb) { return PairCollides(ca, cb); }); });
+    return each(0, [&](const Collider& ca) {
+        return each(1, [&](const Collider& cb) { return PairCollides(ca, cb); });
+    });
 }
 
 void PhysicsWorld::Refresh(btCollisionObject* object) {
@@ -234,7 +237,8 @@ void PhysicsWorld::ForgetCollider(const Collider& c) {
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
-    if (object->getUserIndex() == KIND_COLLIDER) return static_cast<ColliderState*>(object->getUserPointer())->owner;
+    if (object->getUserIndex() == KIND_COLLIDER)
+        return static_cast<ColliderState*>(object->getUserPointer())->owner;
     if (object->getUserIndex() != KIND_BODY) return nullptr;
     auto& list = static_cast<BodyState*>(object->getUserPointer())->colliders;
     if (list.empty()) return nullptr;
@@ -245,7 +249,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 
 Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* object) const {
     if (object->getUserIndex() == KIND_BODY) return static_cast<BodyState*>(object->getUserPointer())->owner;
-    if (object->getUserIndex() == KIND_COLLIDER) return static_cast<ColliderState*>(object->getUserPointer())->body;
+    if (object->getUserIndex() == KIND_COLLIDER)
+        return static_cast<ColliderState*>(object->getUserPointer())->body;
     return nullptr;
 }
 
@@ -353,13 +358,16 @@ void PhysicsWorld::Attach(Collider& c) {
     s.object->setUserIndex(KIND_COLLIDER);
     s.object->setUserPointer(&s);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (c.IsTrigger()) flags = btCollisionObject::CF_NO_CONTACT_RESPONSE | (rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+    if (c.IsTrigger())
+        flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                (rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
     s.object->setCollisionFlags(flags);
     if (c.IsTrigger()) s.object->setActivationState(DISABLE_DEACTIVATION);
     s.object->setFriction(s.material ? s.material->DynamicFriction() : 0.6f);
     s.object->setRestitution(s.material ? s.material->Bounciness() : 0.0f);
     PlaceColliderObject(s);
-    _world->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    _world->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::PlaceColliderObject(ColliderState& s) {
@@ -367,8 +375,9 @@ void PhysicsWorld::PlaceColliderObject(ColliderState& s) {
     btTransform pose;
     if (s.body) {
         BodyState& b = *s.body->_state;
-        pose = (b.inWorld ? b.body->getWorldTransform() * b.comOffset.inverse() : PoseOf(s.body->transform())) *
-               s.poseInBody;
+        pose =
+            (b.inWorld ? b.body->getWorldTransform() * b.comOffset.inverse() : PoseOf(s.body->transform())) *
+            s.poseInBody;
     } else {
         pose = PoseOf(s.owner->transform()) * s.shapeOffset;
     }
@@ -479,7 +488,8 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
 void PhysicsWorld::RebuildBody(BodyState& s) {
     Rigidbody& rb = *s.owner;
     s.shapeDirty = false;
-    btTransform objectPose = s.inWorld ? s.body->getWorldTransform() * s.comOffset.inverse() : PoseOf(rb.transform());
+    btTransform objectPose =
+        s.inWorld ? s.body->getWorldTransform() * s.comOffset.inverse() : PoseOf(rb.transform());
     btVector3 linear = s.inWorld ? s.body->getLinearVelocity() : ToBt(rb._velocity);
     btVector3 angular = s.inWorld ? s.body->getAngularVelocity() : ToBt(rb._angularVelocity);
     RemoveFromWorld(s);
@@ -513,7 +523,8 @@ void PhysicsWorld::RebuildBody(BodyState& s) {
         btTransform principal;
         s.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         for (int i = 0; i < s.compound->getNumChildShapes(); ++i)
-            s.compound->updateChildTransform(i, principal.inverse() * s.compound->getChildTransform(i), false);
+            s.compound->updateChildTransform(i, principal.inverse() * s.compound->getChildTransform(i),
+                                             false);
         s.compound->recalculateLocalAabb();
         s.comOffset = principal;
         shape = s.compound.get();
@@ -571,9 +582,11 @@ void PhysicsWorld::ApplyBodySettings(BodyState& s) {
         body.setGravity(btVector3(0, 0, 0));
     }
     auto free = [&](RigidbodyConstraints f) { return HasFlag(rb._constraints, f) ? 0.0f : 1.0f; };
-    body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+    body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                   free(RigidbodyConstraints::FreezePositionY),
                                    free(RigidbodyConstraints::FreezePositionZ)));
-    body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+    body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                    free(RigidbodyConstraints::FreezeRotationY),
                                     free(RigidbodyConstraints::FreezeRotationZ)));
     float sleepSpeed = std::sqrt(2.0f * std::max(0.0f, rb._sleepThreshold));
     body.setSleepingThresholds(sleepSpeed, sleepSpeed);

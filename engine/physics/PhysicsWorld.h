@@ -9,6 +9,7 @@
 // which runs before every step and every query.
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace engine {
+class Behaviour;
+class GameObject;
 class Collider;
 class Joint;
 class Rigidbody;
@@ -78,6 +81,11 @@ struct ColliderState {
     uint32_t materialRevision = 0;
     bool registered = false; // enabled and known to the world
     bool pending = false;    // waiting to be attached by Flush
+    // Behaviours that hear this collider's contacts, kept while its objects' component lists keep
+    // their length.
+    std::vector<Ref<Behaviour>> receivers;
+    const GameObject* receiverObjects[2] = {nullptr, nullptr};
+    size_t receiverCounts[2] = {0, 0};
 };
 
 struct BodyState {
@@ -86,13 +94,13 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     btTransform comOffset = btTransform::getIdentity(); // Bullet frame in the object's frame
-    std::vector<Collider*> colliders; // solid colliders; compound child i is colliders[i]
+    std::vector<Collider*> colliders;                   // solid colliders; compound child i is colliders[i]
     std::vector<Collider*> triggers;
-    std::vector<Joint*> joints; // joints built on this body or connected to it
+    std::vector<Joint*> joints;                               // joints built on this body or connected to it
     btTransform kinematicTarget = btTransform::getIdentity(); // object pose to reach this step
     bool hasKinematicTarget = false;
-    bool moved = false; // kinematic: reached a target this step
-    btVector3 inertia{1, 1, 1}; // local inertia for inertiaMass
+    bool moved = false;                                      // kinematic: reached a target this step
+    btVector3 inertia{1, 1, 1};                              // local inertia for inertiaMass
     btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}; // velocities before the last step
     float inertiaMass = 1.0f;
     bool shapeDirty = true;
@@ -103,13 +111,16 @@ struct BodyState {
 };
 
 struct JointState {
+    enum Kind { CONFIGURABLE, FIXED, SPRING } kind = FIXED;
     Joint* owner = nullptr;
+    ConfigurableJoint* configurable = nullptr; // owner as its kind, looked up once
+    SpringJoint* spring = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     btJointFeedback feedback;
-    Rigidbody* body = nullptr;      // what the joint was built with
-    Rigidbody* connected = nullptr; // null: the world
-    btTransform frameInBody = btTransform::getIdentity();      // joint frame, body's Bullet frame
-    btTransform frameInConnected = btTransform::getIdentity(); // in the connected Bullet frame or world
+    Rigidbody* body = nullptr;                                  // what the joint was built with
+    Rigidbody* connected = nullptr;                             // null: the world
+    btTransform frameInBody = btTransform::getIdentity();       // joint frame, body's Bullet frame
+    btTransform frameInConnected = btTransform::getIdentity();  // in the connected Bullet frame or world
     btTransform frameObjBody = btTransform::getIdentity();      // the same in the objects' frames
     btTransform frameObjConnected = btTransform::getIdentity(); // (or world)
     Vector3 springForce; // spring joints: force on the body in the last step
@@ -212,15 +223,15 @@ private:
     std::unique_ptr<Filter> _filter;
     std::unique_ptr<ContactTracker> _contacts;
 
-    std::vector<Rigidbody*> _bodies;     // parents before children
-    std::vector<Collider*> _colliders;   // every registered collider
-    std::vector<Collider*> _pending;     // waiting for Attach
+    std::vector<Rigidbody*> _bodies;   // parents before children
+    std::vector<Collider*> _colliders; // every registered collider
+    std::vector<Collider*> _pending;   // waiting for Attach
     std::vector<Joint*> _joints;
     std::vector<Joint*> _broken;
     std::vector<btCollisionObject*> _refresh;
     std::unordered_set<uint64_t> _ignored;
     std::unordered_map<uint64_t, int> _jointPairs; // bodies tied by a joint without collision
-    bool _dirty = false; // something queued for Flush
+    bool _dirty = false;                           // something queued for Flush
     bool _bodiesUnsorted = false;
     bool _refreshAll = false;
     float _dampingStep = 0.0f;

@@ -50,6 +50,9 @@ void PhysicsWorld::AddJoint(Joint& j) {
     if (!j._state) j._state = std::make_unique<JointState>();
     JointState& s = *j._state;
     s.owner = &j;
+    s.configurable = dynamic_cast<ConfigurableJoint*>(&j);
+    s.spring = dynamic_cast<SpringJoint*>(&j);
+    s.kind = s.configurable ? JointState::CONFIGURABLE : (s.spring ? JointState::SPRING : JointState::FIXED);
     if (s.registered) return;
     s.registered = true;
     s.dirty = true;
@@ -77,7 +80,7 @@ void PhysicsWorld::JointChanged(Joint& j) {
 void PhysicsWorld::RetuneJoint(Joint& j) {
     JointState* s = j._state.get();
     if (!s || !s->built || !s->constraint) return;
-    if (auto* cj = dynamic_cast<ConfigurableJoint*>(&j)) RetuneConfigurable(*cj, *s);
+    if (s->configurable) RetuneConfigurable(*s->configurable, *s);
 }
 
 void PhysicsWorld::TearDownJoint(Joint& j) {
@@ -140,7 +143,8 @@ void PhysicsWorld::BuildJoint(Joint& j) {
             if (j._autoConfigureConnectedAnchor) {
                 j._connectedAnchor = cb->transform().InverseTransformPoint(FromBt(world.getOrigin()));
             } else {
-                s.frameObjConnected.setOrigin(ToBt(Vector3::Scale(j._connectedAnchor, cb->transform().LossyScale())));
+                s.frameObjConnected.setOrigin(
+                    ToBt(Vector3::Scale(j._connectedAnchor, cb->transform().LossyScale())));
             }
         } else {
             s.frameObjConnected = world;
@@ -158,7 +162,8 @@ void PhysicsWorld::BuildJoint(Joint& j) {
 
     s.constraint.reset();
     if (auto* cj = dynamic_cast<ConfigurableJoint*>(&j)) {
-        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(a, b, s.frameInBody, s.frameInConnected, RO_XYZ);
+        auto c =
+            std::make_unique<btGeneric6DofSpring2Constraint>(a, b, s.frameInBody, s.frameInConnected, RO_XYZ);
         s.constraint = std::move(c);
         RetuneConfigurable(*cj, s);
     } else if (dynamic_cast<FixedJoint*>(&j)) {
@@ -166,9 +171,12 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     }
     s.usesFeedback = std::isfinite(j._breakForce) || std::isfinite(j._breakTorque);
     if (s.constraint) {
+        // Feedback costs the solver a write-back per joint: only joints that can break pay it.
         s.feedback = btJointFeedback();
-        s.constraint->setJointFeedback(&s.feedback);
-        s.constraint->enableFeedback(true);
+        if (s.usesFeedback) {
+            s.constraint->setJointFeedback(&s.feedback);
+            s.constraint->enableFeedback(true);
+        }
         _world->addConstraint(s.constraint.get(), false);
     }
     s.body = rb;
@@ -229,7 +237,7 @@ void PhysicsWorld::ApplySpringJoints(float dt) {
     for (Joint* joint : _joints) {
         JointState& s = *joint->_state;
         if (!s.built || s.broken) continue;
-        if (auto* sj = dynamic_cast<SpringJoint*>(joint)) {
+        if (SpringJoint* sj = s.spring) {
             BodyState& a = *s.body->_state;
             btTransform poseA = ObjectPose(a);
             btVector3 pa = poseA * s.frameObjBody.getOrigin();
@@ -272,7 +280,7 @@ void PhysicsWorld::ApplySpringJoints(float dt) {
             }
             continue;
         }
-        auto* cj = dynamic_cast<ConfigurableJoint*>(joint);
+        ConfigurableJoint* cj = s.configurable;
         if (!cj || !s.constraint) continue;
         bool slerp = cj->_rotationDriveMode == RotationDriveMode::Slerp;
         const JointDrive* drives[3] = {slerp ? &cj->_slerpDrive : &cj->_angularXDrive,
@@ -300,7 +308,7 @@ void PhysicsWorld::CheckBreaks(float dt) {
         JointState& s = *j->_state;
         if (!s.built || s.broken) continue;
         float force = 0, torque = 0;
-        if (dynamic_cast<SpringJoint*>(j)) {
+        if (s.spring) {
             force = s.springForce.Magnitude();
         } else if (s.constraint && s.usesFeedback) {
             force = s.feedback.m_appliedForceBodyA.length();

@@ -284,10 +284,16 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
 
 } // namespace engine
 
-QUORVEL_ENUM(engine::RigidbodyConstraints,
-             {{"None", 0}, {"FreezePositionX", 2}, {"FreezePositionY", 4}, {"FreezePositionZ", 8},
-              {"FreezeRotationX", 16}, {"FreezeRotationY", 32}, {"FreezeRotationZ", 64}, {"FreezePosition", 14},
-              {"FreezeRotation", 112}, {"FreezeAll", 126}});
+QUORVEL_ENUM(engine::RigidbodyConstraints, {{"None", 0},
+                                            {"FreezePositionX", 2},
+                                            {"FreezePositionY", 4},
+                                            {"FreezePositionZ", 8},
+                                            {"FreezeRotationX", 16},
+                                            {"FreezeRotationY", 32},
+                                            {"FreezeRotationZ", 64},
+                                            {"FreezePosition", 14},
+                                            {"FreezeRotation", 112},
+                                            {"FreezeAll", 126}});
 QUORVEL_ENUM(engine::CollisionDetectionMode, {{"Discrete", 0}, {"Continuous", 1}});
 QUORVEL_ENUM(engine::ForceMode, {{"Force", 0}, {"Acceleration", 5}, {"Impulse", 1}, {"VelocityChange", 2}});
 QUORVEL_ENUM(engine::QueryTriggerInteraction, {{"UseGlobal", 0}, {"Ignore", 1}, {"Collide", 2}});

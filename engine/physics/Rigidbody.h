@@ -82,7 +82,8 @@ public:
     void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     // Pushes the body away from `centre` (lowered by `upwardsModifier`, which lifts the push),
     // with a strength falling linearly from `force` at the centre to 0 at `radius`; a radius of 0
     // pushes with the full force at any distance. Applied at the centre of mass.

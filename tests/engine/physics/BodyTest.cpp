@@ -162,7 +162,8 @@ std::vector<Vector3> RunPile() {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 12; ++i) {
         auto& go = GameObject::Create("Piece");
-        go.transform().SetPosition({0.1f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.05f * i});
+        go.transform().SetPosition(
+            {0.1f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.05f * i});
         go.transform().SetRotation(Quaternion::Euler(7.0f * i, 13.0f * i, 3.0f * i));
         if (i % 2)
             go.AddComponent<BoxCollider>();

@@ -34,7 +34,8 @@ TEST_F(FilterTest, IgnoringAPairThatAlreadyTouchesStopsTheContact) {
     EXPECT_LT(box.transform().Position().y, -1.0f);
     // And restoring it catches the next box.
     Physics::IgnoreCollision(*box.GetComponent<BoxCollider>(), *ground.GetComponent<BoxCollider>(), false);
-    EXPECT_FALSE(Physics::GetIgnoreCollision(*box.GetComponent<BoxCollider>(), *ground.GetComponent<BoxCollider>()));
+    EXPECT_FALSE(
+        Physics::GetIgnoreCollision(*box.GetComponent<BoxCollider>(), *ground.GetComponent<BoxCollider>()));
 }
 
 TEST_F(FilterTest, ChangingAnObjectsLayerAppliesAtTheNextStep) {

@@ -18,7 +18,8 @@ Quaternion TargetFor(const ConfigurableJoint& j, const Quaternion& q, const Quat
     return w.Inverse() * q.Inverse() * start * w;
 }
 
-ConfigurableJoint& DrivenJoint(GameObject& go, Rigidbody* connected, const Vector3& axis, const Vector3& secondary) {
+ConfigurableJoint& DrivenJoint(GameObject& go, Rigidbody* connected, const Vector3& axis,
+                               const Vector3& secondary) {
     auto& j = go.AddComponent<ConfigurableJoint>();
     j.SetAxis(axis);
     j.SetSecondaryAxis(secondary);

@@ -114,7 +114,8 @@ TEST_F(QueryTest, SphereCastAndOverlapsRespectMasksAndTriggers) {
         EXPECT_EQ(Physics::CheckBox(c.center, half, Quaternion::Identity(), c.mask, c.triggers), c.count > 0);
     }
     // A rotated box reaches what the axis-aligned one misses.
-    EXPECT_FALSE(Physics::CheckBox({0, 0, 2.5f}, {0.05f, 0.05f, 0.35f}, Quaternion::AngleAxis(90, {0, 1, 0})));
+    EXPECT_FALSE(
+        Physics::CheckBox({0, 0, 2.5f}, {0.05f, 0.05f, 0.35f}, Quaternion::AngleAxis(90, {0, 1, 0})));
     EXPECT_TRUE(Physics::CheckBox({0, 0, 2.5f}, {0.05f, 0.05f, 0.45f}));
 }
 

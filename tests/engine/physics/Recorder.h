@@ -23,7 +23,9 @@ public:
         return n;
     }
 
-    void OnTriggerEnter(engine::Collider& other) override { Note("TriggerEnter " + other.gameObject().Name()); }
+    void OnTriggerEnter(engine::Collider& other) override {
+        Note("TriggerEnter " + other.gameObject().Name());
+    }
     void OnTriggerStay(engine::Collider& other) override { Note("TriggerStay " + other.gameObject().Name()); }
     void OnTriggerExit(engine::Collider& other) override { Note("TriggerExit " + other.gameObject().Name()); }
     void OnCollisionEnter(const engine::Collision& c) override { Hit("CollisionEnter", c); }

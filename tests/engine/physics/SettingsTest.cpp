@@ -12,7 +12,8 @@ using SettingsTest = PhysicsFixture;
 
 TEST_F(SettingsTest, SettingsAssetSetsGravityAndTheLayerMatrix) {
     LayerMask::SetLayerName(8, "Ragdoll");
-    TempContent content(std::map<std::string, std::string>{{"settings/Physics.asset.json", R"({"type": "PhysicsSettings", "fields": {
+    TempContent content(std::map<std::string, std::string>{
+        {"settings/Physics.asset.json", R"({"type": "PhysicsSettings", "fields": {
         "_gravity": [0, -5, 0],
         "_ignoredLayerPairs": [{"layerA": "Ragdoll", "layerB": "Ragdoll"}, {"layerA": "9", "layerB": "0"},
                                {"layerA": "Nowhere", "layerB": "0"}]}})"}});
@@ -36,12 +37,18 @@ TEST(PhysicsContentTypes, ComponentsRegisterTheirFields) {
         const char* type;
         const char* field;
     } cases[] = {
-        {"Rigidbody", "_mass"},         {"Rigidbody", "_isKinematic"},
-        {"BoxCollider", "_size"},       {"BoxCollider", "_isTrigger"},
-        {"SphereCollider", "_radius"},  {"CapsuleCollider", "_direction"},
-        {"PhysicMaterial", "_bounciness"}, {"ConfigurableJoint", "_targetRotation"},
-        {"ConfigurableJoint", "_angularXDrive"}, {"ConfigurableJoint", "_connectedBody"},
-        {"SpringJoint", "_spring"},     {"FixedJoint", "_breakForce"},
+        {"Rigidbody", "_mass"},
+        {"Rigidbody", "_isKinematic"},
+        {"BoxCollider", "_size"},
+        {"BoxCollider", "_isTrigger"},
+        {"SphereCollider", "_radius"},
+        {"CapsuleCollider", "_direction"},
+        {"PhysicMaterial", "_bounciness"},
+        {"ConfigurableJoint", "_targetRotation"},
+        {"ConfigurableJoint", "_angularXDrive"},
+        {"ConfigurableJoint", "_connectedBody"},
+        {"SpringJoint", "_spring"},
+        {"FixedJoint", "_breakForce"},
         {"PhysicsSettings", "_ignoredLayerPairs"},
     };
     for (const Case& c : cases) {
