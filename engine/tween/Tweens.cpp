@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,7 +28,9 @@ enum class Kind {
     ScaleXY,
     RotateZ,
     RotateLocal,
-    RotateAround
+    RotateAround,
+    Anchored, // a rectangle's anchored position
+    Alpha     // a canvas group's opacity
 };
 
 struct State {
@@ -244,6 +248,14 @@ private:
         case Kind::RotateLocal:
             t->SetLocalRotation(Quaternion::Euler(Lerp(s, e)));
             break;
+        case Kind::Anchored: {
+            Vector3 v = Lerp(s, e);
+            static_cast<ui::RectTransform*>(target)->SetAnchoredPosition(Vector2(v.x, v.y));
+            break;
+        }
+        case Kind::Alpha:
+            static_cast<ui::CanvasGroup*>(target)->SetAlpha(Lerp(s, e).x);
+            break;
         case Kind::RotateAround: {
             Quaternion q = Quaternion::AngleAxis(s.degrees * e, s.axis);
             t->SetPositionAndRotation(s.pivot + q * (s.startPosition - s.pivot), q * s.startRotation);
@@ -271,6 +283,11 @@ private:
         if (!s->started) {
             s->started = true;
             if (auto* go = dynamic_cast<GameObject*>(target)) Begin(*s, go->transform());
+            if (auto* rect = dynamic_cast<ui::RectTransform*>(target)) {
+                Vector2 at = rect->AnchoredPosition();
+                Set(s->from, Vector3(at.x, at.y, 0));
+            }
+            if (auto* group = dynamic_cast<ui::CanvasGroup*>(target)) s->from[0] = group->Alpha();
         }
         s->elapsed += dt;
         // Whole plays that this step finished; the last one completes the tween on its end value.
@@ -443,6 +460,18 @@ Tween Tweens::RotateAround(GameObject& target, const Vector3& point, const Vecto
     s.pivot = point;
     s.axis = axis;
     s.degrees = degrees;
+    return Made(s);
+}
+
+Tween Tweens::MoveAnchored(ui::RectTransform& target, const Vector2& to, float seconds) {
+    State& s = Scheduler::Get().Make(target, Kind::Anchored, seconds);
+    s.to[0] = to.x, s.to[1] = to.y;
+    return Made(s);
+}
+
+Tween Tweens::Alpha(ui::CanvasGroup& target, float to, float seconds) {
+    State& s = Scheduler::Get().Make(target, Kind::Alpha, seconds);
+    s.to[0] = to;
     return Made(s);
 }
 

@@ -19,6 +19,10 @@ namespace engine {
 
 class GameObject;
 class Object;
+namespace ui {
+class CanvasGroup;
+class RectTransform;
+} // namespace ui
 
 class Tweens {
 public:
@@ -41,6 +45,11 @@ public:
     // By `degrees` about `axis` through `point` (world space), turning the object with it.
     static Tween RotateAround(GameObject& target, const Vector3& point, const Vector3& axis, float degrees,
                               float seconds);
+
+    // A rectangle's anchored position, from where it is when the tween starts.
+    static Tween MoveAnchored(ui::RectTransform& target, const Vector2& to, float seconds);
+    // A canvas group's opacity, from what it is when the tween starts.
+    static Tween Alpha(ui::CanvasGroup& target, float to, float seconds);
 
     static bool Cancel(int id);
     // Every tween on the object or on one of its components; returns how many.

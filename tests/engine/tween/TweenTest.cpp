@@ -179,3 +179,30 @@ TEST(Ease, EndpointsOfEveryFamily) {
 }
 
 } // namespace
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+TEST_F(TweenFixture, AnchoredPositionAndOpacityStartFromWhereTheyAre) {
+    auto& panel = GameObject::Create("Panel");
+    auto& rect = panel.AddComponent<ui::RectTransform>();
+    auto& group = panel.AddComponent<ui::CanvasGroup>();
+    rect.SetAnchoredPosition({100, 0});
+    group.SetAlpha(1);
+    Tweens::MoveAnchored(rect, {100, 300}, 0.5f).SetDelay(0.2f);
+    Tweens::Alpha(group, 0, 1.0f).SetRealTime();
+    Time::SetTimeScale(0.5f);
+    Frames(2); // 0.1 s of game time: still in the delay
+    rect.SetAnchoredPosition({0, 0});
+    Frames(7); // the rest of the delay, then half of the move
+    EXPECT_NEAR(rect.AnchoredPosition().x, 50, 1e-3) << "the start is taken when the delay ends";
+    EXPECT_NEAR(rect.AnchoredPosition().y, 150, 1e-3);
+    Frames(5);
+    EXPECT_NEAR(rect.AnchoredPosition().y, 300, 1e-3);
+    EXPECT_NEAR(group.Alpha(), 0, 1e-5) << "1 s of real time at half speed";
+    EXPECT_FALSE(Tweens::IsTweening(panel));
+}
+
+} // namespace
