@@ -22,31 +22,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
 
+#include "bench/support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counting replacements of the global allocator; GCC cannot see that they pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -139,14 +120,14 @@ void BM_UiLayoutPass(benchmark::State& state) {
     Screen500 screen;
     for (int i = 0; i < 5; ++i)
         engine.Frame(FRAME);
-    uint64_t before = g_allocations, frames = 0;
+    uint64_t before = benchsupport::Allocations(), frames = 0;
     for (auto _ : state) {
         screen.canvas->UpdateLayout();
         ++frames;
     }
     state.counters["elements"] = screen.elements;
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_UiLayoutPass);
 
@@ -158,7 +139,7 @@ void BM_UiLayoutAndEventFrame(benchmark::State& state) {
         MovePointer(f);
         engine.Frame(FRAME);
     }
-    uint64_t before = g_allocations, frames = 0;
+    uint64_t before = benchsupport::Allocations(), frames = 0;
     for (auto _ : state) {
         MovePointer(480 + frames);
         engine.Frame(FRAME);
@@ -166,7 +147,7 @@ void BM_UiLayoutAndEventFrame(benchmark::State& state) {
     }
     state.counters["elements"] = screen.elements;
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_UiLayoutAndEventFrame);
 
@@ -176,7 +157,7 @@ void BM_UiGeometry(benchmark::State& state) {
     engine.Frame(FRAME);
     UiMesh mesh;
     screen.canvas->BuildMesh(mesh);
-    uint64_t before = g_allocations, frames = 0;
+    uint64_t before = benchsupport::Allocations(), frames = 0;
     for (auto _ : state) {
         mesh.Clear();
         screen.canvas->BuildMesh(mesh);
@@ -184,7 +165,7 @@ void BM_UiGeometry(benchmark::State& state) {
     }
     state.counters["vertices"] = static_cast<double>(mesh.vertices.size());
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(frames);
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_UiGeometry);
 
