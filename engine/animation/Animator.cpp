@@ -1,0 +1,316 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/BoneMap.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+const std::string NO_STATE;
+constexpr int ANY_TYPE = -1;
+// Frame deltas summed in floats fall a hair short of round times: a 1 s clip stepped 100 times by
+// 0.01 s has ended, and so has a 0.5 s fade after 50 steps.
+constexpr double END_SLACK = 1e-5;
+} // namespace
+
+AnimatorController* Animator::Controller() const {
+    return _controller.Get();
+}
+
+void Animator::SetController(AnimatorController* controller) {
+    _controller = controller;
+    _bound = false;
+}
+
+BoneMap* Animator::Bones() const {
+    if (BoneMap* map = _boneMap.Get()) return map;
+    return gameObject().GetComponent<BoneMap>();
+}
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
+    BoneMap* map = Bones();
+    return map ? map->GetBoneTransform(bone) : nullptr;
+}
+
+void Animator::Rebind() {
+    _bound = false;
+    EnsureBound();
+}
+
+void Animator::EnsureBound() const {
+    if (_bound) return;
+    _bound = true;
+    _values.clear();
+    _transitions.clear();
+    _current = _previous = -1;
+    _time = _previousTime = 0.0;
+    AnimatorController* c = _controller.Get();
+    if (!c) return;
+    for (const AnimatorParameter& p : c->Parameters())
+        _values.push_back(
+            {p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
+    for (const AnimatorTransition& t : c->Transitions()) {
+        int to = c->FindState(t.to);
+        if (to < 0) continue;
+        int from = t.from.empty() ? -1 : c->FindState(t.from);
+        if (!t.from.empty() && from < 0) continue;
+        int trigger = t.trigger.empty() ? -1 : c->FindParameter(t.trigger);
+        if (!t.trigger.empty() && trigger < 0) continue;
+        _transitions.push_back({from, to, trigger, t.atEnd, t.duration});
+    }
+    int start = c->DefaultState();
+    if (start >= 0) Enter(start, 0.0f);
+}
+
+void Animator::Enter(int state, float normalizedTime) const {
+    _current = state;
+    _time = double(normalizedTime) * StateLength(state);
+    ++_entries;
+}
+
+float Animator::StateLength(int state) const {
+    AnimatorController* c = _controller.Get();
+    if (!c || state < 0) return 0.0f;
+    const AnimationClip* clip = c->States()[state].clip.Get();
+    return clip ? clip->Length() : 0.0f;
+}
+
+float Animator::StateSpeed(int state) const {
+    const AnimatorState& s = _controller->States()[state];
+    float speed = s.speed * _speed;
+    if (!s.speedParameter.empty()) {
+        int p = _controller->FindParameter(s.speedParameter);
+        if (p >= 0) speed *= _values[p].f;
+    }
+    return speed;
+}
+
+// --- States --------------------------------------------------------------------------------------
+
+bool Animator::HasState(std::string_view state) const {
+    AnimatorController* c = _controller.Get();
+    return c && c->FindState(state) >= 0;
+}
+
+void Animator::Play(std::string_view state, float normalizedTime) {
+    CrossFade(state, 0.0f, normalizedTime);
+}
+
+void Animator::CrossFade(std::string_view state, float duration, float normalizedTime) {
+    EnsureBound();
+    AnimatorController* c = _controller.Get();
+    int index = c ? c->FindState(state) : -1;
+    if (index < 0) {
+        Log::Error("Animator has no state '" + std::string(state) + "'.", this);
+        return;
+    }
+    if (duration > 0.0f && _current >= 0) {
+        _previous = _current;
+        _previousTime = _time;
+        _fadeDuration = duration;
+        _fadeElapsed = 0.0f;
+    } else {
+        _previous = -1;
+    }
+    Enter(index, normalizedTime);
+}
+
+const std::string& Animator::CurrentStateName() const {
+    EnsureBound();
+    if (_current < 0) return NO_STATE;
+    return _controller->States()[_current].name;
+}
+
+float Animator::NormalizedTime() const {
+    EnsureBound();
+    float length = StateLength(_current);
+    return length > 0.0f ? static_cast<float>(_time / length) : 0.0f;
+}
+
+// --- Parameters ----------------------------------------------------------------------------------
+
+Animator::Value* Animator::Parameter(std::string_view name, int type, const char* what) const {
+    EnsureBound();
+    AnimatorController* c = _controller.Get();
+    int index = c ? c->FindParameter(name) : -1;
+    if (index < 0) {
+        Log::Error("Parameter '" + std::string(name) + "' does not exist.", this);
+        return nullptr;
+    }
+    if (type != ANY_TYPE && static_cast<int>(c->Parameters()[index].type) != type) {
+        Log::Error("Parameter '" + std::string(name) + "' is not " + what + ".", this);
+        return nullptr;
+    }
+    return &_values[index];
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Float), "a float")) v->f = value;
+}
+float Animator::GetFloat(std::string_view name) const {
+    Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Float), "a float");
+    return v ? v->f : 0.0f;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Int), "an int")) v->i = value;
+}
+int Animator::GetInteger(std::string_view name) const {
+    Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Int), "an int");
+    return v ? v->i : 0;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Bool), "a bool")) v->b = value;
+}
+bool Animator::GetBool(std::string_view name) const {
+    Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Bool), "a bool");
+    return v && v->b;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Trigger), "a trigger"))
+        v->b = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Trigger), "a trigger"))
+        v->b = false;
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+    Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Trigger), "a trigger");
+    return v && v->b;
+}
+
+// --- Evaluation ----------------------------------------------------------------------------------
+
+void Animator::Update() {
+    if (_updateMode == AnimatorUpdateMode::Normal) Evaluate(Time::DeltaTime());
+}
+
+void Animator::FixedUpdate() {
+    if (_updateMode == AnimatorUpdateMode::AnimatePhysics) Evaluate(Time::FixedDeltaTime());
+}
+
+void Animator::Evaluate(float deltaTime) {
+    EnsureBound();
+    if (_current < 0) return;
+    double before = _time;
+    _time += double(deltaTime) * StateSpeed(_current);
+    if (_previous >= 0) {
+        _previousTime += double(deltaTime) * StateSpeed(_previous);
+        _fadeElapsed += deltaTime;
+        if (_fadeElapsed + END_SLACK >= _fadeDuration) _previous = -1;
+    }
+    uint64_t entries = _entries;
+    FireEvents(_current, before, _time);
+    // A handler that switched states has said where the animator goes next.
+    if (entries == _entries) TakeTransition();
+    WritePose();
+}
+
+bool Animator::TakeTransition() {
+    for (const Transition& t : _transitions) {
+        if (t.from >= 0 ? t.from != _current : t.to == _current) continue;
+        if (t.atEnd && _time + END_SLACK < StateLength(_current)) continue;
+        if (t.trigger >= 0 && !_values[t.trigger].b) continue;
+        if (t.trigger >= 0) _values[t.trigger].b = false;
+        CrossFade(_controller->States()[t.to].name, t.duration);
+        return true;
+    }
+    return false;
+}
+
+void Animator::FireEvents(int state, double before, double after) {
+    if (after <= before) return;
+    const AnimatorState& s = _controller->States()[state];
+    const AnimationClip* clip = s.clip.Get();
+    if (!clip || clip->Events().empty()) return;
+    const double length = clip->Length();
+    uint64_t entries = _entries;
+    for (const AnimationEvent& e : clip->Events()) {
+        long count = 0;
+        if (s.loop && length > 0.0) {
+            // Every loop k puts the event at e.time + k * length; count those in [before, after).
+            double first = std::ceil((before - e.time) / length);
+            double last = std::ceil((after - e.time) / length) - 1.0;
+            count = std::max(0L, static_cast<long>(last - first) + 1);
+        } else {
+            double at = std::min(double(e.time), length);
+            bool passed = at < length ? (before <= at && at < after)
+                                      : (before + END_SLACK < length && after + END_SLACK >= length);
+            count = passed ? 1 : 0;
+        }
+        for (long i = 0; i < count; ++i) {
+            Dispatch(e);
+            if (entries != _entries) return;
+        }
+    }
+}
+
+void Animator::Dispatch(const AnimationEvent& e) {
+    bool received = false;
+    GameObject& go = gameObject();
+    // By index: a handler may add components to this object.
+    for (size_t i = 0; i < go.Components().size(); ++i) {
+        Component& target = *go.Components()[i];
+        const TypeInfo* type = TypeRegistry::Of(target);
+        const TypeInfo* declaring = nullptr;
+        const MethodInfo* method = type ? type->FindMethod(e.functionName, &declaring) : nullptr;
+        if (!method) continue;
+        const void* arg = nullptr;
+        if (method->argument) {
+            switch (method->argument->kind) {
+            case FieldKind::Float:
+                arg = &e.floatParameter;
+                break;
+            case FieldKind::Int:
+                arg = &e.intParameter;
+                break;
+            case FieldKind::String:
+                arg = &e.stringParameter;
+                break;
+            default:
+                Log::Error("Animation event '" + e.functionName + "' cannot pass a " +
+                               method->argument->name + ".",
+                           this);
+                continue;
+            }
+        }
+        received = true;
+        Engine::Current().Call(target, "animation event",
+                               [&] { method->invoke(declaring->Self(target), arg); });
+    }
+    if (!received) Log::Error("Animation event '" + e.functionName + "' has no receiver.", this);
+}
+
+void Animator::WritePose() {
+    BoneMap* map = Bones();
+    if (!map || _current < 0) return;
+    const auto& states = _controller->States();
+    _pose = map->RestPose();
+    if (const AnimationClip* clip = states[_current].clip.Get())
+        clip->Sample(_time, states[_current].loop, _pose);
+    if (_previous >= 0 && _fadeDuration > 0.0f) {
+        _fadePose = map->RestPose();
+        if (const AnimationClip* clip = states[_previous].clip.Get())
+            clip->Sample(_previousTime, states[_previous].loop, _fadePose);
+        HumanPose::Blend(_fadePose, _pose, std::clamp(_fadeElapsed / _fadeDuration, 0.0f, 1.0f), _pose);
+    }
+    map->ApplyPose(_pose);
+}
+
+} // namespace engine
+
+QUORVEL_ENUM(engine::AnimatorUpdateMode, {{"Normal", 0}, {"AnimatePhysics", 1}});
+
+QUORVEL_TYPE_NAMED(engine::Animator, "Animator") {
+    type.Base<engine::Behaviour>()
+        .Field<&engine::Animator::_controller>("_controller")
+        .Field<&engine::Animator::_boneMap>("_boneMap")
+        .Field<&engine::Animator::_updateMode>("_updateMode");
+}

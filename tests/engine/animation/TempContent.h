@@ -1,0 +1,29 @@
+// A content folder written by a test, removed when the test ends.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+class TempContent {
+public:
+    explicit TempContent(const std::map<std::string, std::string>& files) {
+        static int counter = 0;
+        _dir = std::filesystem::temp_directory_path() /
+               ("quorvel-content-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(_dir);
+        for (auto& [name, text] : files) {
+            auto path = _dir / name;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << text;
+        }
+        std::filesystem::create_directories(_dir);
+    }
+    ~TempContent() { std::filesystem::remove_all(_dir); }
+    std::string Dir() const { return _dir.string(); }
+
+private:
+    std::filesystem::path _dir;
+};
