@@ -1,0 +1,93 @@
+#include "foundation/extensions_view/GraphicExt.h"
+#include "foundation/extensions_view/VectorScreenExt.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel::Extensions;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// The default portrait screen, a camera at the origin looking along +Z with a 90° view, and
+// an overlay canvas over the screen.
+class ViewExtTest : public ::testing::Test {
+protected:
+    ViewExtTest() {
+        camera.SetFieldOfView(90);
+        canvasObject.AddComponent<engine::ui::RectTransform>();
+        canvas = &canvasObject.AddComponent<engine::ui::Canvas>();
+        canvas->UpdateLayout();
+    }
+    static void Near(Vector2 a, Vector2 b) {
+        EXPECT_NEAR(a.x, b.x, 1e-3f);
+        EXPECT_NEAR(a.y, b.y, 1e-3f);
+    }
+
+    engine::Engine engine;
+    engine::Camera& camera = engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
+    engine::GameObject& canvasObject = engine::GameObject::Create("Canvas");
+    engine::ui::Canvas* canvas = nullptr;
+    const float w = engine::Screen::Width(), h = engine::Screen::Height();
+};
+
+TEST_F(ViewExtTest, ProjectionsOfPointsAndNodes) {
+    // 90° vertical view: at distance 10 the top edge is 10 up.
+    struct Case {
+        Vector3 world;
+        Vector2 viewport;
+    } cases[] = {{{0, 0, 10}, {0.5f, 0.5f}}, {{0, 10, 10}, {0.5f, 1.0f}}, {{0, -5, 10}, {0.5f, 0.25f}}};
+    for (const Case& c : cases) {
+        Near(VectorScreenExt::GetViewportPosition(c.world, camera), c.viewport);
+        Near(VectorScreenExt::GetScreenPosition(c.world, camera), {c.viewport.x * w, c.viewport.y * h});
+        Near(VectorScreenExt::ToViewportPosition({c.viewport.x * w, c.viewport.y * h}, camera), c.viewport);
+    }
+    engine::Transform& node = engine::GameObject::Create("Marker").transform();
+    node.SetPosition({0, 10, 10});
+    Near(VectorScreenExt::GetViewportPosition(node, camera), {0.5f, 1.0f});
+}
+
+TEST_F(ViewExtTest, CanvasAndRectPositionsAreMeasuredFromTheCentre) {
+    Near(VectorScreenExt::FromWorldToCanvasPosition({0, 0, 10}, camera, *canvas), {0, 0});
+    Near(VectorScreenExt::FromWorldToCanvasPosition({0, 10, 10}, camera, *canvas), {0, h / 2});
+
+    engine::GameObject& panel = engine::GameObject::Create("Panel");
+    auto& rect = panel.AddComponent<engine::ui::RectTransform>();
+    panel.transform().SetParent(&canvasObject.transform());
+    canvas->UpdateLayout();
+    Near(VectorScreenExt::ToLocalPositionInRect({0, 10, 10}, camera, rect), {0, h / 2});
+    engine::Transform& node = engine::GameObject::Create("Marker").transform();
+    node.SetPosition({0, -10, 10});
+    Near(VectorScreenExt::GetLocalPositionInRect(node, camera, rect), {0, -h / 2});
+}
+
+TEST(GraphicExtTest, EmptyImagesShareOneTransparentPicture) {
+    engine::Engine engine;
+    engine::ui::Sprite& sprite = GraphicExt::TransparentTexture();
+    EXPECT_EQ(&sprite, &GraphicExt::TransparentTexture());
+    const engine::Texture2D* texture = sprite.Texture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 100);
+    EXPECT_EQ(texture->Height(), 100);
+    for (int p : {0, 50, 99})
+        EXPECT_EQ(texture->Pixels().Pixel(p, p).a, 0);
+
+    auto& go = engine::GameObject::Create("Blocker");
+    go.AddComponent<engine::ui::RectTransform>();
+    auto& image = go.AddComponent<engine::ui::Image>();
+    GraphicExt::SetEmptyTexture(image);
+    EXPECT_EQ(image.GetSprite(), &sprite);
+}
+
+} // namespace
