@@ -4,6 +4,10 @@
 
 #include "engine/math/Vector2.h"
 
+namespace engine::ui {
+class GridLayoutGroup;
+}
+
 namespace quorvel::Extensions {
 
 struct GridDimensions {
@@ -17,6 +21,9 @@ public:
     // where inset is the padding on that axis (left + right, top + bottom).
     static GridDimensions GetFlexibleDimensions(engine::Vector2 rectSize, engine::Vector2 inset,
                                                 engine::Vector2 spacing, engine::Vector2 cellSize);
+    // The same for a grid layout component, from its rectangle, padding, spacing and cell size.
+    // Defined with the UI helpers: link foundation_extensions_view to use it.
+    static GridDimensions GetFlexibleDimensions(const engine::ui::GridLayoutGroup& grid);
 };
 
 } // namespace quorvel::Extensions

@@ -91,3 +91,26 @@ TEST(GraphicExtTest, EmptyImagesShareOneTransparentPicture) {
 }
 
 } // namespace
+
+#include "engine/ui/GridLayoutGroup.h"
+#include "foundation/extensions/LayoutGroupExt.h"
+
+namespace {
+
+// The paged store sizes a page from its grid: 1000 − 40 padding + 20 spacing fits 3 cells of
+// 300 + 20 across, and 700 − 40 + 20 fits 2 rows.
+TEST_F(ViewExtTest, FlexibleDimensionsOfAGridComponent) {
+    engine::GameObject& page = engine::GameObject::Create("Page");
+    page.transform().SetParent(&canvasObject.transform());
+    auto& rect = page.AddComponent<engine::ui::RectTransform>();
+    rect.SetSizeDelta({1000, 700});
+    auto& grid = page.AddComponent<engine::ui::GridLayoutGroup>();
+    grid.SetCellSize({300, 300});
+    grid.SetSpacing({20, 20});
+    grid.SetPadding({20, 20, 20, 20});
+    auto dims = LayoutGroupExt::GetFlexibleDimensions(grid);
+    EXPECT_EQ(dims.columns, 3);
+    EXPECT_EQ(dims.rows, 2);
+}
+
+} // namespace
