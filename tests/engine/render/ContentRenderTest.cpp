@@ -1,7 +1,7 @@
 // Cameras, lights, meshes and materials authored as content render like ones made in code.
 #include "RenderFixture.h"
 
-#include "../assets/TempContent.h"
+#include "tests/engine/assets/TempContent.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/SceneManager.h"
 
