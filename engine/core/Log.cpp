@@ -28,9 +28,10 @@ struct LogState {
     int consoleDisabled = 0;
 };
 
+// Never destroyed, so objects dying at exit may still log.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* state = new LogState();
+    return *state;
 }
 
 } // namespace

@@ -22,9 +22,10 @@ struct Table {
     size_t live = 0;
 };
 
+// Never destroyed: objects held by other statics may die after this file's statics would.
 Table& TheTable() {
-    static Table table;
-    return table;
+    static Table* table = new Table();
+    return *table;
 }
 
 int32_t NextInstanceId() {

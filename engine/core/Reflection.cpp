@@ -20,9 +20,10 @@ struct Registry {
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums;
 };
 
+// Never destroyed: registrations and lookups may happen while other statics are built or torn down.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry();
+    return *registry;
 }
 
 } // namespace
