@@ -35,6 +35,10 @@ BoneMap* Animator::Bones() const {
     return gameObject().GetComponent<BoneMap>();
 }
 
+void Animator::SetBones(BoneMap* map) {
+    _boneMap = map;
+}
+
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
     BoneMap* map = Bones();
     return map ? map->GetBoneTransform(bone) : nullptr;

@@ -37,7 +37,7 @@ public:
     void SetController(AnimatorController* controller);
     // `_boneMap`, else the BoneMap on this object; null when there is neither.
     BoneMap* Bones() const;
-    void SetBones(BoneMap* map) { _boneMap = map; }
+    void SetBones(BoneMap* map);
     // The node of `bone` in this animator's skeleton, or null.
     Transform* GetBoneTransform(HumanBodyBones bone) const;
 
