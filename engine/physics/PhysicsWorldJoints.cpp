@@ -210,7 +210,9 @@ void PhysicsWorld::RetuneConfigurable(ConfigurableJoint& j, JointState& s) {
     limit(0, j._xMotion, -l, l);
     limit(1, j._yMotion, -l, l);
     limit(2, j._zMotion, -l, l);
-    limit(3, j._angularXMotion, j._lowAngularXLimit.limit * DEG, j._highAngularXLimit.limit * DEG);
+    // The joint angle is the inverse of the body's turn about the axis (see ConfigurableJoint.h), so
+    // the body's range is the joint's range mirrored.
+    limit(3, j._angularXMotion, -j._highAngularXLimit.limit * DEG, -j._lowAngularXLimit.limit * DEG);
     limit(4, j._angularYMotion, -j._angularYLimit.limit * DEG, j._angularYLimit.limit * DEG);
     limit(5, j._angularZMotion, -j._angularZLimit.limit * DEG, j._angularZLimit.limit * DEG);
 

@@ -1,7 +1,10 @@
 #include "PhysicsFixture.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/SpringJoint.h"
+
+#include <cmath>
 
 using namespace engine;
 
@@ -101,6 +104,33 @@ TEST_F(JointTest, AngularLimitHoldsAgainstTheDrive) {
     j.SetTargetRotation(Quaternion::AngleAxis(40, {1, 0, 0}));
     Step(300);
     EXPECT_NEAR(Quaternion::Angle(go.transform().Rotation(), Quaternion::Identity()), 10.0f, 1.5f);
+}
+
+// A knee limited to [-130, 5]: the drive reaches a bend inside the limits and stops at the limit
+// the other way. The limits bound the same joint angle that SetTargetRotation sets.
+TEST_F(JointTest, AsymmetricLimitsBoundTheJointAngleTheTargetUses) {
+    struct Case {
+        float target, expected;
+    } cases[] = {{-60, -60}, {60, 5}, {-150, -130}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        auto& go = GameObject::Create("Knee");
+        go.transform().SetPosition({0, 5, 0});
+        go.AddComponent<SphereCollider>();
+        Rigidbody& rb = go.AddComponent<Rigidbody>();
+        rb.SetUseGravity(false);
+        ConfigurableJoint& j = DrivenJoint(go, nullptr, {1, 0, 0}, {0, 1, 0});
+        j.SetAngularXMotion(ConfigurableJointMotion::Limited);
+        j.SetLowAngularXLimit({-130, 0, 0});
+        j.SetHighAngularXLimit({5, 0, 0});
+        j.SetTargetRotation(Quaternion::AngleAxis(c.target, {1, 0, 0}));
+        Step(400);
+        Quaternion q = j.CurrentJointRotation();
+        if (q.w < 0) q = Quaternion(-q.x, -q.y, -q.z, -q.w); // the same rotation, angle in (-180, 180]
+        float angle = 2.0f * std::atan2(q.x, q.w) * Mathf::Rad2Deg;
+        EXPECT_NEAR(angle, c.expected, 2.0f);
+        Object::DestroyImmediate(&go);
+    }
 }
 
 TEST_F(JointTest, JointBrokenByForceNotifiesOnceAndGoes) {
