@@ -133,11 +133,11 @@ PhysicsWorld::~PhysicsWorld() {
         }
     for (Rigidbody* rb : _bodies)
         if (rb->_state && rb->_state->inWorld) {
-            _world->removeRigidBody(rb->_state->body.get());
+            RemoveObject(rb->_state->body.get());
             rb->_state->inWorld = false;
         }
     for (Collider* c : _colliders)
-        if (c->_state && c->_state->object) _world->removeCollisionObject(c->_state->object.get());
+        if (c->_state && c->_state->object) RemoveObject(c->_state->object.get());
 }
 
 void PhysicsWorld::ApplyGravity() {
@@ -211,6 +211,15 @@ bool PhysicsWorld::ObjectsCollide(const btCollisionObject* a, const btCollisionO
 
 void PhysicsWorld::Refresh(btCollisionObject* object) {
     if (object && object->getBroadphaseHandle()) _refresh.push_back(object);
+}
+
+// An object leaving the world must not stay queued for a refresh: the queue would outlive it.
+void PhysicsWorld::RemoveObject(btCollisionObject* object) {
+    std::erase(_refresh, object);
+    if (auto* body = btRigidBody::upcast(object))
+        _world->removeRigidBody(body);
+    else
+        _world->removeCollisionObject(object);
 }
 
 void PhysicsWorld::FilterChanged() {
@@ -390,7 +399,7 @@ void PhysicsWorld::Detach(Collider& c) {
     ColliderState& s = *c._state;
     if (s.pending) return;
     if (s.object) {
-        _world->removeCollisionObject(s.object.get());
+        RemoveObject(s.object.get());
         s.object.reset();
     }
     if (s.body) {
@@ -452,7 +461,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     for (Collider* c : attached) {
         ColliderState& cs = *c->_state;
         if (cs.object) {
-            _world->removeCollisionObject(cs.object.get());
+            RemoveObject(cs.object.get());
             cs.object.reset();
         }
         cs.body = nullptr;
@@ -469,7 +478,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 
 void PhysicsWorld::RemoveFromWorld(BodyState& s) {
     if (!s.inWorld) return;
-    _world->removeRigidBody(s.body.get());
+    RemoveObject(s.body.get());
     s.inWorld = false;
 }
 

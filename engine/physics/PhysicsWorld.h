@@ -212,6 +212,7 @@ private:
     void WriteBack();
     void CheckBreaks(float dt);
     void Refresh(btCollisionObject* object);
+    void RemoveObject(btCollisionObject* object);
     void SortBodies();
 
     Settings _settings;

@@ -194,3 +194,29 @@ TEST_F(JointTest, SpringJointPullsTheBodyBackWithinItsRange) {
     Step(400);
     EXPECT_NEAR(body.transform().Position().y, 8.0f, 0.6f);
 }
+
+// A jointed pair queues its two bodies for a filter refresh; destroying the pair before the next
+// step must not leave the world holding them (a level restart destroys and rebuilds characters).
+TEST_F(JointTest, DestroyingAJointedPairBeforeTheStepLeavesNothingBehind) {
+    auto build = [] {
+        auto& root = GameObject::Create("Pair");
+        root.transform().SetPosition({0, 5, 0});
+        root.AddComponent<BoxCollider>();
+        Rigidbody& parent = root.AddComponent<Rigidbody>();
+        auto& child = GameObject::Create("Child");
+        child.transform().SetParent(&root.transform(), false);
+        child.transform().SetLocalPosition({0, -1, 0});
+        child.AddComponent<SphereCollider>();
+        child.AddComponent<Rigidbody>();
+        DrivenJoint(child, &parent, {1, 0, 0}, {0, 1, 0});
+        return &root;
+    };
+    GameObject* first = build();
+    first->GetComponent<BoxCollider>()->WorldBounds(); // builds the joint and queues the refresh
+    Object::DestroyImmediate(first);
+    GameObject* second = build();
+    Object::DestroyImmediate(build()); // and one destroyed before it was ever flushed
+    EXPECT_GT(second->GetComponent<BoxCollider>()->WorldBounds().Size().x, 0.0f);
+    Step(10);
+    EXPECT_TRUE(second->transform().Find("Child")->GetComponent<Rigidbody>() != nullptr);
+}
