@@ -99,7 +99,8 @@ AssetDatabase::AssetDatabase(std::string contentDir, const std::set<std::string>
     try {
         EnableAll();
     } catch (...) {
-        for (auto it = _enabledOrder.rbegin(); it != _enabledOrder.rend(); ++it) (*it)->Disable();
+        for (auto it = _enabledOrder.rbegin(); it != _enabledOrder.rend(); ++it)
+            (*it)->Disable();
         g_current = previous;
         throw;
     }

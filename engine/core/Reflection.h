@@ -369,7 +369,7 @@ template <auto Fn> TypeInfo& TypeInfo::Method(std::string name) {
 #define QUORVEL_TYPE(T) QUORVEL_TYPE_NAMED(T, #T)
 #define QUORVEL_TYPE_NAMED(T, NAME)                                                                          \
     template <> void ::engine::reflection::Registration<T>::Register(::engine::TypeInfo& type);              \
-    static ::engine::reflection::Registrar QUORVEL_CONCAT(quorvelRegistrar_, __COUNTER__)(                      \
+    static ::engine::reflection::Registrar QUORVEL_CONCAT(quorvelRegistrar_, __COUNTER__)(                   \
         [] { ::engine::reflection::Registration<T>::Register(::engine::reflection::Begin<T>(NAME)); });      \
     template <>                                                                                              \
     void ::engine::reflection::Registration<T>::Register([[maybe_unused]] ::engine::TypeInfo& type)
@@ -378,6 +378,6 @@ template <auto Fn> TypeInfo& TypeInfo::Method(std::string name) {
 
 // Registers an enum's names for content: QUORVEL_ENUM(Team, {{"Player", 0}, {"Enemy", 1}}).
 #define QUORVEL_ENUM(T, ...)                                                                                 \
-    static ::engine::reflection::Registrar QUORVEL_CONCAT(quorvelEnum_, __COUNTER__)([] {                       \
+    static ::engine::reflection::Registrar QUORVEL_CONCAT(quorvelEnum_, __COUNTER__)([] {                    \
         ::engine::TypeRegistry::AddEnum(::engine::EnumInfo{#T, __VA_ARGS__}, typeid(T));                     \
     })

@@ -9,9 +9,9 @@
 #include "engine/math/Color.h"
 #include "engine/math/LayerMask.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
-#include "engine/math/Ray.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // Cameras, lights, meshes and materials authored as content render like ones made in code.
 #include "RenderFixture.h"
 
-#include "tests/engine/assets/TempContent.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/SceneManager.h"
+#include "tests/engine/assets/TempContent.h"
 
 using namespace engine;
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
@@ -12,7 +13,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Window.h"
 
 #include <gtest/gtest.h>
