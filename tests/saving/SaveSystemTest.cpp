@@ -99,7 +99,7 @@ TEST_F(SaveFixture, AutosaveFiresOnScaledTimeAndRestartsAtZero) {
     AutoSaver* saver = system->GetAutoSaver();
     ASSERT_NE(saver, nullptr);
     int saves = 0;
-    saver->onBeforeAutoSave.Add([&] { ++saves; });
+    uint64_t counter = saver->onBeforeAutoSave.Add([&] { ++saves; });
     for (int i = 0; i < 599; ++i)
         engine.Frame(0.2f); // 119.8 s
     EXPECT_EQ(saves, 0);
@@ -108,6 +108,7 @@ TEST_F(SaveFixture, AutosaveFiresOnScaledTimeAndRestartsAtZero) {
     EXPECT_EQ(saves, 1);
     EXPECT_FLOAT_EQ(saver->TimePassed(), 0.0f) << "the remainder is dropped";
     EXPECT_TRUE(std::filesystem::exists(FileOf(*values)));
+    saver->onBeforeAutoSave.Remove(counter); // the engine's quit outlives `saves`
 }
 
 TEST_F(SaveFixture, QuittingSaves) {
