@@ -81,6 +81,7 @@ TEST_F(SaveFixture, GenericSaveLayoutAndSetters) {
     save->SetInt(4, 0);
     save->SetBool(true, 0);
     auto& go = engine::GameObject::Create("Saved");
+    go.SetActive(false); // set up before they wake and look for their values
     for (const char* key : {"m1", "m2"}) {
         auto& mono = go.AddComponent<MonoSave>();
         mono.Setup(Id(key), save.get());
