@@ -60,7 +60,10 @@ TEST_F(SaveFixture, SlotsClampAndNameTheirFolders) {
     system->Initialize();
     ASSERT_TRUE(system->AddSubFolder("second/"));
     ASSERT_TRUE(system->AddSubFolder("third"));
+    engine::LogCapture log;
     EXPECT_FALSE(system->AddSubFolder("../evil"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Save slot name '../evil' is not a plain folder name; no slot was added"));
     for (SlotCase c : {SlotCase{-5, 0}, SlotCase{99, 2}, SlotCase{1, 1}}) {
         system->ChangeSubFolder(c.ask);
         EXPECT_EQ(system->CurrentSubFolderId(), c.expected) << c.ask;
