@@ -260,6 +260,7 @@ void Engine::Frame(float unscaledDelta) {
     _routines.frameStamp = c.frameCount;
 
     onInputRefresh.Invoke();
+    onInputEvents.Invoke();
     ProcessSceneOps();
 
     // Fixed steps catch the fixed clock up with scaled time; maxDelta bounds their number.

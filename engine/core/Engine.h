@@ -2,7 +2,7 @@
 // One exists at a time (the program's, or a test's); the static APIs (Time, SceneManager,
 // Object::Destroy, Application) talk to it.
 //
-// One frame, in order: time advances; onInputRefresh; pending scene operations; as many fixed
+// One frame, in order: time advances; onInputRefresh; onInputEvents; pending scene operations; as many fixed
 // steps as scaled time needs (starts, FixedUpdate, onPhysicsStep, fixed-step routines); starts;
 // Update; frame routines; onSystemsUpdate; LateUpdate; onRender; end-of-frame routines; deferred destruction.
 #pragma once
@@ -56,6 +56,7 @@ public:
 
     // Hooks for the engine's other modules.
     Event<> onInputRefresh;
+    Event<> onInputEvents;      // right after onInputRefresh, once input is latched: UI event delivery
     Event<float> onPhysicsStep; // after FixedUpdate, with the fixed delta
     Event<> onSystemsUpdate;    // after Update and the frame routines, before LateUpdate (tweens, UI)
     Event<> onRender;

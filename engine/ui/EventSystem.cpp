@@ -61,9 +61,11 @@ int EventSystem::TouchCount() {
 void EventSystem::OnEnable() {
     Live().push_back(this);
     InputState::EnsureInstalled();
+    Engine::Current().onInputEvents.Add(this, &EventSystem::Process);
 }
 
 void EventSystem::OnDisable() {
+    Engine::Current().onInputEvents.Remove(this, &EventSystem::Process);
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     _pointer = PointerEventData();

@@ -35,13 +35,13 @@ public:
 
     // The topmost raycast target under a screen point, or null (layouts as of the last pass).
     static Graphic* Raycast(const Vector2& screenPoint);
-    // One pass: layout, raycast and event delivery. Update runs it; tests and tools may too.
+    // One pass: layout, raycast and event delivery. The engine runs it at each frame start, right
+    // after input is latched, so every Update of the frame sees where the pointer is over the UI.
     void Process();
 
 private:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override { Process(); }
 
     void ProcessPress();
     void ProcessMove(GameObject* target);
