@@ -9,7 +9,7 @@
 #include "foundation/assets/NestedAssetParent.h"
 #include "foundation/identity/SaveID.h"
 #include "scenes/BaseDataProperty.h"
-#include "scenes/IGUID.h"
+#include "foundation/identity/IGUID.h"
 #include "scenes/SceneContext.h"
 #include "scenes/SceneHandlePassage.h"
 #include "scenes/SceneHandleProperty.h"
