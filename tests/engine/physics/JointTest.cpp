@@ -35,6 +35,14 @@ ConfigurableJoint& DrivenJoint(GameObject& go, Rigidbody* connected, const Vecto
     return j;
 }
 
+// A weightless ball jointed to the world about X, 5 m up.
+ConfigurableJoint& FloatingJointAboutX(GameObject& go) {
+    go.transform().SetPosition({0, 5, 0});
+    go.AddComponent<SphereCollider>();
+    go.AddComponent<Rigidbody>().SetUseGravity(false);
+    return DrivenJoint(go, nullptr, {1, 0, 0}, {0, 1, 0});
+}
+
 } // namespace
 
 TEST_F(JointTest, DriveSettlesAtATargetOf30DegreesAboutTheJointAxis) {
@@ -80,11 +88,7 @@ TEST_F(JointTest, DriveSettlesAtATargetOf30DegreesAboutTheJointAxis) {
 TEST_F(JointTest, TargetRotationAboutXTurnsTheBodyTheOtherWay) {
     // Documents the convention: J = AngleAxis(a, X) means a body rotation of -a about the axis.
     auto& go = GameObject::Create("Bone");
-    go.transform().SetPosition({0, 5, 0});
-    go.AddComponent<SphereCollider>();
-    Rigidbody& rb = go.AddComponent<Rigidbody>();
-    rb.SetUseGravity(false);
-    ConfigurableJoint& j = DrivenJoint(go, nullptr, {1, 0, 0}, {0, 1, 0});
+    ConfigurableJoint& j = FloatingJointAboutX(go);
     j.SetTargetRotation(Quaternion::AngleAxis(30, {1, 0, 0}));
     Step(300);
     EXPECT_LT(Quaternion::Angle(go.transform().Rotation(), Quaternion::AngleAxis(-30, {1, 0, 0})), 1.0f);
@@ -93,11 +97,7 @@ TEST_F(JointTest, TargetRotationAboutXTurnsTheBodyTheOtherWay) {
 
 TEST_F(JointTest, AngularLimitHoldsAgainstTheDrive) {
     auto& go = GameObject::Create("Bone");
-    go.transform().SetPosition({0, 5, 0});
-    go.AddComponent<SphereCollider>();
-    Rigidbody& rb = go.AddComponent<Rigidbody>();
-    rb.SetUseGravity(false);
-    ConfigurableJoint& j = DrivenJoint(go, nullptr, {1, 0, 0}, {0, 1, 0});
+    ConfigurableJoint& j = FloatingJointAboutX(go);
     j.SetAngularXMotion(ConfigurableJointMotion::Limited);
     j.SetLowAngularXLimit({-10, 0, 0});
     j.SetHighAngularXLimit({10, 0, 0});
@@ -115,11 +115,7 @@ TEST_F(JointTest, AsymmetricLimitsBoundTheJointAngleTheTargetUses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         auto& go = GameObject::Create("Knee");
-        go.transform().SetPosition({0, 5, 0});
-        go.AddComponent<SphereCollider>();
-        Rigidbody& rb = go.AddComponent<Rigidbody>();
-        rb.SetUseGravity(false);
-        ConfigurableJoint& j = DrivenJoint(go, nullptr, {1, 0, 0}, {0, 1, 0});
+        ConfigurableJoint& j = FloatingJointAboutX(go);
         j.SetAngularXMotion(ConfigurableJointMotion::Limited);
         j.SetLowAngularXLimit({-130, 0, 0});
         j.SetHighAngularXLimit({5, 0, 0});
