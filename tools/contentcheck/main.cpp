@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
         } catch (const engine::ContentError& e) {
             std::printf("%s\n", e.what());
             ++problems;
-            if (e.File().empty() || !skipped.insert(e.File()).second) break;
+            // A problem that leaving its file out cannot get past (the folder itself) ends the search.
+            if (e.File().empty() || e.File() == dir || !skipped.insert(e.File()).second) break;
         }
     }
     if (!db) return 1;
