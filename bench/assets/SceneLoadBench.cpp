@@ -59,12 +59,13 @@ std::string WriteContent() {
     return dir.string();
 }
 
+// Parse and build: the first load of a scene (a new database reads the file again).
 void BM_LoadSceneOf2000Objects(benchmark::State& state) {
     std::string dir = WriteContent();
     engine::Engine engine;
-    engine::AssetDatabase db(dir);
-    db.InstallSceneLoading();
     for (auto _ : state) {
+        engine::AssetDatabase db(dir);
+        db.InstallSceneLoading();
         engine::Scene s = engine::SceneManager::LoadScene("Big", engine::LoadSceneMode::Single);
         benchmark::DoNotOptimize(s);
     }
@@ -72,5 +73,21 @@ void BM_LoadSceneOf2000Objects(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
+
+// Build only: a level reloaded or restarted comes from the parsed file kept by the database.
+void BM_ReloadSceneOf2000Objects(benchmark::State& state) {
+    std::string dir = WriteContent();
+    engine::Engine engine;
+    engine::AssetDatabase db(dir);
+    db.InstallSceneLoading();
+    engine::SceneManager::LoadScene("Big", engine::LoadSceneMode::Single);
+    for (auto _ : state) {
+        engine::Scene s = engine::SceneManager::LoadScene("Big", engine::LoadSceneMode::Single);
+        benchmark::DoNotOptimize(s);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2000);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReloadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/PrefabDescription.h"
 #include "engine/assets/SceneFile.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 AssetDatabase* g_current = nullptr;
+AssetDatabase* g_sceneLoader = nullptr; // the database the engine's scene loading reads
 
 constexpr std::string_view kAssetSuffix = ".asset.json";
 constexpr std::string_view kPrefabSuffix = ".prefab.json";
@@ -45,6 +47,10 @@ private:
 };
 
 } // namespace
+
+struct AssetDatabase::SceneCache {
+    std::map<std::string, json> documents;
+};
 
 struct AssetDatabase::Pending {
     std::string path; // content address
@@ -107,6 +113,11 @@ AssetDatabase::AssetDatabase(std::string contentDir, const std::set<std::string>
 }
 
 AssetDatabase::~AssetDatabase() {
+    // Scene loading must not call into a database that is gone.
+    if (g_sceneLoader == this) {
+        g_sceneLoader = nullptr;
+        if (Engine::Exists()) SceneManager::SetBuilder(nullptr);
+    }
     for (auto it = _enabledOrder.rbegin(); it != _enabledOrder.rend(); ++it)
         (*it)->Disable();
     if (g_current == this) g_current = nullptr;
@@ -237,9 +248,15 @@ void AssetDatabase::EnableAll() {
 
 void AssetDatabase::InstallSceneLoading() {
     SceneManager::SetBuildList(_build.scenes);
+    if (!_sceneCache) _sceneCache = std::make_unique<SceneCache>();
+    g_sceneLoader = this;
     SceneManager::SetBuilder([this](Scene scene, const std::string& path) {
-        json doc = SceneFile::ReadJson((fs::path(_contentDir) / path).string(), path);
-        SceneFile::Build(scene, doc, path, this);
+        auto& documents = _sceneCache->documents;
+        auto it = documents.find(path);
+        if (it == documents.end())
+            it = documents.emplace(path, SceneFile::ReadJson((fs::path(_contentDir) / path).string(), path))
+                     .first;
+        SceneFile::Build(scene, it->second, path, this);
     });
 }
 

@@ -63,6 +63,9 @@ private:
     std::vector<std::unique_ptr<Asset>> _owned;
     std::map<std::string, Asset*, std::less<>> _byPath;
     std::vector<Asset*> _enabledOrder;
+    // Scene files parsed once: a level restarted or reloaded is built again without reading disk.
+    struct SceneCache;
+    std::unique_ptr<SceneCache> _sceneCache;
 };
 
 } // namespace engine
