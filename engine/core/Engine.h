@@ -58,7 +58,7 @@ public:
     Event<> onInputRefresh;
     Event<> onInputEvents;      // right after onInputRefresh, once input is latched: UI event delivery
     Event<float> onPhysicsStep; // after FixedUpdate, with the fixed delta
-    Event<> onSystemsUpdate;    // after Update and the frame routines, before LateUpdate (tweens, UI)
+    Event<> onSystemsUpdate;    // after Update and the frame routines, before LateUpdate (tweens)
     Event<> onRender;
     Event<> onFrameEnd;
 
