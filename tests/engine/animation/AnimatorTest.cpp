@@ -379,12 +379,7 @@ TEST(AnimatorControllerContent, ReadsStatesAndRefusesBrokenWiring) {
             EXPECT_EQ(controller->Transitions()[1].from, "");
             continue;
         }
-        try {
-            AssetDatabase db(content.Dir());
-            ADD_FAILURE() << c.name << ": loaded";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()), c.message) << c.name;
-        }
+        EXPECT_EQ(ContentLoadError(content), c.message) << c.name;
     }
 }
 

@@ -43,12 +43,7 @@ class AssetErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(AssetErrors, NameTheFileThePathAndTheReason) {
     TempContent content(GetParam().files);
-    try {
-        AssetDatabase db(content.Dir());
-        FAIL() << "expected a content error";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(std::string(e.what()), GetParam().message);
-    }
+    EXPECT_EQ(ContentLoadError(content), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,9 @@
 // A content folder written by a test, removed when the test ends.
 #pragma once
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,3 +30,13 @@ public:
 private:
     std::filesystem::path _dir;
 };
+
+// The content error loading the folder gives ("file: /path: reason"), or a line saying it loaded.
+inline std::string ContentLoadError(const TempContent& content) {
+    try {
+        engine::AssetDatabase db(content.Dir());
+    } catch (const engine::ContentError& e) {
+        return e.what();
+    }
+    return "(loaded without an error)";
+}

@@ -126,12 +126,7 @@ TEST_P(AudioMixerErrors, NameTheGroupAndTheField) {
     TempContent content({{"audio/Mixer.asset.json", GetParam().mixer},
                          {"audio/Other.asset.json", R"({"type": "AudioMixer", "children": [
                              {"name": "Master", "type": "AudioMixerGroup"}]})"}});
-    try {
-        AssetDatabase db(content.Dir());
-        FAIL() << "expected a content error";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(std::string(e.what()), GetParam().message);
-    }
+    EXPECT_EQ(ContentLoadError(content), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
