@@ -27,6 +27,8 @@ struct TimeCase {
     float timeScale;
     bool realTime;
     int framesToComplete; // 0.1 s frames, a 1 s tween
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TweenTiming : public TweenFixture, public ::testing::WithParamInterface<TimeCase> {};
@@ -182,6 +184,8 @@ TEST(Ease, EndpointsOfEveryFamily) {
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+
+#include <ostream>
 
 namespace {
 
