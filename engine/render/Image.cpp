@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <string>
 
 namespace engine {
 
@@ -39,10 +40,32 @@ void Image::WritePng(const std::string& path) const {
         throw RenderError("Could not write the screenshot '" + path + "'.");
 }
 
+namespace {
+int g_maxDimension = 4096;
+} // namespace
+
+int Image::MaxDimension() {
+    return g_maxDimension;
+}
+
+void Image::SetMaxDimension(int pixels) {
+    g_maxDimension = pixels > 0 ? pixels : 1;
+}
+
 Image Image::LoadFile(const std::string& path) {
     int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &n)) throw RenderError("Could not read the image '" + path + "'.");
+    if (w > g_maxDimension || h > g_maxDimension)
+        throw RenderError("The image '" + path + "' is " + std::to_string(w) + "x" + std::to_string(h) +
+                          " pixels; images may be at most " + std::to_string(g_maxDimension) + "x" +
+                          std::to_string(g_maxDimension) + ".");
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) throw RenderError("Could not read the image '" + path + "'.");
+    if (w > g_maxDimension || h > g_maxDimension) {
+        // The header said otherwise: refuse what was decoded rather than trust either.
+        stbi_image_free(data);
+        throw RenderError("Could not read the image '" + path + "'.");
+    }
     Image image(w, h);
     std::memcpy(image._pixels.data(), data, image._pixels.size());
     stbi_image_free(data);

@@ -30,8 +30,12 @@ public:
     uint64_t Hash() const;
     // Throws RenderError when the file cannot be written.
     void WritePng(const std::string& path) const;
-    // Throws RenderError when the file is missing or not an image.
+    // Throws RenderError when the file is missing, not an image, or larger than the limit (read
+    // from the header, before any pixel is decoded: a small file can claim a huge picture).
     static Image LoadFile(const std::string& path);
+    // The largest width and height LoadFile accepts; 4096 unless set.
+    static int MaxDimension();
+    static void SetMaxDimension(int pixels);
 
 private:
     int _width = 0, _height = 0;
