@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -52,6 +53,12 @@ public:
                 Create((*ch)[i], scene, &go.transform(), JsonPathAppend(JsonPathAppend(path, "children"), i));
         }
         return go;
+    }
+
+    // A tree built under a parent (a prefab placed as a child) is still the root its own paths
+    // start from.
+    void AddRoot(GameObject& go) {
+        if (std::find(_roots.begin(), _roots.end(), &go) == _roots.end()) _roots.push_back(&go);
     }
 
     void FillAll() {
@@ -190,6 +197,7 @@ private:
         // The prefab's own ids and paths stay inside it.
         TreeBuilder inner(d.file, _assets);
         GameObject& go = inner.Create(d.root, scene, parent, "/root");
+        inner.AddRoot(go);
         inner.FillAll();
         if (!parent) _roots.push_back(&go);
         RegisterId(o, go, path);
@@ -264,6 +272,7 @@ GameObject& SceneFile::BuildTree(const json& object, Scene scene, Transform* par
         TreeBuilder builder(file, assets);
         try {
             root = &builder.Create(object, scene, parent, "/root");
+            builder.AddRoot(*root);
             builder.FillAll();
             if (position) root->transform().SetPosition(*position);
             if (rotation) root->transform().SetRotation(*rotation);
