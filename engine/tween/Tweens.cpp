@@ -29,6 +29,7 @@ enum class Kind {
     RotateZ,
     RotateLocal,
     RotateAround,
+    Spin,
     Anchored, // a rectangle's anchored position
     Alpha     // a canvas group's opacity
 };
@@ -198,6 +199,9 @@ private:
             s.startRotation = t.Rotation();
             s.startPosition = t.Position();
             break;
+        case Kind::Spin:
+            s.startRotation = t.Rotation();
+            break;
         default:
             break;
         }
@@ -247,6 +251,9 @@ private:
             break;
         case Kind::RotateLocal:
             t->SetLocalRotation(Quaternion::Euler(Lerp(s, e)));
+            break;
+        case Kind::Spin:
+            t->SetRotation(Quaternion::AngleAxis(s.degrees * e, s.axis) * s.startRotation);
             break;
         case Kind::Anchored: {
             Vector3 v = Lerp(s, e);
@@ -459,6 +466,13 @@ Tween Tweens::RotateAround(GameObject& target, const Vector3& point, const Vecto
     State& s = Scheduler::Get().Make(target, Kind::RotateAround, seconds);
     s.pivot = point;
     s.axis = axis;
+    s.degrees = degrees;
+    return Made(s);
+}
+
+Tween Tweens::Spin(GameObject& target, const Vector3& axis, float degrees, float seconds) {
+    State& s = Scheduler::Get().Make(target, Kind::Spin, seconds);
+    s.axis = axis; // a zero axis turns nothing
     s.degrees = degrees;
     return Made(s);
 }

@@ -6,6 +6,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 
+#include <ostream>
+
 using namespace engine;
 using namespace audiotest;
 
@@ -118,6 +120,8 @@ struct MixerErrorCase {
     const char* name;
     const char* mixer;
     const char* message;
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const MixerErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AudioMixerErrors : public ::testing::TestWithParam<MixerErrorCase> {};

@@ -27,6 +27,8 @@ struct TimeCase {
     float timeScale;
     bool realTime;
     int framesToComplete; // 0.1 s frames, a 1 s tween
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TweenTiming : public TweenFixture, public ::testing::WithParamInterface<TimeCase> {};
@@ -183,6 +185,8 @@ TEST(Ease, EndpointsOfEveryFamily) {
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
+#include <ostream>
+
 namespace {
 
 TEST_F(TweenFixture, AnchoredPositionAndOpacityStartFromWhereTheyAre) {
@@ -206,3 +210,21 @@ TEST_F(TweenFixture, AnchoredPositionAndOpacityStartFromWhereTheyAre) {
 }
 
 } // namespace
+
+// A pickup bobs and spins at once: the spin turns about the world axis from wherever the object
+// is turned, and leaves the bob's position alone.
+TEST_F(TweenFixture, SpinTurnsAboutAWorldAxisAndLeavesThePositionToAMoveTween) {
+    go.transform().SetPosition({3, 0, 0});
+    go.transform().SetRotation(Quaternion::Euler(90, 0, 0)); // local up now points along world +Z
+    Tweens::Move(go, {3, 1, 0}, 1.0f).SetLoopPingPong();
+    Tweens::Spin(go, Vector3::Up(), 360, 1.0f).SetLoops(-1);
+    Frames(3);
+    EXPECT_NEAR(go.transform().Position().x, 3, 1e-5) << "the spin never moves the object sideways";
+    EXPECT_NEAR(go.transform().Position().y, 0.3f, 1e-4);
+    Quaternion expected = Quaternion::AngleAxis(108, Vector3::Up()) * Quaternion::Euler(90, 0, 0);
+    EXPECT_NEAR(Quaternion::Angle(go.transform().Rotation(), expected), 0, 0.05f);
+    Frames(7);
+    EXPECT_TRUE(Tweens::IsTweening(go)) << "a repeating spin keeps going after a whole turn";
+    EXPECT_NEAR(Quaternion::Angle(go.transform().Rotation(), Quaternion::Euler(90, 0, 0)), 0, 0.05f);
+    EXPECT_NEAR(go.transform().Position().y, 1, 1e-4);
+}
