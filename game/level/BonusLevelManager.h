@@ -25,7 +25,8 @@ public:
     void Setup() override {}
     void LateSetup() override {}
 
-    void SetBonusLevelHandles(std::vector<engine::Ref<quorvel::Runtime::SceneManagement::SceneHandle>> handles);
+    void
+    SetBonusLevelHandles(std::vector<engine::Ref<quorvel::Runtime::SceneManagement::SceneHandle>> handles);
 
 private:
     QUORVEL_REFLECTED

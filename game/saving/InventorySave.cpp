@@ -13,7 +13,8 @@ using quorvel::Runtime::Saving::SaveError;
 
 ItemsSave& InventorySave::Items() const {
     ItemsSave* items = _itemsSave.Get();
-    if (!items) throw quorvel::Runtime::MissingReferenceError("The inventory save " + Name() + " has no items save");
+    if (!items)
+        throw quorvel::Runtime::MissingReferenceError("The inventory save " + Name() + " has no items save");
     return *items;
 }
 
@@ -27,7 +28,8 @@ bool InventorySave::Register(quorvel::Runtime::Saving::SaveSystem& system) {
     return AdaptableSave::Register(system);
 }
 
-void InventorySave::SetKeys(const std::string& skin, const std::string& weapon, const std::string& openingItem) {
+void InventorySave::SetKeys(const std::string& skin, const std::string& weapon,
+                            const std::string& openingItem) {
     _currentSkin.key = skin;
     _currentWeapon.key = weapon;
     _currentOpeningItem.key = openingItem;

@@ -45,7 +45,9 @@ public:
     void SetCurrentOpeningItem(Items::Item* item) { _currentOpeningItem.item = item; }
 
     // The one way to equip an item.
-    void RequestItemChange(Items::Item* item, bool temporaryChange) { itemChangeRequested.Invoke(item, temporaryChange); }
+    void RequestItemChange(Items::Item* item, bool temporaryChange) {
+        itemChangeRequested.Invoke(item, temporaryChange);
+    }
 
     // For code and tests that build the save without content.
     void SetItemsSave(ItemsSave* save) { _itemsSave = save; }

@@ -24,17 +24,20 @@ const char* TrueFalse(bool value) {
 
 bool ItemsSave::Register(quorvel::Runtime::Saving::SaveSystem& system) {
     Store::StorePageSettings* settings = _storeSettings.Get();
-    if (!settings) throw quorvel::Runtime::MissingReferenceError("The items save " + Name() + " has no store settings");
+    if (!settings)
+        throw quorvel::Runtime::MissingReferenceError("The items save " + Name() + " has no store settings");
     _items.clear();
     _itemsDictionary.clear();
     for (const Store::StorePage& page : settings->StorePages())
         for (const auto& item : page.Items()) {
-            if (!item) throw quorvel::Runtime::MissingReferenceError("A store page of " + settings->Name() + " lists a missing item");
+            if (!item)
+                throw quorvel::Runtime::MissingReferenceError("A store page of " + settings->Name() +
+                                                              " lists a missing item");
             const std::string guid = item->GetGUID();
             auto [at, added] = _itemsDictionary.emplace(guid, item);
             if (!added)
-                throw SaveError("The items " + at->second->Name() + " and " + item->Name() + " share the GUID " +
-                                guid + "; every item needs its own");
+                throw SaveError("The items " + at->second->Name() + " and " + item->Name() +
+                                " share the GUID " + guid + "; every item needs its own");
             _items.push_back(item);
         }
     return AdaptableSave::Register(system);

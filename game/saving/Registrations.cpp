@@ -64,7 +64,9 @@ void RegisterGameRecords(TypeRegistry& r) {
         {game, "Game.Scripts.Runtime.Saving.RoomsSave+OpenableContentSave"},
         {{"progress", MemberType::Primitive(PrimitiveType::Int32)}},
         [](const G::RoomsSave::OpenableContentSave& s, ClassWriter& w) { w.Set("progress", s.progress); },
-        [](const ClassReader& reader, G::RoomsSave::OpenableContentSave& s) { reader.TryGet("progress", s.progress); });
+        [](const ClassReader& reader, G::RoomsSave::OpenableContentSave& s) {
+            reader.TryGet("progress", s.progress);
+        });
     r.Register<S::StatsSave::StatSave>(
         {game, "Game.Scripts.Runtime.Characters.Stats.StatsSave+StatSave"},
         {{"level", MemberType::Primitive(PrimitiveType::Int32)}},

@@ -15,7 +15,8 @@ void RoomsSave::SaveDataFromContent(const std::vector<ISavedContent*>& contents)
 void RoomsSave::LoadDataToContent(const std::vector<ISavedContent*>& contents) const {
     for (ISavedContent* content : contents) {
         const std::any* stored = _runtimeData.Find(content->GetGUID());
-        const OpenableContentSave record = stored ? std::any_cast<const OpenableContentSave&>(*stored) : OpenableContentSave{};
+        const OpenableContentSave record =
+            stored ? std::any_cast<const OpenableContentSave&>(*stored) : OpenableContentSave{};
         content->SetCurrentProgress(record.progress);
         content->OnLoad();
     }

@@ -2,8 +2,8 @@
 // today's. Each conversion lists the full library names of old builds and the name to use instead.
 #pragma once
 
-#include "engine/nrbf/TypeBinder.h"
 #include "engine/core/Reflection.h"
+#include "engine/nrbf/TypeBinder.h"
 #include "saving/SerializationBinderObject.h"
 
 #include <string>
@@ -20,7 +20,8 @@ class CustomBinder : public engine::nrbf::TypeBinder {
 public:
     // The first conversion listing the library exactly (case-sensitive) renames it; the registry
     // then resolves the type, and a name it does not know fails the read.
-    engine::nrbf::TypeKey BindToType(const std::string& assemblyName, const std::string& typeName) const override;
+    engine::nrbf::TypeKey BindToType(const std::string& assemblyName,
+                                     const std::string& typeName) const override;
 
     std::vector<AssemblyConversion> _conversions;
 };
