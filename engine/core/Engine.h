@@ -96,6 +96,9 @@ public:
     std::vector<std::unique_ptr<SceneData>>& Scenes() { return _scenes; }
     SceneData* FindScene(int handle);
     SceneData& PersistentScene();
+    // Holds prefab templates: never loaded, so its objects get no lifecycle calls, are not found
+    // by lookups and survive every scene change; torn down with the engine.
+    SceneData& TemplateScene();
     int activeScene = 0;
     int nextSceneHandle = 1;
     std::vector<std::string> buildList;
@@ -132,6 +135,7 @@ private:
     RoutineScheduler _routines;
     std::vector<std::unique_ptr<SceneData>> _scenes;
     std::unique_ptr<SceneData> _persistent;
+    std::unique_ptr<SceneData> _templates;
     std::vector<Behaviour*> _phases[3];
     bool _phaseHoles[3] = {false, false, false};
     int _dispatching = -1;
