@@ -47,6 +47,9 @@ void Rigidbody::OnAfterDeserialize() {
     _mass = Finite(_mass) ? std::max(1e-7f, _mass) : 1.0f;
     _drag = Finite(_drag) ? std::max(0.0f, _drag) : 0.0f;
     _angularDrag = Finite(_angularDrag) ? std::max(0.0f, _angularDrag) : 0.05f;
+    SetMaxAngularVelocity(_maxAngularVelocity);
+    SetSolverIterations(_solverIterations);
+    SetSolverVelocityIterations(_solverVelocityIterations);
 }
 
 void Rigidbody::OnEnable() {
@@ -339,5 +342,8 @@ QUORVEL_TYPE_NAMED(engine::Rigidbody, "Rigidbody") {
         .Field<&engine::Rigidbody::_useGravity>("_useGravity")
         .Field<&engine::Rigidbody::_isKinematic>("_isKinematic")
         .Field<&engine::Rigidbody::_constraints>("_constraints")
-        .Field<&engine::Rigidbody::_collisionDetection>("_collisionDetection");
+        .Field<&engine::Rigidbody::_collisionDetection>("_collisionDetection")
+        .Field<&engine::Rigidbody::_maxAngularVelocity>("_maxAngularVelocity")
+        .Field<&engine::Rigidbody::_solverIterations>("_solverIterations")
+        .Field<&engine::Rigidbody::_solverVelocityIterations>("_solverVelocityIterations");
 }
