@@ -3,14 +3,14 @@
 namespace quorvel::Runtime::Saving {
 
 void RuntimeData::Add(const std::string& key, std::any value) {
-    if (Find(key)) throw SaveError("An entry with the key " + key + " has already been added.");
+    if (!_index.emplace(key, _entries.size()).second)
+        throw SaveError("An entry with the key " + key + " has already been added.");
     _entries.emplace_back(key, std::move(value));
 }
 
 const std::any* RuntimeData::Find(const std::string& key) const {
-    for (auto& [k, v] : _entries)
-        if (k == key) return &v;
-    return nullptr;
+    const auto found = _index.find(key);
+    return found == _index.end() ? nullptr : &_entries[found->second].second;
 }
 
 std::vector<Entry> RuntimeData::ToSave() const {
@@ -22,9 +22,15 @@ std::vector<Entry> RuntimeData::ToSave() const {
 }
 
 void RuntimeData::FromSave(const std::vector<Entry>& entries) {
-    _entries.clear();
-    for (const Entry& e : entries)
-        Add(e.key, e.value);
+    Clear();
+    _entries.reserve(entries.size());
+    for (const Entry& e : entries) {
+        if (!_index.emplace(e.key, _entries.size()).second) {
+            Clear();
+            throw SaveFileError("An entry with the key " + e.key + " has already been added.");
+        }
+        _entries.emplace_back(e.key, e.value);
+    }
 }
 
 } // namespace quorvel::Runtime::Saving

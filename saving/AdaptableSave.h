@@ -6,6 +6,7 @@
 
 #include <any>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,10 @@ namespace quorvel::Runtime::Saving {
 // The key/value view of a file while it is read or built; keeps insertion order.
 class RuntimeData {
 public:
-    void Clear() { _entries.clear(); }
+    void Clear() {
+        _entries.clear();
+        _index.clear();
+    }
     // Throws SaveError on a key already present.
     void Add(const std::string& key, std::any value);
     const std::any* Find(const std::string& key) const;
@@ -25,6 +29,8 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::any>> _entries;
+    // Key → position in _entries: files come with thousands of entries.
+    std::unordered_map<std::string, size_t> _index;
 };
 
 class AdaptableSave : public Saveable<std::vector<Entry>> {
@@ -32,15 +38,18 @@ public:
     static constexpr int BINDING_FLAGS = 52;
 
     template <typename T> static bool IsValueDefault(const T& value) { return value == T{}; }
+    void ForgetFile() override {
+        Saveable::ForgetFile();
+        _runtimeData.Clear();
+    }
 
 protected:
     AdaptableSave() = default;
     RuntimeData _runtimeData;
 };
 
-// Base of the records that adaptable saves store as values. A record's members that a file lacks
-// keep the defaults its C++ type declares (its member initialisers), because reading starts from a
-// default-made record and overwrites only what the file holds.
+// Base of the records that adaptable saves store as values; AdaptableRecord declares their fields
+// and the defaults that members a file lacks keep.
 struct AdaptableClass {};
 
 } // namespace quorvel::Runtime::Saving

@@ -6,6 +6,7 @@
 #include "saving/StoredValue.h"
 
 #include <stdexcept>
+#include <unordered_set>
 
 namespace quorvel::Runtime::Saving {
 
@@ -37,12 +38,18 @@ std::vector<std::any> GenericSave::Serialize() {
 void GenericSave::Deserialize(const std::vector<std::any>& values) {
     _file = values;
     auto at = [&](size_t i) -> const std::any& {
-        if (i >= values.size()) throw SaveError("The save file of " + Id() + " is shorter than its layout");
+        if (i >= values.size())
+            throw SaveFileError("The save file of " + Id() + " is shorter than its layout");
         return values[i];
     };
     const int32_t objects = StoredValueAs<int32_t>(at(0), Id());
     const int32_t monos = StoredValueAs<int32_t>(at(1), Id());
-    if (objects < 0 || monos < 0) throw SaveError("The save file of " + Id() + " has negative counts");
+    if (objects < 0 || monos < 0) throw SaveFileError("The save file of " + Id() + " has negative counts");
+    // The counts come from the file: check them against what it holds before making room.
+    const size_t needed = 2 + _floats.size() + _ints.size() + _strings.size() + _bools.size() +
+                          static_cast<size_t>(objects) + static_cast<size_t>(monos);
+    if (needed > values.size())
+        throw SaveFileError("The save file of " + Id() + " is shorter than its layout");
     _objects.assign(static_cast<size_t>(objects), std::any());
     _monoSavesDictionary.clear();
     size_t i = 2;
@@ -56,13 +63,14 @@ void GenericSave::Deserialize(const std::vector<std::any>& values) {
         e.value.SetValue(StoredValueAs<bool>(at(i++), Id()));
     for (auto& o : _objects)
         o = at(i++);
+    std::unordered_set<std::string> keys;
     for (int32_t m = 0; m < monos; ++m) {
         const auto* entry = std::any_cast<MonoSaveEntry>(&at(i++));
         if (!entry)
-            throw SaveError("The save file of " + Id() + " holds something else where a mono save belongs");
-        for (auto& [key, _] : _monoSavesDictionary)
-            if (key == entry->key)
-                throw SaveError("An item with the same key has already been added: " + key);
+            throw SaveFileError("The save file of " + Id() +
+                                " holds something else where a mono save belongs");
+        if (!keys.insert(entry->key).second)
+            throw SaveFileError("An item with the same key has already been added: " + entry->key);
         _monoSavesDictionary.emplace_back(entry->key, entry->value);
     }
 }

@@ -2,12 +2,16 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/nrbf/FormatError.h"
+#include "engine/nrbf/GraphError.h"
 #include "engine/nrbf/Surrogates.h"
 #include "engine/storage/FileStore.h"
 #include "foundation/identity/SaveID.h"
 #include "saving/GenericSave.h"
 #include "saving/SaveError.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -79,7 +83,13 @@ std::vector<std::uint8_t> SaveCore::Serialize(SerializationType type, const std:
 
 std::any SaveCore::Deserialize(SerializationType type, const std::vector<std::uint8_t>& bytes) {
     if (type != SerializationType::Binary) throw SaveError("Invalid serialization type");
-    return Registry().Deserialize<std::any>(bytes);
+    try {
+        return Registry().Deserialize<std::any>(bytes);
+    } catch (const FormatError& e) {
+        throw SaveFileError(e.what());
+    } catch (const GraphError& e) {
+        throw SaveFileError(e.what());
+    }
 }
 
 void SaveCore::SetSerializationBinder(const TypeBinder* binder) {
@@ -101,9 +111,21 @@ void SaveCore::CopyFolderWithFiles(const std::string& from, const std::string& t
     auto& store = engine::FileStore::Current();
     store.CreateFolder(to);
     for (const std::string& file : store.ListFiles(from, false)) {
+        // A half-written file or one set aside as unreadable is no part of the slot's saves.
+        if (engine::FileStore::IsTemporary(file) || IsKeptAside(file)) continue;
         std::string target = (std::filesystem::path(to) / std::filesystem::path(file).filename()).string();
         if (!store.FileExists(target)) store.CopyFile(file, target);
     }
+}
+
+bool SaveCore::IsKeptAside(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const size_t mark = name.rfind(UNREADABLE_SUFFIX);
+    if (mark == std::string::npos) return false;
+    const std::string rest = name.substr(mark + std::strlen(UNREADABLE_SUFFIX));
+    return rest.empty() ||
+           (rest.size() > 1 && rest[0] == '-' &&
+            std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
 void SaveCore::RenameFolder(const std::string& path, const std::string& newPath) {

@@ -23,6 +23,10 @@ struct Entry {
 
 class SaveCore {
 public:
+    // Marks a file set aside because it could not be read: "<file>.unreadable", "<file>.unreadable-2".
+    static constexpr const char* UNREADABLE_SUFFIX = ".unreadable";
+    static bool IsKeptAside(const std::string& path);
+
     // The shared registry. Modules add their save records with AddRecords before first use or after.
     static engine::nrbf::TypeRegistry& Registry();
     static void AddRecords(const std::function<void(engine::nrbf::TypeRegistry&)>& registrar);
@@ -36,6 +40,7 @@ public:
     static std::string GenerateUniqueName();
     static void CreateFolder(const std::string& path);
     static bool FolderExists(const std::string& path);
+    // Copies the save files directly inside `from`; temporary and set-aside files stay behind.
     static void CopyFolderWithFiles(const std::string& from, const std::string& to);
     static void RenameFolder(const std::string& path, const std::string& newPath);
 };

@@ -9,6 +9,12 @@ bool SavePackage::Register(SaveSystem& system) {
     return all;
 }
 
+void SavePackage::ForgetFile() {
+    AdaptableSave::ForgetFile();
+    for (auto& sub : _subSaves)
+        if (sub) sub->ForgetFile();
+}
+
 void SavePackage::LoadDefault() {
     for (auto& sub : _subSaves)
         if (sub) sub->LoadDefault();

@@ -13,6 +13,7 @@ public:
     bool Register(SaveSystem& system) override;
     void LoadDefault() override;
     void SetLoadState(bool loaded) override;
+    void ForgetFile() override;
     std::vector<Entry> Serialize() override;
     void Deserialize(const std::vector<Entry>& entries) override;
 

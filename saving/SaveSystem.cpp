@@ -40,18 +40,20 @@ bool SaveSystem::Initialize() {
         save->Register(*this);
     }
     if (engine::Engine::Exists() && engine::Application::IsPlaying()) {
+        // Writes cut short by a crash leave their temporary files; nothing will ever finish them.
+        if (Files().FolderExists(RootSavePath())) Files().RemoveStaleTemporaries(RootSavePath());
         LoadAll();
         engine::GameObject& go = engine::GameObject::Create("autosaver");
         AutoSaver& saver = go.AddComponent<AutoSaver>();
         saver.Initialize(_autosavingSettings);
         // The saver outlives scenes; it must not call into a system that is gone.
         saver.onBeforeAutoSave.Add([self = engine::Ref<SaveSystem>(this)] {
-            if (self) self->SaveAll();
+            if (self) self->TrySaveAll();
         });
         _autoSaver = &saver;
     }
     for (auto& trigger : _saveTriggers)
-        if (trigger) trigger->BindEvent(this, &SaveSystem::SaveAll);
+        if (trigger) trigger->BindEvent(this, &SaveSystem::SaveFromTrigger);
     for (auto& trigger : _loadTriggers)
         if (trigger) trigger->BindEvent(this, &SaveSystem::LoadAll);
     return true;
@@ -60,7 +62,7 @@ bool SaveSystem::Initialize() {
 bool SaveSystem::Destruct() {
     if (!SOSingleton<SaveSystem>::Destruct()) return false;
     for (auto& trigger : _saveTriggers)
-        if (trigger) trigger->UnbindEvent(this, &SaveSystem::SaveAll);
+        if (trigger) trigger->UnbindEvent(this, &SaveSystem::SaveFromTrigger);
     for (auto& trigger : _loadTriggers)
         if (trigger) trigger->UnbindEvent(this, &SaveSystem::LoadAll);
     return true;
@@ -99,8 +101,10 @@ void SaveSystem::LoadAll() {
         bool found = false;
         try {
             found = save->Load();
-        } catch (const std::exception& e) {
-            // One unreadable file must not cost the others their values, nor itself its file.
+        } catch (const SaveFileError& e) {
+            // One unreadable file must not cost the others their values, nor itself its file. Any
+            // other failure (a misconfigured saveable, a file that cannot be opened) ends the pass
+            // and leaves every file where it is.
             std::string kept = KeepAside(save->Id());
             engine::Log::Error("Save file " + GetFilePath(save->Id()) + " cannot be read (" + e.what() +
                                    "); kept as " + kept + ", " + save->Id() + " starts from its defaults",
@@ -139,6 +143,15 @@ void SaveSystem::SaveAll() {
     }
 }
 
+bool SaveSystem::TrySaveAll() {
+    try {
+        SaveAll();
+        return true;
+    } catch (const SaveError&) {
+        return false; // SaveAll has logged each save that failed
+    }
+}
+
 void SaveSystem::SaveFile(const std::any& data, const std::string& key) {
     if (!_enabled) return;
     if (!_allSaves.count(key))
@@ -162,9 +175,9 @@ bool SaveSystem::SaveExists(const std::string& key) const {
 
 std::string SaveSystem::KeepAside(const std::string& key) {
     std::string path = GetFilePath(key);
-    std::string aside = path + ".unreadable";
+    std::string aside = path + SaveCore::UNREADABLE_SUFFIX;
     for (int n = 2; Files().FileExists(aside); ++n)
-        aside = path + ".unreadable-" + std::to_string(n);
+        aside = path + SaveCore::UNREADABLE_SUFFIX + "-" + std::to_string(n);
     try {
         Files().Move(path, aside);
     } catch (const std::exception&) {

@@ -72,6 +72,8 @@ public:
     void LoadAll();
     // Throws SaveError naming the saveables that could not be written, after trying every one.
     void SaveAll();
+    // SaveAll for callers that carry on either way: false when a save failed (each one is logged).
+    bool TrySaveAll();
     // Writes `data` as the file of `key` in the active slot (file errors propagate).
     void SaveFile(const std::any& data, const std::string& key);
     // Reads the file of `key`; an empty value when the system is disabled.
@@ -110,6 +112,11 @@ public:
     void SetEnabled(bool enabled) { _enabled = enabled; }
     void SetLogEvents(bool log) { _logEvents = log; }
     void SetSaves(std::vector<engine::Ref<SaveableBase>> saves) { _saves = std::move(saves); }
+    void SetTriggers(std::vector<engine::Ref<EventObject<>>> save,
+                     std::vector<engine::Ref<EventObject<>>> load) {
+        _saveTriggers = std::move(save);
+        _loadTriggers = std::move(load);
+    }
     AutosavingSettings& Autosaving() { return _autosavingSettings; }
     DirectorySettings& Directory() { return _directorySettings; }
     AutoSaver* GetAutoSaver() const { return _autoSaver.Get(); }
@@ -119,6 +126,8 @@ private:
     // Moves an unreadable file aside under a name that says so; never deletes it.
     std::string KeepAside(const std::string& key);
     bool IsPlainName(const std::string& name) const;
+    // Raising a save trigger must not stop the event's other listeners.
+    void SaveFromTrigger() { TrySaveAll(); }
 
     bool _enabled = true;
     bool _logEvents = true;

@@ -19,23 +19,30 @@ public:
     void DeserializeWithoutType(const std::any& value) override {
         const SaveType* typed = std::any_cast<SaveType>(&value);
         if (!typed)
-            throw SaveError("Save file of " + Id() + " holds " + std::string(value.type().name()) +
-                            ", not the value this saveable reads");
+            throw SaveFileError("Save file of " + Id() + " holds " + std::string(value.type().name()) +
+                                ", not the value this saveable reads");
         Deserialize(*typed);
     }
     std::any SerializeWithoutType() override { return std::any(Serialize()); }
 
     bool Load() override {
         SaveSystem& system = *GetSaveSystem();
+        ForgetFile();
         if (!system.SaveExists(Id())) {
             LoadDefault();
             SetLoadState(false);
             return SuccessfulyLoaded();
         }
-        DeserializeWithoutType(system.LoadFile(Id()));
+        try {
+            DeserializeWithoutType(system.LoadFile(Id()));
+        } catch (...) {
+            ForgetFile();
+            throw;
+        }
         SetLoadState(true);
         return SuccessfulyLoaded();
     }
+    void ForgetFile() override { _file = SaveType{}; }
     void Save() override { GetSaveSystem()->SaveFile(SerializeWithoutType(), Id()); }
 
 protected:

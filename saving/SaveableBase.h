@@ -29,6 +29,9 @@ public:
     virtual void SetLoadState(bool loaded) { _successfulyLoaded = loaded; }
     virtual void DeserializeWithoutType(const std::any& value) = 0;
     virtual std::any SerializeWithoutType() = 0;
+    // Drops what the last read left behind (the file value, the key/value view), so nothing later
+    // reads from a file that was not loaded.
+    virtual void ForgetFile() {}
 
     // For code and tests that make saveables without content.
     void SetSaveID(SaveID id) { _saveID = std::move(id); }

@@ -1,8 +1,8 @@
 #include "scenes/SceneManagerCore.h"
 
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "scenes/EngineLocal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +17,7 @@ struct CoreState {
     engine::Ref<SceneHandle> activeHandle;
 };
 
-EngineLocal<CoreState> s_state;
+engine::EngineLocal<CoreState> s_state;
 
 } // namespace
 

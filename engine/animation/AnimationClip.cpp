@@ -32,6 +32,7 @@ void Bracket(const std::vector<Key>& keys, double t, bool loop, float length, co
     }
     auto next =
         std::upper_bound(keys.begin(), keys.end(), t, [](double v, const Key& k) { return v < k.time; });
+    if (next == keys.begin() || next == keys.end()) return; // only a time that is not a number gets here
     b = &*next;
     a = &*(next - 1);
     double span = double(b->time) - a->time;
@@ -45,6 +46,7 @@ template <typename Key> void SortKeys(std::vector<Key>& keys) {
 } // namespace
 
 void AnimationClip::SetLength(float seconds) {
+    if (!std::isfinite(seconds)) return;
     _length = std::max(0.0f, seconds);
 }
 
@@ -73,6 +75,13 @@ void AnimationClip::OnAfterDeserialize() {
 }
 
 void AnimationClip::Normalize() {
+    // Keys and events at times that are not numbers cannot be ordered, so they are dropped.
+    auto unordered = [](const auto& k) { return !std::isfinite(k.time); };
+    for (BoneCurve& c : _curves)
+        std::erase_if(c.keys, unordered);
+    std::erase_if(_hipsCurve, unordered);
+    std::erase_if(_events, unordered);
+    if (!std::isfinite(_length)) _length = 0.0f;
     std::erase_if(_curves, [](const BoneCurve& c) { return c.keys.empty() || !IsHumanBone(c.bone); });
     float lastKey = 0.0f;
     for (BoneCurve& c : _curves) {
@@ -89,6 +98,7 @@ void AnimationClip::Normalize() {
 
 void AnimationClip::Sample(double time, bool loop, HumanPose& out) const {
     const float length = Length();
+    if (!std::isfinite(time)) time = 0.0;
     double t = time;
     if (loop && length > 0.0f) {
         t = std::fmod(time, double(length));

@@ -19,6 +19,7 @@ constexpr int ANY_TYPE = -1;
 // Frame deltas summed in floats fall a hair short of round times: a 1 s clip stepped 100 times by
 // 0.01 s has ended, and so has a 0.5 s fade after 50 steps.
 constexpr double END_SLACK = 1e-5;
+constexpr long MAX_EVENT_REPEATS = 8;
 } // namespace
 
 AnimatorController* Animator::Controller() const {
@@ -28,6 +29,15 @@ AnimatorController* Animator::Controller() const {
 void Animator::SetController(AnimatorController* controller) {
     _controller = controller;
     _bound = false;
+    ++_entries; // an event handler that swaps the controller ends the evaluation it is called from
+}
+
+void Animator::SetSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        Log::Error("Animator speed must be a finite number.", this);
+        return;
+    }
+    _speed = speed;
 }
 
 BoneMap* Animator::Bones() const {
@@ -50,28 +60,52 @@ void Animator::Rebind() {
 }
 
 void Animator::EnsureBound() const {
-    if (_bound) return;
+    AnimatorController* c = _controller.Get();
+    const bool same = _bound && _boundTo.Get() == c;
+    if (same && (c ? c->Revision() == _boundRevision : _current < 0)) return;
+    if (same && c) {
+        // Things were added to the controller while it played: keep the state and the values.
+        const size_t states = c->States().size();
+        if (size_t(_current) < states && (_previous < 0 || size_t(_previous) < states) &&
+            _values.size() <= c->Parameters().size()) {
+            for (size_t i = _values.size(); i < c->Parameters().size(); ++i) {
+                const AnimatorParameter& p = c->Parameters()[i];
+                _values.push_back(
+                    {p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
+            }
+            BindTransitions(*c);
+            _boundRevision = c->Revision();
+            return;
+        }
+    }
     _bound = true;
+    _boundTo = c;
     _values.clear();
     _transitions.clear();
     _current = _previous = -1;
     _time = _previousTime = 0.0;
-    AnimatorController* c = _controller.Get();
+    ++_entries;
     if (!c) return;
+    _boundRevision = c->Revision();
     for (const AnimatorParameter& p : c->Parameters())
         _values.push_back(
             {p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
-    for (const AnimatorTransition& t : c->Transitions()) {
-        int to = c->FindState(t.to);
+    BindTransitions(*c);
+    int start = c->DefaultState();
+    if (start >= 0) Enter(start, 0.0f);
+}
+
+void Animator::BindTransitions(const AnimatorController& c) const {
+    _transitions.clear();
+    for (const AnimatorTransition& t : c.Transitions()) {
+        int to = c.FindState(t.to);
         if (to < 0) continue;
-        int from = t.from.empty() ? -1 : c->FindState(t.from);
+        int from = t.from.empty() ? -1 : c.FindState(t.from);
         if (!t.from.empty() && from < 0) continue;
-        int trigger = t.trigger.empty() ? -1 : c->FindParameter(t.trigger);
+        int trigger = t.trigger.empty() ? -1 : c.FindParameter(t.trigger);
         if (!t.trigger.empty() && trigger < 0) continue;
         _transitions.push_back({from, to, trigger, t.atEnd, t.duration});
     }
-    int start = c->DefaultState();
-    if (start >= 0) Enter(start, 0.0f);
 }
 
 void Animator::Enter(int state, float normalizedTime) const {
@@ -87,14 +121,15 @@ float Animator::StateLength(int state) const {
     return clip ? clip->Length() : 0.0f;
 }
 
-float Animator::StateSpeed(int state) const {
+double Animator::StateSpeed(int state) const {
     const AnimatorState& s = _controller->States()[state];
-    float speed = s.speed * _speed;
+    // In double: three large finite factors must not make an infinite speed.
+    double speed = double(s.speed) * _speed;
     if (!s.speedParameter.empty()) {
         int p = _controller->FindParameter(s.speedParameter);
-        if (p >= 0) speed *= _values[p].f;
+        if (p >= 0 && size_t(p) < _values.size()) speed *= _values[p].f;
     }
-    return speed;
+    return std::isfinite(speed) ? speed : 0.0;
 }
 
 // --- States --------------------------------------------------------------------------------------
@@ -114,6 +149,12 @@ void Animator::CrossFade(std::string_view state, float duration, float normalize
     int index = c ? c->FindState(state) : -1;
     if (index < 0) {
         Log::Error("Animator has no state '" + std::string(state) + "'.", this);
+        return;
+    }
+    if (!std::isfinite(duration) || !std::isfinite(normalizedTime)) {
+        Log::Error("Animator cannot enter '" + std::string(state) +
+                       "' at a time that is not a finite number.",
+                   this);
         return;
     }
     if (duration > 0.0f && _current >= 0) {
@@ -157,6 +198,10 @@ Animator::Value* Animator::Parameter(std::string_view name, int type, const char
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("Parameter '" + std::string(name) + "' must be a finite number.", this);
+        return;
+    }
     if (Value* v = Parameter(name, static_cast<int>(AnimatorParameterType::Float), "a float")) v->f = value;
 }
 float Animator::GetFloat(std::string_view name) const {
@@ -202,11 +247,13 @@ void Animator::FixedUpdate() {
 
 void Animator::Evaluate(float deltaTime) {
     EnsureBound();
-    if (_current < 0) return;
+    if (_current < 0 || !std::isfinite(deltaTime)) return;
     double before = _time;
-    _time += double(deltaTime) * StateSpeed(_current);
+    double after = _time + double(deltaTime) * StateSpeed(_current);
+    if (std::isfinite(after)) _time = after;
     if (_previous >= 0) {
-        _previousTime += double(deltaTime) * StateSpeed(_previous);
+        double previousAfter = _previousTime + double(deltaTime) * StateSpeed(_previous);
+        if (std::isfinite(previousAfter)) _previousTime = previousAfter;
         _fadeElapsed += deltaTime;
         if (_fadeElapsed + END_SLACK >= _fadeDuration) _previous = -1;
     }
@@ -231,25 +278,29 @@ bool Animator::TakeTransition() {
 
 void Animator::FireEvents(int state, double before, double after) {
     if (after <= before) return;
-    const AnimatorState& s = _controller->States()[state];
-    const AnimationClip* clip = s.clip.Get();
+    // Copied: a handler may add states to the controller or events to the clip.
+    const bool loop = _controller->States()[state].loop;
+    const Ref<AnimationClip> clipRef = _controller->States()[state].clip;
+    const AnimationClip* clip = clipRef.Get();
     if (!clip || clip->Events().empty()) return;
     const double length = clip->Length();
     uint64_t entries = _entries;
-    for (const AnimationEvent& e : clip->Events()) {
+    for (size_t i = 0; (clip = clipRef.Get()) && i < clip->Events().size(); ++i) {
+        const AnimationEvent e = clip->Events()[i];
         long count = 0;
-        if (s.loop && length > 0.0) {
+        if (loop && length > 0.0) {
             // Every loop k puts the event at e.time + k * length; count those in [before, after).
+            // A frame through very many loops (a huge speed) calls each event a few times only.
             double first = std::ceil((before - e.time) / length);
             double last = std::ceil((after - e.time) / length) - 1.0;
-            count = std::max(0L, static_cast<long>(last - first) + 1);
+            count = static_cast<long>(std::clamp(last - first + 1.0, 0.0, double(MAX_EVENT_REPEATS)));
         } else {
             double at = std::min(double(e.time), length);
             bool passed = at < length ? (before <= at && at < after)
                                       : (before + END_SLACK < length && after + END_SLACK >= length);
             count = passed ? 1 : 0;
         }
-        for (long i = 0; i < count; ++i) {
+        for (long k = 0; k < count; ++k) {
             Dispatch(e);
             if (entries != _entries) return;
         }
@@ -293,9 +344,12 @@ void Animator::Dispatch(const AnimationEvent& e) {
 }
 
 void Animator::WritePose() {
+    // An event handler may have swapped or cleared the controller.
+    EnsureBound();
     BoneMap* map = Bones();
-    if (!map || _current < 0) return;
-    const auto& states = _controller->States();
+    AnimatorController* c = _controller.Get();
+    if (!map || !c || _current < 0) return;
+    const auto& states = c->States();
     _pose = map->RestPose();
     if (const AnimationClip* clip = states[_current].clip.Get())
         clip->Sample(_time, states[_current].loop, _pose);

@@ -45,17 +45,18 @@ public:
     void SetUpdateMode(AnimatorUpdateMode mode) { _updateMode = mode; }
     // Multiplies every state's speed; 1 by default.
     float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
+    // A speed that is not a finite number is logged and changes nothing.
+    void SetSpeed(float speed);
 
-    // Switches to the state at once, `normalizedTime` (0..1 of its clip) in. An unknown state is
-    // logged and changes nothing.
+    // Switches to the state at once, `normalizedTime` (0..1 of its clip) in. An unknown state, or
+    // a time that is not a finite number, is logged and changes nothing.
     void Play(std::string_view state, float normalizedTime = 0.0f);
     // Blends from the current pose into the state over `duration` seconds; 0 is Play.
     void CrossFade(std::string_view state, float duration, float normalizedTime = 0.0f);
     bool HasState(std::string_view state) const;
 
     // Parameters; a name the controller lacks, or of another type, is logged and changes nothing
-    // (getters then answer 0 / false).
+    // (getters then answer 0 / false), and so is a float that is not a finite number.
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
     void SetInteger(std::string_view name, int value);
@@ -97,10 +98,13 @@ private:
         float duration;
     };
 
+    // Binds to the controller on first use, starts over when the controller was swapped or is
+    // gone, and takes in what was added to it since (parameters at their defaults).
     void EnsureBound() const;
+    void BindTransitions(const AnimatorController& c) const;
     void Enter(int state, float normalizedTime) const;
     float StateLength(int state) const;
-    float StateSpeed(int state) const;
+    double StateSpeed(int state) const;
     Value* Parameter(std::string_view name, int type, const char* what) const;
     bool TakeTransition();
     void FireEvents(int state, double before, double after);
@@ -114,6 +118,8 @@ private:
     float _speed = 1.0f;
     // Runtime state, made on first use (a const lookup may be the first).
     mutable bool _bound = false;
+    mutable Ref<AnimatorController> _boundTo;
+    mutable uint64_t _boundRevision = 0;
     mutable std::vector<Value> _values;
     mutable std::vector<Transition> _transitions;
     mutable int _current = -1;

@@ -17,6 +17,21 @@ int AnimatorController::FindParameter(std::string_view name) const {
     return -1;
 }
 
+void AnimatorController::AddState(AnimatorState state) {
+    _states.push_back(std::move(state));
+    ++_revision;
+}
+
+void AnimatorController::AddParameter(AnimatorParameter parameter) {
+    _parameters.push_back(std::move(parameter));
+    ++_revision;
+}
+
+void AnimatorController::AddTransition(AnimatorTransition transition) {
+    _transitions.push_back(std::move(transition));
+    ++_revision;
+}
+
 int AnimatorController::DefaultState() const {
     if (_states.empty()) return -1;
     int named = _defaultState.empty() ? -1 : FindState(_defaultState);
@@ -24,6 +39,7 @@ int AnimatorController::DefaultState() const {
 }
 
 void AnimatorController::OnAfterDeserialize() {
+    ++_revision;
     const std::string file = Path() + ".asset.json";
     auto fail = [&](const std::string& at, const std::string& reason) {
         throw ContentError(file, "/fields/" + at, reason);

@@ -15,6 +15,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Reflection.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,11 +64,14 @@ public:
     // `_defaultState`, else the first state; -1 for a controller without states.
     int DefaultState() const;
 
-    // For controllers made in code.
-    void AddState(AnimatorState state) { _states.push_back(std::move(state)); }
-    void AddParameter(AnimatorParameter parameter) { _parameters.push_back(std::move(parameter)); }
-    void AddTransition(AnimatorTransition transition) { _transitions.push_back(std::move(transition)); }
+    // For controllers made in code. Animators already playing the controller pick the additions
+    // up on their next call.
+    void AddState(AnimatorState state);
+    void AddParameter(AnimatorParameter parameter);
+    void AddTransition(AnimatorTransition transition);
     void SetDefaultState(std::string name) { _defaultState = std::move(name); }
+    // Moves on with every change above, so animators know their bound copy is stale.
+    uint64_t Revision() const { return _revision; }
 
     // Refuses a transition to or from an unknown state, a trigger that is not a trigger
     // parameter, or a speed parameter that is not a float: ContentError naming the entry.
@@ -78,6 +82,7 @@ private:
     std::vector<AnimatorState> _states;
     std::vector<AnimatorParameter> _parameters;
     std::vector<AnimatorTransition> _transitions;
+    uint64_t _revision = 0;
 };
 
 } // namespace engine

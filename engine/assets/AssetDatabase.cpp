@@ -88,6 +88,7 @@ AssetDatabase::AssetDatabase(std::string contentDir, const std::set<std::string>
             auto prefab = std::make_unique<Prefab>();
             std::string address = rel.substr(0, rel.size() - kPrefabSuffix.size());
             prefab->_path = address;
+            prefab->_database = this;
             prefab->SetName(fs::path(address).filename().string());
             auto description = std::make_unique<Prefab::Description>();
             description->root = std::move(doc["root"]);
@@ -263,11 +264,7 @@ void AssetDatabase::InstallSceneLoading() {
 Asset& AssetDatabase::LoadAssetText(const std::string& path, const std::string& jsonText) {
     std::vector<Pending> files;
     std::string file = path + std::string(kAssetSuffix);
-    try {
-        files.push_back({path, file, json::parse(jsonText), {}});
-    } catch (const json::parse_error& e) {
-        throw ContentError(file, "", std::string("malformed JSON: ") + e.what());
-    }
+    files.push_back({path, file, SceneFile::ParseJson(jsonText, file), {}});
     size_t before = _owned.size();
     LoadFiles(files);
     for (size_t i = before; i < _owned.size(); ++i) {

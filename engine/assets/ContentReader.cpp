@@ -2,6 +2,7 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/PersistentEvent.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -78,7 +80,10 @@ struct Numbers {
 
     float Float(const json& v, const std::string& p) const {
         if (!v.is_number()) reader.Fail(p, std::string("expected a number, found ") + JsonTypeName(v));
-        return v.get<float>();
+        double d = v.get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+            reader.Fail(p, "number " + v.dump() + " is out of range for float");
+        return static_cast<float>(d);
     }
     // [x, y, ...] or {"x": .., "y": ..}
     template <size_t N>
@@ -130,6 +135,7 @@ void ContentReader::ReadValue(const json& v, const FieldType& type, void* dst, c
         if (v.is_number_float()) {
             double d = v.get<double>();
             if (d != std::floor(d)) Fail(path, "expected a whole number, found " + v.dump());
+            if (!(std::fabs(d) < 9.2e18)) Fail(path, "number " + v.dump() + " is out of range for long");
         }
         int64_t i = v.is_number_unsigned() ? static_cast<int64_t>(v.get<uint64_t>()) : v.get<int64_t>();
         if (type.kind == FieldKind::Int) {
@@ -331,6 +337,13 @@ Object* ContentReader::ReadReference(const json& v, const TypeInfo* target, cons
         if (!found) Fail(path, "dangling reference: no object with id " + std::to_string(i->get<int64_t>()));
     } else {
         Fail(path, "a reference needs \"$asset\", \"$object\" or \"$id\"");
+    }
+    // A prefab stands for its template where an object or one of its components is wanted.
+    if (auto* prefab = dynamic_cast<Prefab*>(found)) {
+        const TypeInfo* objectType = reflection::TypeOf<GameObject>();
+        bool wantsTree = v.contains("component") ||
+                         (target && (target == objectType || target->IsA(*reflection::TypeOf<Component>())));
+        if (wantsTree) found = &prefab->Template();
     }
     // {"$object": "Hud", "component": "Label"} names a component on that object.
     if (auto c = v.find("component"); c != v.end()) {

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneData.h"
 #include "engine/core/Transform.h"
 
 #include <nlohmann/json.hpp>
@@ -22,21 +23,42 @@ using nlohmann::json;
 
 namespace {
 
+// Deeper trees are refused: nothing a level needs comes close, and every walk over a tree stays
+// well inside the stack.
+constexpr int kMaxDepth = 256;
+
+std::string ChainText(const std::vector<const Prefab*>& chain, const Prefab& last) {
+    std::string text;
+    for (const Prefab* p : chain)
+        text += p->Path() + " -> ";
+    return text + last.Path();
+}
+
 // Two passes over one file: create every object and component, then read their fields, so that
 // references may point forwards.
 class TreeBuilder : public ReferenceResolver {
 public:
-    TreeBuilder(std::string file, AssetDatabase* assets) : _reader(std::move(file), *this), _assets(assets) {}
+    // `chain`: the prefabs whose trees are being built around this file, outermost first.
+    TreeBuilder(std::string file, AssetDatabase* assets, std::vector<const Prefab*> chain = {})
+        : _reader(std::move(file), *this), _assets(assets), _chain(std::move(chain)) {}
 
-    GameObject& Create(const json& o, Scene scene, Transform* parent, const std::string& path) {
+    // The first object made (the top of what this builder builds), also stored in `*publish` at
+    // once, so a prefab's template can be named from inside its own tree.
+    GameObject* Top() const { return _top.Get(); }
+    void PublishTop(Ref<GameObject>* publish) { _publish = publish; }
+
+    GameObject& Create(const json& o, Scene scene, Transform* parent, const std::string& path, int depth) {
         if (!o.is_object()) _reader.Fail(path, "expected an object description");
-        if (auto p = o.find("prefab"); p != o.end()) return CreatePrefabInstance(o, *p, scene, parent, path);
+        if (depth >= kMaxDepth)
+            _reader.Fail(path, "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (auto p = o.find("prefab"); p != o.end())
+            return CreatePrefabInstance(o, *p, scene, parent, path, depth);
         static const char* kKeys[] = {"name",     "id",       "active", "tag",        "layer",
                                       "position", "rotation", "scale",  "components", "children"};
         CheckKeys(o, kKeys, path);
         GameObject& go = GameObject::Create(String(o, "name", path, "GameObject"), scene);
         if (parent) go.transform().SetParent(parent, false);
-        if (!parent) _roots.push_back(&go);
+        Made(go, parent);
         RegisterId(o, go, path);
         ApplyObjectSettings(o, go, path);
         if (auto cs = o.find("components"); cs != o.end()) {
@@ -45,12 +67,7 @@ public:
             for (size_t i = 0; i < cs->size(); ++i)
                 CreateComponent((*cs)[i], go, JsonPathAppend(JsonPathAppend(path, "components"), i));
         }
-        if (auto ch = o.find("children"); ch != o.end()) {
-            if (!ch->is_array())
-                _reader.Fail(JsonPathAppend(path, "children"), "expected an array of objects");
-            for (size_t i = 0; i < ch->size(); ++i)
-                Create((*ch)[i], scene, &go.transform(), JsonPathAppend(JsonPathAppend(path, "children"), i));
-        }
+        CreateChildren(o, go, path, depth);
         return go;
     }
 
@@ -71,8 +88,9 @@ public:
     Object* ResolveObject(const std::string& path) override {
         size_t slash = path.find('/');
         std::string first = path.substr(0, slash);
-        for (GameObject* root : _roots) {
-            if (root->Name() != first) continue;
+        for (const Ref<GameObject>& r : _roots) {
+            GameObject* root = r.Get();
+            if (!root || root->Name() != first) continue;
             if (slash == std::string::npos) return root;
             if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
         }
@@ -90,6 +108,15 @@ private:
         std::string path;
     };
 
+    // The top of a tree built under a parent (a prefab placed as a child) is still a root its own
+    // object paths start from.
+    void Made(GameObject& go, Transform* parent) {
+        if (!parent || !_top) _roots.emplace_back(&go);
+        if (_top) return;
+        _top = Ref<GameObject>(&go);
+        if (_publish) *_publish = _top;
+    }
+
     template <size_t N> void CheckKeys(const json& o, const char* const (&keys)[N], const std::string& path) {
         for (auto& [key, _] : o.items()) {
             bool known = false;
@@ -104,6 +131,15 @@ private:
         if (it == o.end()) return fallback;
         if (!it->is_string()) _reader.Fail(JsonPathAppend(path, key), "expected a string");
         return it->get<std::string>();
+    }
+
+    void CreateChildren(const json& o, GameObject& go, const std::string& path, int depth) {
+        auto ch = o.find("children");
+        if (ch == o.end()) return;
+        std::string cp = JsonPathAppend(path, "children");
+        if (!ch->is_array()) _reader.Fail(cp, "expected an array of objects");
+        for (size_t i = 0; i < ch->size(); ++i)
+            Create((*ch)[i], go.scene(), &go.transform(), JsonPathAppend(cp, i), depth + 1);
     }
 
     void RegisterId(const json& o, Object& object, const std::string& path) {
@@ -159,6 +195,7 @@ private:
         std::unique_ptr<Object> made = type->CreateObject();
         if (!made) _reader.Fail(JsonPathAppend(path, "type"), "'" + typeName + "' is abstract");
         auto* component = static_cast<Component*>(made.release());
+        std::unique_ptr<Component> owned(component);
         if (auto e = c.find("enabled"); e != c.end()) {
             if (!e->is_boolean()) _reader.Fail(JsonPathAppend(path, "enabled"), "expected a boolean");
             if (auto* b = dynamic_cast<Behaviour*>(component))
@@ -166,7 +203,7 @@ private:
             else
                 _reader.Fail(JsonPathAppend(path, "enabled"), "'" + typeName + "' has no enabled switch");
         }
-        go.Attach(std::unique_ptr<Component>(component));
+        go.Attach(std::move(owned));
         Register(c, *component, path);
     }
 
@@ -176,39 +213,89 @@ private:
             _fills.push_back({&component, &*f, JsonPathAppend(path, "fields")});
     }
 
+    static int DepthBelow(const Transform& t, const Transform& top) {
+        int d = 0;
+        for (const Transform* p = &t; p && p != &top; p = p->Parent())
+            ++d;
+        return d;
+    }
+
+    Transform& InstanceChild(GameObject& go, const std::string& childPath, const std::string& jsonPath) {
+        Transform* t = go.transform().Find(childPath);
+        if (!t) _reader.Fail(jsonPath, "the prefab has no child '" + childPath + "'");
+        return *t;
+    }
+
+    // Fields of `go`'s first component of `typeName` are read from `fields` with this file's references.
+    void OverrideComponent(GameObject& go, const std::string& typeName, const json& fields,
+                           const std::string& jsonPath, const std::string& where) {
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type) _reader.Fail(jsonPath, "unknown type '" + typeName + "'");
+        if (!type->IsA(*reflection::TypeOf<Component>()))
+            _reader.Fail(jsonPath, "'" + typeName + "' is not a component type");
+        Component* target = nullptr;
+        for (auto& comp : go.Components())
+            if (const TypeInfo* t = TypeRegistry::Of(*comp); t && t->IsA(*type)) {
+                target = comp.get();
+                break;
+            }
+        if (!target) _reader.Fail(jsonPath, where + " has no " + typeName);
+        _fills.push_back({target, &fields, jsonPath});
+    }
+
     GameObject& CreatePrefabInstance(const json& o, const json& ref, Scene scene, Transform* parent,
-                                     const std::string& path) {
-        static const char* kKeys[] = {"prefab", "name",     "id",       "active", "tag",
-                                      "layer",  "position", "rotation", "scale",  "overrides"};
+                                     const std::string& path, int depth) {
+        static const char* kKeys[] = {"prefab", "name",     "id",       "active",    "tag",      "layer",
+                                      "scale",  "position", "rotation", "overrides", "children", "add"};
         CheckKeys(o, kKeys, path);
-        if (!ref.is_string()) _reader.Fail(JsonPathAppend(path, "prefab"), "expected a prefab path");
+        const std::string refPath = JsonPathAppend(path, "prefab");
+        if (!ref.is_string()) _reader.Fail(refPath, "expected a prefab path");
         Prefab* prefab = _assets ? _assets->FindPrefab(ref.get<std::string>()) : nullptr;
-        if (!prefab)
-            _reader.Fail(JsonPathAppend(path, "prefab"),
-                         "dangling reference: no prefab '" + ref.get<std::string>() + "'");
+        if (!prefab) _reader.Fail(refPath, "dangling reference: no prefab '" + ref.get<std::string>() + "'");
+        for (const Prefab* p : _chain)
+            if (p == prefab) _reader.Fail(refPath, "prefab instance cycle: " + ChainText(_chain, *prefab));
         const Prefab::Description& d = prefab->Root();
         // The prefab's own ids and paths stay inside it.
-        TreeBuilder inner(d.file, _assets);
-        GameObject& go = inner.Create(d.root, scene, parent, "/root");
+        std::vector<const Prefab*> chain = _chain;
+        chain.push_back(prefab);
+        TreeBuilder inner(d.file, _assets, std::move(chain));
+        if (!_top) inner.PublishTop(_publish);
+        GameObject& go = inner.Create(d.root, scene, parent, "/root", depth);
+        Made(go, parent);
         inner.FillAll();
-        if (!parent) _roots.push_back(&go);
         RegisterId(o, go, path);
         ApplyObjectSettings(o, go, path);
+
+        // Objects added to the instance belong to this file: its ids, paths and references.
+        CreateChildren(o, go, path, depth);
+        if (auto add = o.find("add"); add != o.end()) {
+            std::string ap = JsonPathAppend(path, "add");
+            if (!add->is_object()) _reader.Fail(ap, "expected an object of child paths");
+            for (auto& [childPath, objects] : add->items()) {
+                std::string cp = JsonPathAppend(ap, childPath);
+                Transform& under = InstanceChild(go, childPath, cp);
+                if (!objects.is_array()) _reader.Fail(cp, "expected an array of objects");
+                int below = depth + DepthBelow(under, go.transform()) + 1;
+                for (size_t i = 0; i < objects.size(); ++i)
+                    Create(objects[i], scene, &under, JsonPathAppend(cp, i), below);
+            }
+        }
+
+        // {"Type": {fields}} tunes the root; {"Child/Path": {"Type": {fields}}} a child of the instance.
         if (auto ov = o.find("overrides"); ov != o.end()) {
             std::string op = JsonPathAppend(path, "overrides");
-            if (!ov->is_object()) _reader.Fail(op, "expected an object of component types");
-            for (auto& [typeName, fields] : ov->items()) {
-                const TypeInfo* type = TypeRegistry::Find(typeName);
-                if (!type) _reader.Fail(JsonPathAppend(op, typeName), "unknown type '" + typeName + "'");
-                Component* target = nullptr;
-                for (auto& comp : go.Components())
-                    if (const TypeInfo* t = TypeRegistry::Of(*comp); t && t->IsA(*type)) {
-                        target = comp.get();
-                        break;
-                    }
-                if (!target)
-                    _reader.Fail(JsonPathAppend(op, typeName), "the prefab's root has no " + typeName);
-                _fills.push_back({target, &fields, JsonPathAppend(op, typeName)});
+            if (!ov->is_object()) _reader.Fail(op, "expected an object of component types or child paths");
+            for (auto& [key, value] : ov->items()) {
+                std::string kp = JsonPathAppend(op, key);
+                if (TypeRegistry::Find(key)) {
+                    OverrideComponent(go, key, value, kp, "the prefab's root");
+                    continue;
+                }
+                Transform& child = InstanceChild(go, key, kp);
+                if (!value.is_object()) _reader.Fail(kp, "expected an object of component types");
+                for (auto& [typeName, fields] : value.items())
+                    OverrideComponent(child.gameObject(), typeName, fields, JsonPathAppend(kp, typeName),
+                                      "'" + key + "'");
             }
         }
         return go;
@@ -216,7 +303,10 @@ private:
 
     ContentReader _reader;
     AssetDatabase* _assets;
-    std::vector<GameObject*> _roots;
+    std::vector<const Prefab*> _chain;
+    Ref<GameObject> _top;
+    Ref<GameObject>* _publish = nullptr;
+    std::vector<Ref<GameObject>> _roots;
     std::map<int64_t, Ref<Object>> _ids;
     std::vector<Fill> _fills;
 };
@@ -234,10 +324,17 @@ json SceneFile::ReadJson(const std::string& fullPath, const std::string& display
     if (!in) throw ContentError(displayName, "", "cannot open the file");
     std::stringstream text;
     text << in.rdbuf();
+    return ParseJson(text.str(), displayName);
+}
+
+json SceneFile::ParseJson(const std::string& text, const std::string& displayName) {
     try {
-        return json::parse(text.str());
+        return json::parse(text);
     } catch (const json::parse_error& e) {
         throw ContentError(displayName, "", std::string("malformed JSON: ") + e.what());
+    } catch (const json::exception& e) {
+        // Numbers too large for a double and the like.
+        throw ContentError(displayName, "", std::string("unreadable JSON: ") + e.what());
     }
 }
 
@@ -251,10 +348,37 @@ void SceneFile::Build(Scene scene, const json& document, const std::string& file
     if (objects == document.end()) return;
     if (!objects->is_array()) throw ContentError(file, "/objects", "expected an array of objects");
     SuspendedLifecycle suspended;
-    for (size_t i = 0; i < objects->size(); ++i)
-        builder.Create((*objects)[i], scene, nullptr, JsonPathAppend("/objects", i));
-    builder.FillAll();
+    try {
+        for (size_t i = 0; i < objects->size(); ++i)
+            builder.Create((*objects)[i], scene, nullptr, JsonPathAppend("/objects", i), 0);
+        builder.FillAll();
+    } catch (const json::exception& e) {
+        throw ContentError(file, "", std::string("unreadable JSON: ") + e.what());
+    }
 }
+
+namespace {
+
+// Builds one tree; on any failure nothing of it is left behind.
+GameObject& BuildOne(TreeBuilder& builder, const json& object, Scene scene, Transform* parent,
+                     const std::string& file, const Vector3* position, const Quaternion* rotation) {
+    try {
+        GameObject& root = builder.Create(object, scene, parent, "/root", 0);
+        builder.FillAll();
+        if (position) root.transform().SetPosition(*position);
+        if (rotation) root.transform().SetRotation(*rotation);
+        return root;
+    } catch (...) {
+        if (GameObject* top = builder.Top()) Object::DestroyImmediate(top);
+        try {
+            throw;
+        } catch (const json::exception& e) {
+            throw ContentError(file, "", std::string("unreadable JSON: ") + e.what());
+        }
+    }
+}
+
+} // namespace
 
 GameObject& SceneFile::BuildTree(const json& object, Scene scene, Transform* parent, const std::string& file,
                                  AssetDatabase* assets, const Vector3* position, const Quaternion* rotation) {
@@ -262,15 +386,7 @@ GameObject& SceneFile::BuildTree(const json& object, Scene scene, Transform* par
     {
         SuspendedLifecycle suspended;
         TreeBuilder builder(file, assets);
-        try {
-            root = &builder.Create(object, scene, parent, "/root");
-            builder.FillAll();
-            if (position) root->transform().SetPosition(*position);
-            if (rotation) root->transform().SetRotation(*rotation);
-        } catch (...) {
-            if (root) Object::DestroyImmediate(root);
-            throw;
-        }
+        root = &BuildOne(builder, object, scene, parent, file, position, rotation);
     }
     root->RefreshActivation();
     return *root;
@@ -279,22 +395,42 @@ GameObject& SceneFile::BuildTree(const json& object, Scene scene, Transform* par
 // --- Prefab ------------------------------------------------------------------------------------
 
 Prefab::Prefab() = default;
-Prefab::~Prefab() = default;
+
+Prefab::~Prefab() {
+    if (GameObject* t = _template.Get()) Object::DestroyImmediate(t);
+}
 
 void Prefab::SetDescription(std::unique_ptr<Description> root) {
     _root = std::move(root);
 }
 
+GameObject& Prefab::Template() const {
+    if (GameObject* t = _template.Get()) return *t;
+    if (!Engine::Exists()) throw ContentError(_root->file, "", "a prefab's template needs a running engine");
+    Scene holder(Engine::Current().TemplateScene().handle);
+    SuspendedLifecycle suspended;
+    TreeBuilder builder(_root->file, _database ? _database : AssetDatabase::Current(), {this});
+    // Published as soon as its root exists, so the tree may name its own prefab.
+    builder.PublishTop(&_template);
+    try {
+        return BuildOne(builder, _root->root, holder, nullptr, _root->file, nullptr, nullptr);
+    } catch (...) {
+        _template.Reset();
+        throw;
+    }
+}
+
 GameObject& Prefab::Instantiate(Transform* parent) const {
     Scene scene = parent ? parent->gameObject().scene() : Scene();
-    return SceneFile::BuildTree(_root->root, scene, parent, _root->file, AssetDatabase::Current());
+    return SceneFile::BuildTree(_root->root, scene, parent, _root->file,
+                                _database ? _database : AssetDatabase::Current());
 }
 
 GameObject& Prefab::Instantiate(const Vector3& position, const Quaternion& rotation,
                                 Transform* parent) const {
     Scene scene = parent ? parent->gameObject().scene() : Scene();
-    return SceneFile::BuildTree(_root->root, scene, parent, _root->file, AssetDatabase::Current(), &position,
-                                &rotation);
+    return SceneFile::BuildTree(_root->root, scene, parent, _root->file,
+                                _database ? _database : AssetDatabase::Current(), &position, &rotation);
 }
 
 } // namespace engine

@@ -5,7 +5,11 @@
 //                   "components": [{"type": "Health", "id": 2, "enabled": true, "fields": {"_max": 100}}],
 //                   "children": [...]},
 //                  {"prefab": "prefabs/Enemy", "name": "Enemy 1", "position": [3, 0, 0],
-//                   "overrides": {"Health": {"_max": 50}}}]}
+//                   "overrides": {"Health": {"_max": 50}, "Body/Hand": {"Rigidbody": {"_mass": 2}}},
+//                   "children": [...], "add": {"Body/Hand": [...]}}]}
+//
+// An override key naming a type tunes the instance root; any other key is a child path in it.
+// "children" and "add" put this file's own objects under the instance root or one of its children.
 //
 // A prefab file holds one such object under "root". References inside a file: {"$id": 2} or
 // {"$object": "Hero/Weapon", "component": "Gun"} (a path from one of the file's roots).
@@ -37,6 +41,8 @@ public:
                                  const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
     // Reads and parses a JSON file; a missing or malformed file is a ContentError.
     static nlohmann::json ReadJson(const std::string& fullPath, const std::string& displayName);
+    // Parses JSON text; any JSON failure (syntax, a number too large) is a ContentError.
+    static nlohmann::json ParseJson(const std::string& text, const std::string& displayName);
 };
 
 } // namespace engine

@@ -42,6 +42,7 @@ struct AudioDevice::Impl {
         AudioSource* source;
         ALuint name;
         ALuint buffer;
+        uint64_t started; // play count when it last started: lower is older
     };
 
     AudioOutput output = AudioOutput::None;
@@ -53,6 +54,9 @@ struct AudioDevice::Impl {
     LPALPROCESSUPDATESSOFT processUpdates = nullptr;
 
     std::vector<Voice> voices;
+    std::vector<ALuint> spare; // voices given back, kept for the next source
+    size_t maxVoices = 0;
+    uint64_t plays = 0;
     std::unordered_map<const AudioClip*, ALuint> buffers;
     std::vector<float> captured;
     std::vector<float> scratch;
@@ -115,6 +119,7 @@ struct AudioDevice::Impl {
 AudioDevice::AudioDevice(const AudioDeviceSettings& settings) : _impl(std::make_unique<Impl>()) {
     if (g_current) throw AudioDeviceError("An audio device is already open.");
     Impl& d = *_impl;
+    d.maxVoices = static_cast<size_t>(std::max(settings.maxVoices, 1));
     AudioOutput wanted = settings.output;
     if (wanted == AudioOutput::Device) {
         if (d.OpenDevice(settings.deviceName)) {
@@ -159,6 +164,7 @@ AudioDevice::~AudioDevice() {
         alSourceStop(v.name);
         alDeleteSources(1, &v.name);
     }
+    if (!d.spare.empty()) alDeleteSources(static_cast<ALsizei>(d.spare.size()), d.spare.data());
     for (auto& [clip, buffer] : d.buffers)
         alDeleteBuffers(1, &buffer);
     if (d.context) {
@@ -238,19 +244,59 @@ bool AudioDevice::Acquire(AudioSource& source) {
     Impl& d = *_impl;
     if (d.Find(source)) return true;
     ALuint name = 0;
-    alGetError();
-    alGenSources(1, &name);
-    if (alGetError() != AL_NO_ERROR) {
-        if (!d.outOfVoicesSaid)
-            Log::Error("The audio device has no voice left; further sounds are not heard.", &source);
-        d.outOfVoicesSaid = true;
-        return false;
+    if (!d.spare.empty()) {
+        name = d.spare.back();
+        d.spare.pop_back();
+    } else if (d.voices.size() < d.maxVoices) {
+        alGetError();
+        alGenSources(1, &name);
+        if (alGetError() != AL_NO_ERROR) {
+            name = 0;
+            d.maxVoices = d.voices.size(); // what this device offers
+        } else {
+            // Mixer groups may lift a sound above its clip's level.
+            alSourcef(name, AL_MAX_GAIN, AudioMixerGroup::DecibelsToGain(AudioMixerGroup::MAX_VOLUME_DB));
+        }
     }
-    // Mixer groups may lift a sound above its clip's level.
-    alSourcef(name, AL_MAX_GAIN, AudioMixerGroup::DecibelsToGain(AudioMixerGroup::MAX_VOLUME_DB));
+    if (name == 0) {
+        if (d.voices.empty()) {
+            if (!d.outOfVoicesSaid)
+                Log::Error("The audio device has no voice left; further sounds are not heard.", &source);
+            d.outOfVoicesSaid = true;
+            return false;
+        }
+        Release(*d.voices[Victim()].source);
+        name = d.spare.back();
+        d.spare.pop_back();
+    }
     source._voice = static_cast<int>(d.voices.size());
-    d.voices.push_back({&source, name, 0});
+    d.voices.push_back({&source, name, 0, 0});
     return true;
+}
+
+size_t AudioDevice::Victim() const {
+    const Impl& d = *_impl;
+    size_t best = 0;
+    bool bestFinished = false;
+    float bestGain = 0;
+    for (size_t i = 0; i < d.voices.size(); ++i) {
+        const Impl::Voice& v = d.voices[i];
+        ALint state = AL_STOPPED;
+        alGetSourcei(v.name, AL_SOURCE_STATE, &state);
+        bool finished = state != AL_PLAYING && state != AL_PAUSED;
+        float gain = v.source->EffectiveGain();
+        bool better =
+            i == 0 || (finished && !bestFinished) ||
+            (finished == bestFinished &&
+             (finished ? v.started < d.voices[best].started
+                       : gain < bestGain || (gain == bestGain && v.started < d.voices[best].started)));
+        if (better) {
+            best = i;
+            bestFinished = finished;
+            bestGain = gain;
+        }
+    }
+    return best;
 }
 
 void AudioDevice::Apply(const AudioSource& source) {
@@ -293,13 +339,14 @@ void AudioDevice::Play(AudioSource& source) {
         alSourcei(v.name, AL_BUFFER, static_cast<ALint>(it->second));
         v.buffer = it->second;
     }
+    v.started = ++d.plays;
     if (clip->SampleFrames() == 0) return;
     Apply(source);
     alSourcePlay(v.name);
 }
 
 void AudioDevice::Stop(AudioSource& source) {
-    if (Impl::Voice* v = _impl->Find(source)) alSourceStop(v->name);
+    Release(source);
 }
 
 void AudioDevice::Pause(AudioSource& source) {
@@ -339,12 +386,17 @@ void AudioDevice::Release(AudioSource& source) {
     Impl::Voice* v = d.Find(source);
     if (!v) return;
     alSourceStop(v->name);
-    alDeleteSources(1, &v->name);
+    alSourcei(v->name, AL_BUFFER, 0);
+    d.spare.push_back(v->name);
     size_t index = static_cast<size_t>(source._voice);
     d.voices[index] = d.voices.back();
     d.voices[index].source->_voice = static_cast<int>(index);
     d.voices.pop_back();
     source._voice = -1;
+}
+
+int AudioDevice::VoicesInUse() const {
+    return static_cast<int>(_impl->voices.size());
 }
 
 void AudioDevice::ForgetClip(const AudioClip& clip) {

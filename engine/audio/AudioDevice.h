@@ -32,6 +32,9 @@ struct AudioDeviceSettings {
     AudioOutput output = AudioOutput::Device;
     std::string deviceName; // empty: the system's default device
     int sampleRate = 48000; // of the silent and loopback mixers
+    // Sounds heard at once; fewer when the device offers fewer. A source past them takes the voice
+    // of the oldest finished sound, else of the quietest one playing.
+    int maxVoices = 256;
 };
 
 class AudioDeviceError : public std::runtime_error {
@@ -73,15 +76,21 @@ public:
     bool IsPlaying(const AudioSource& source) const;
     bool IsPaused(const AudioSource& source) const;
     float Offset(const AudioSource& source) const;
+    // Gives the source's voice back (stopping it); it takes one again when it next plays.
     void Release(AudioSource& source);
+    // Voices held by sources now.
+    int VoicesInUse() const;
     void ForgetClip(const AudioClip& clip);
 
 private:
     struct Impl;
     // Pushes a source's gain, pitch, loop and position to its voice.
     void Apply(const AudioSource& source);
-    // Makes sure the source has a voice; false when none is left.
+    // Makes sure the source has a voice, taking one from another source when all are in use;
+    // false only when the device gives none at all.
     bool Acquire(AudioSource& source);
+    // The voice to take from another source: the oldest finished sound, else the quietest.
+    size_t Victim() const;
     std::unique_ptr<Impl> _impl;
 };
 

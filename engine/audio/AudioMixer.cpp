@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -26,6 +27,12 @@ bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
     AudioMixerGroup* group = FindParameter(parameter);
     if (!group) {
         Log::Error("AudioMixer '" + Name() + "' exposes no parameter '" + std::string(parameter) + "'.",
+                   this);
+        return false;
+    }
+    if (!std::isfinite(decibels)) {
+        Log::Error("AudioMixer '" + Name() + "' parameter '" + std::string(parameter) +
+                       "' must be a finite number of decibels.",
                    this);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,10 @@ AudioMixer* AudioMixerGroup::Mixer() const {
 }
 
 void AudioMixerGroup::SetVolume(float decibels) {
+    if (!std::isfinite(decibels)) {
+        Log::Error("A mixer group's volume must be a finite number of decibels.", this);
+        return;
+    }
     _volume = std::clamp(decibels, MIN_VOLUME_DB, MAX_VOLUME_DB);
 }
 

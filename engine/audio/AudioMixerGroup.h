@@ -25,7 +25,8 @@ public:
     AudioMixerGroup* ParentGroup() const { return _parent.Get(); }
 
     float Volume() const { return _volume; }
-    // Clamped to [MIN_VOLUME_DB, MAX_VOLUME_DB].
+    // Clamped to [MIN_VOLUME_DB, MAX_VOLUME_DB]; a value that is not a finite number is logged and
+    // changes nothing.
     void SetVolume(float decibels);
     // The name under which the mixer exposes this group's volume; empty when it is not exposed.
     const std::string& VolumeParameter() const { return _volumeParameter; }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -19,22 +20,34 @@ void AudioSource::SetClip(AudioClip* clip) {
 }
 
 void AudioSource::SetVolume(float volume) {
+    if (!std::isfinite(volume)) {
+        Log::Error("An audio source's volume must be a finite number.", this);
+        return;
+    }
     _volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioSource::SetPitch(float pitch) {
+    if (!std::isfinite(pitch)) {
+        Log::Error("An audio source's pitch must be a finite number.", this);
+        return;
+    }
     _pitch = pitch;
 }
 
 void AudioSource::SetDistances(float minDistance, float maxDistance) {
+    if (!std::isfinite(minDistance) || !std::isfinite(maxDistance)) {
+        Log::Error("An audio source's distances must be finite numbers.", this);
+        return;
+    }
     _minDistance = std::max(minDistance, 0.0f);
     _maxDistance = std::max(maxDistance, _minDistance);
 }
 
 float AudioSource::EffectiveGain() const {
-    float gain = std::clamp(_volume, 0.0f, 1.0f);
+    float gain = std::isfinite(_volume) ? std::clamp(_volume, 0.0f, 1.0f) : 0.0f;
     if (AudioMixerGroup* group = _output.Get()) gain *= group->Gain();
-    return gain;
+    return std::isfinite(gain) ? gain : 0.0f;
 }
 
 void AudioSource::Play() {

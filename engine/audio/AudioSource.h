@@ -26,7 +26,9 @@ public:
     void SetOutput(AudioMixerGroup* group) { _output = group; }
 
     float Volume() const { return _volume; }
-    void SetVolume(float volume); // clamped to [0, 1]
+    // Clamped to [0, 1]; a value that is not a finite number is logged and changes nothing (so
+    // for the pitch and the distances).
+    void SetVolume(float volume);
     float Pitch() const { return _pitch; }
     void SetPitch(float pitch); // playback speed: 2 plays twice as fast, an octave up
     bool Loop() const { return _loop; }
@@ -40,8 +42,10 @@ public:
     float MaxDistance() const { return _maxDistance; }
     void SetDistances(float minDistance, float maxDistance);
 
-    // Starts the clip from its beginning (a paused sound restarts too).
+    // Starts the clip from its beginning (a paused sound restarts too). When every voice is in
+    // use, the oldest finished sound's voice is taken, else the quietest one's.
     void Play();
+    // Stopping (and disabling) gives the source's voice back.
     void Stop();
     void Pause();
     void UnPause();

@@ -46,5 +46,7 @@ void Behaviour::LateUpdate() {
 } // namespace engine
 
 QUORVEL_TYPE_NAMED(engine::Behaviour, "Behaviour") {
-    type.Base<engine::Component>();
+    type.Base<engine::Component>()
+        .Method<&engine::Behaviour::SetEnabled>("SetEnabled")
+        .Method<&engine::Behaviour::SetEnabled>("enabled");
 }

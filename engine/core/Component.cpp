@@ -45,4 +45,7 @@ void Component::DestroyNow() {
 } // namespace engine
 
 QUORVEL_TYPE_NAMED(engine::Component, "Component") {}
-QUORVEL_TYPE_NAMED(engine::GameObject, "GameObject") {}
+// Screens and buttons switch objects straight from content events.
+QUORVEL_TYPE_NAMED(engine::GameObject, "GameObject") {
+    type.Method<&engine::GameObject::SetActive>("SetActive");
+}

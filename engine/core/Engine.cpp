@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 constexpr int kPersistentHandle = -1;
+constexpr int kTemplateHandle = -2;
 // Deadlines in scaled seconds are met within a microsecond, so sums of float frame times that
 // round just short of them do not cost a whole extra frame.
 constexpr double kTimeEpsilon = 1e-6;
@@ -30,6 +31,9 @@ Engine::Engine() {
     _persistent->handle = kPersistentHandle;
     _persistent->name = "DontDestroyOnLoad";
     _persistent->loaded = true;
+    _templates = std::make_unique<SceneData>();
+    _templates->handle = kTemplateHandle;
+    _templates->name = "Templates";
 }
 
 Engine::~Engine() {
@@ -53,6 +57,7 @@ void Engine::Shutdown() {
         teardown(*_scenes[i]);
     teardown(*_persistent);
     _persistent->loaded = true;
+    teardown(*_templates);
     _scenes.clear();
     activeScene = 0;
 }
@@ -68,6 +73,7 @@ bool Engine::Exists() {
 
 SceneData* Engine::FindScene(int handle) {
     if (handle == kPersistentHandle) return _persistent.get();
+    if (handle == kTemplateHandle) return _templates.get();
     for (auto& s : _scenes)
         if (s->handle == handle) return s.get();
     return nullptr;
@@ -75,6 +81,10 @@ SceneData* Engine::FindScene(int handle) {
 
 SceneData& Engine::PersistentScene() {
     return *_persistent;
+}
+
+SceneData& Engine::TemplateScene() {
+    return *_templates;
 }
 
 void Engine::LogException(const Component& c, const char* hook, const char* what) {
@@ -280,6 +290,7 @@ void Engine::Frame(float unscaledDelta) {
     _routines.ResumeFramePass();
     onSystemsUpdate.Invoke();
     Dispatch(Late);
+    onCameraUpdate.Invoke();
     onRender.Invoke();
     _routines.ResumeEndOfFramePass();
     ++_routines.endOfFrameStamp;

@@ -59,6 +59,7 @@ public:
     Event<> onInputEvents;      // right after onInputRefresh, once input is latched: UI event delivery
     Event<float> onPhysicsStep; // after FixedUpdate, with the fixed delta
     Event<> onSystemsUpdate;    // after Update and the frame routines, before LateUpdate (tweens)
+    Event<> onCameraUpdate;     // after LateUpdate, before onRender: cameras settle on what moved
     Event<> onRender;
     Event<> onFrameEnd;
 
@@ -96,6 +97,9 @@ public:
     std::vector<std::unique_ptr<SceneData>>& Scenes() { return _scenes; }
     SceneData* FindScene(int handle);
     SceneData& PersistentScene();
+    // Holds prefab templates: never loaded, so its objects get no lifecycle calls, are not found
+    // by lookups and survive every scene change; torn down with the engine.
+    SceneData& TemplateScene();
     int activeScene = 0;
     int nextSceneHandle = 1;
     std::vector<std::string> buildList;
@@ -132,6 +136,7 @@ private:
     RoutineScheduler _routines;
     std::vector<std::unique_ptr<SceneData>> _scenes;
     std::unique_ptr<SceneData> _persistent;
+    std::unique_ptr<SceneData> _templates;
     std::vector<Behaviour*> _phases[3];
     bool _phaseHoles[3] = {false, false, false};
     int _dispatching = -1;

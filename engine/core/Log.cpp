@@ -10,8 +10,10 @@ namespace {
 
 class ConsoleSink : public LogSink {
 public:
+    bool showDebug = false;
     void Write(const LogLine& line) override {
-        static constexpr const char* kPrefix[] = {"", "warning: ", "error: "};
+        static constexpr const char* kPrefix[] = {"", "warning: ", "error: ", "debug: "};
+        if (line.level == LogLevel::Debug && !showDebug) return;
         FILE* out = line.level == LogLevel::Info ? stdout : stderr;
         if (line.context.empty())
             std::fprintf(out, "%s%s\n", kPrefix[static_cast<int>(line.level)], line.message.c_str());
@@ -46,6 +48,10 @@ void Log::Error(std::string_view message, const Object* context) {
     Write(LogLevel::Error, message, context);
 }
 
+void Log::Debug(std::string_view message, const Object* context) {
+    Write(LogLevel::Debug, message, context);
+}
+
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     LogLine line{level, std::string(message), context ? context->Name() : std::string()};
     // A sink may detach itself while writing; walk a copy.
@@ -69,6 +75,10 @@ void Log::SetConsoleEnabled(bool enabled) {
     if (state.consoleDisabled < 0) state.consoleDisabled = 0;
     RemoveSink(&state.console);
     if (state.consoleDisabled == 0) state.sinks.insert(state.sinks.begin(), &state.console);
+}
+
+void Log::SetConsoleDebug(bool shown) {
+    State().console.showDebug = shown;
 }
 
 LogCapture::LogCapture(bool silenceConsole) : _silenced(silenceConsole) {

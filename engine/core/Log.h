@@ -1,5 +1,6 @@
 // The engine log: information, warning and error lines with an optional context object,
-// written to every attached sink (the console by default; tests attach a capture).
+// written to every attached sink (the console by default; tests attach a capture). Debug lines
+// reach every sink too, but the console shows them only when asked.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,7 @@ namespace engine {
 
 class Object;
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Info, Warning, Error, Debug };
 
 struct LogLine {
     LogLevel level;
@@ -30,6 +31,7 @@ public:
     static void Info(std::string_view message, const Object* context = nullptr);
     static void Warning(std::string_view message, const Object* context = nullptr);
     static void Error(std::string_view message, const Object* context = nullptr);
+    static void Debug(std::string_view message, const Object* context = nullptr);
     static void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
 
     // Sinks are not owned; a sink removes itself before it dies.
@@ -37,6 +39,8 @@ public:
     static void RemoveSink(LogSink* sink);
     // The console sink is attached at start; quiet runs and tests may detach it.
     static void SetConsoleEnabled(bool enabled);
+    // Off by default: debug lines stay out of the console.
+    static void SetConsoleDebug(bool shown);
 };
 
 // Records every line written while it lives; tests assert on the exact texts.

@@ -52,6 +52,38 @@ Value ClassReader::Raw(std::string_view member) const {
     return object_.values[static_cast<std::size_t>(index)];
 }
 
+GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph)
+    : registry_(registry), graph_(graph) {
+    std::size_t size = 0;
+    references_.assign(graph.ObjectCount(), 0);
+    auto count = [&](const std::vector<Value>& values) {
+        size += values.size() * VALUE_COST;
+        for (Value v : values)
+            if (v.IsObject() && v.Id() < references_.size() && references_[v.Id()] < 2) ++references_[v.Id()];
+    };
+    for (ObjectId id = 0; id < graph.ObjectCount(); ++id) {
+        switch (graph.KindOf(id)) {
+        case Graph::ObjectKind::String:
+            size += graph.StringAt(id).size();
+            break;
+        case Graph::ObjectKind::Instance:
+            count(graph.InstanceAt(id).values);
+            break;
+        case Graph::ObjectKind::Array:
+            count(graph.ArrayAt(id).elements);
+            break;
+        }
+        size += VALUE_COST;
+    }
+    limit_ = OUTPUT_FLOOR + OUTPUT_PER_GRAPH_BYTE * size;
+    budget_ = limit_;
+}
+
+void GraphExtractor::OverBudget() const {
+    throw GraphError("the graph's values would take more than " + std::to_string(limit_) +
+                     " bytes (shared parts reached over and over)");
+}
+
 void GraphExtractor::Enter() {
     if (++depth_ > MAX_DEPTH) {
         throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH) +
@@ -60,9 +92,29 @@ void GraphExtractor::Enter() {
 }
 
 std::any GraphExtractor::GetAny(Value value) {
+    Charge(VALUE_COST);
     if (value.IsNull()) return {};
     if (value.IsPrimitive()) return PrimitiveAny(value);
-    if (graph_.IsString(value)) return graph_.AsString(value);
+    if (graph_.IsString(value)) {
+        const std::string& text = graph_.AsString(value);
+        Charge(text.size());
+        return text;
+    }
+    // Only objects reached from more than one slot are kept; the rest are reached once.
+    const bool shared = value.Id() < references_.size() && references_[value.Id()] > 1;
+    if (!shared) return GetAnyObject(value);
+    const auto found = extracted_.find(value.Id());
+    if (found != extracted_.end()) {
+        Charge(found->second.cost);
+        return found->second.value;
+    }
+    const std::size_t before = budget_;
+    std::any out = GetAnyObject(value);
+    extracted_.emplace(value.Id(), Extracted{out, before - budget_});
+    return out;
+}
+
+std::any GraphExtractor::GetAnyObject(Value value) {
     if (graph_.IsInstance(value)) {
         const ClassObject& object = graph_.AsInstance(value);
         const ClassInfo& info = graph_.ClassAt(object.classId);

@@ -81,15 +81,23 @@ public:
     // Deeper C++ values than this are refused; a cycle in the graph would otherwise never end.
     static constexpr int MAX_DEPTH = 256;
 
-    GraphExtractor(const TypeRegistry& registry, const Graph& graph) : registry_(registry), graph_(graph) {}
+    // Bytes of C++ values a pass may produce per byte of graph (plus a floor): shared parts of a
+    // graph reached again and again are refused past this instead of growing without bound.
+    static constexpr std::size_t OUTPUT_PER_GRAPH_BYTE = 8;
+    static constexpr std::size_t OUTPUT_FLOOR = std::size_t{1} << 20;
+
+    GraphExtractor(const TypeRegistry& registry, const Graph& graph);
 
     template <class T> T Get(Value value) {
+        Charge(VALUE_COST);
         if constexpr (std::is_same_v<T, Value>) {
             return value;
         } else if constexpr (detail::IS_PRIMITIVE<T>) {
             return detail::PrimitiveFrom<T>(value);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            return graph_.AsString(value);
+            const std::string& text = graph_.AsString(value);
+            Charge(text.size());
+            return text;
         } else if constexpr (std::is_same_v<T, std::any>) {
             return GetAny(value);
         } else if constexpr (detail::IsVector<T>::value) {
@@ -116,15 +124,34 @@ public:
     const TypeRegistry& Registry() const { return registry_; }
 
 private:
+    static constexpr std::size_t VALUE_COST = sizeof(Value);
+
+    struct Extracted {
+        std::any value;
+        std::size_t cost;
+    };
+
+    std::any GetAnyObject(Value value);
     void GetRegistered(std::type_index type, Value value, void* out);
     const TypeRegistration& Bound(ClassId classId);
     void Enter();
     void Leave() { --depth_; }
+    void Charge(std::size_t bytes) {
+        if (bytes > budget_) OverBudget();
+        budget_ -= bytes;
+    }
+    [[noreturn]] void OverBudget() const;
 
     const TypeRegistry& registry_;
     const Graph& graph_;
     int depth_ = 0;
+    std::size_t budget_ = 0;
+    std::size_t limit_ = 0;
     std::unordered_map<ClassId, const TypeRegistration*> bound_;
+    // Slots referring to each object, counted up to 2.
+    std::vector<std::uint8_t> references_;
+    // Every shared object is turned into a value once; reaching it again copies that value.
+    std::unordered_map<ObjectId, Extracted> extracted_;
 };
 
 template <class T> T ClassReader::Get(std::string_view member) const {

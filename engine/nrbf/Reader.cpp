@@ -187,6 +187,9 @@ private:
     Graph graph_;
     std::size_t records_ = 0;
     std::size_t totalElements_ = 0;
+    // Member slots of open class records still to be filled; each takes a byte at least, so new
+    // instances are checked against the bytes left after these (nesting cannot amplify memory).
+    std::size_t owedSlots_ = 0;
     std::vector<Frame> stack_;
     std::vector<Fixup> fixups_;
     IdTable objects_;
@@ -360,6 +363,7 @@ void Decoder::Push(ObjectId object, bool isArray, std::size_t count, std::size_t
         Fail(at, "objects nested deeper than " + std::to_string(limits_.maxDepth));
     }
     stack_.push_back({object, isArray, 0, count});
+    if (!isArray) owedSlots_ += count;
 }
 
 Value Decoder::StringRecord(std::size_t at) {
@@ -387,9 +391,15 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
         if (info.name.empty()) Fail(at, "empty class name");
         const std::size_t countAt = pos_;
         const std::int32_t count = Count("member count");
-        if (static_cast<std::size_t>(count) > Remaining()) {
+        // A member takes a name byte, and a type byte when types are listed.
+        const std::size_t least = static_cast<std::size_t>(count) * (info.hasMemberTypes ? 2 : 1);
+        if (least > Remaining() || owedSlots_ > Remaining() - least) {
             Fail(countAt, std::to_string(count) + " members cannot fit in the " +
                               std::to_string(Remaining()) + " bytes that remain");
+        }
+        if (static_cast<std::size_t>(count) > limits_.maxClassMembers) {
+            Fail(countAt, std::to_string(count) + " members are more than the limit of " +
+                              std::to_string(limits_.maxClassMembers));
         }
         info.members.resize(static_cast<std::size_t>(count));
         std::unordered_set<std::string> seen;
@@ -412,9 +422,10 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
         metadata_[id] = classId;
     }
     const std::size_t members = graph_.ClassAt(classId).members.size();
-    if (members > Remaining()) {
+    if (members > Remaining() || owedSlots_ > Remaining() - members) {
         Fail(pos_, "an instance of " + graph_.ClassAt(classId).name + " needs " + std::to_string(members) +
-                       " member values; only " + std::to_string(Remaining()) + " bytes remain");
+                       " member values; only " + std::to_string(Remaining()) + " bytes remain for them and " +
+                       std::to_string(owedSlots_) + " open members");
     }
     const Value value = graph_.AddInstance(classId, std::vector<Value>(members), nested);
     RegisterObject(id, value.Id(), at);
@@ -479,7 +490,7 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
         PrimitiveElements(array, array.elementType.primitive, elements);
     } else {
         // Each element takes a byte at least, unless null runs fill them.
-        array.elements.reserve(std::min(elements, Remaining()));
+        array.elements.reserve(std::min(elements, Remaining() - std::min(owedSlots_, Remaining())));
     }
     // The array joins the graph before its elements so that they can refer back to it.
     const Value value = graph_.AddArray(ArrayObject::Single(MemberType::Object(), {}));
@@ -500,6 +511,8 @@ void Decoder::Store(Frame& frame, Value value) {
 
 void Decoder::FillSlot() {
     Frame& frame = stack_.back();
+    // This slot is being filled now: what it reads is no longer owed to its parent.
+    if (!frame.isArray) --owedSlots_;
     const MemberType* slot = nullptr;
     if (frame.isArray) {
         slot = &graph_.ArrayAt(frame.object).elementType;
@@ -527,6 +540,7 @@ void Decoder::FillSlot() {
     switch (static_cast<RecordType>(code)) {
     case RecordType::BinaryLibrary:
         Library();
+        if (!frame.isArray) ++owedSlots_; // the slot is still open
         return;
     case RecordType::ObjectNull:
         Store(frame, Value());

@@ -20,6 +20,8 @@ struct ReaderLimits {
     std::size_t maxTotalElements = 1u << 22;
     // Records written inline inside other records (.NET structs inside structs).
     std::size_t maxDepth = 64;
+    // Members of one class; no real class comes near this.
+    std::size_t maxClassMembers = 1u << 16;
 };
 
 class Reader {

@@ -43,6 +43,12 @@ void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Existing()) w->RemoveBody(*this);
 }
 
+void Rigidbody::OnAfterDeserialize() {
+    SetMaxAngularVelocity(_maxAngularVelocity);
+    SetSolverIterations(_solverIterations);
+    SetSolverVelocityIterations(_solverVelocityIterations);
+}
+
 void Rigidbody::Refresh() {
     if (PhysicsWorld* w = PhysicsWorld::Existing()) w->BodySettingsChanged(*this);
 }
@@ -306,5 +312,8 @@ QUORVEL_TYPE_NAMED(engine::Rigidbody, "Rigidbody") {
         .Field<&engine::Rigidbody::_useGravity>("_useGravity")
         .Field<&engine::Rigidbody::_isKinematic>("_isKinematic")
         .Field<&engine::Rigidbody::_constraints>("_constraints")
-        .Field<&engine::Rigidbody::_collisionDetection>("_collisionDetection");
+        .Field<&engine::Rigidbody::_collisionDetection>("_collisionDetection")
+        .Field<&engine::Rigidbody::_maxAngularVelocity>("_maxAngularVelocity")
+        .Field<&engine::Rigidbody::_solverIterations>("_solverIterations")
+        .Field<&engine::Rigidbody::_solverVelocityIterations>("_solverVelocityIterations");
 }

@@ -95,7 +95,8 @@ private:
     friend class Collider;
     void OnEnable() override;
     void OnDisable() override;
-    void Refresh(); // pushes changed settings to the live body
+    void OnAfterDeserialize() override; // content values pass the setters' limits
+    void Refresh();                     // pushes changed settings to the live body
 
     float _mass = 1.0f;
     float _drag = 0.0f;

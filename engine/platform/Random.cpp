@@ -43,4 +43,23 @@ int Random::Next(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(NextDouble() * static_cast<double>(range)));
 }
 
+// Rejection sampling keeps the spread uniform with no trigonometry; on average under two tries
+// for the circle and two for the sphere.
+Vector2 Random::InsideUnitCircle() {
+    for (;;) {
+        const float x = static_cast<float>(NextDouble() * 2.0 - 1.0);
+        const float y = static_cast<float>(NextDouble() * 2.0 - 1.0);
+        if (x * x + y * y < 1.0f) return Vector2(x, y);
+    }
+}
+
+Vector3 Random::InsideUnitSphere() {
+    for (;;) {
+        const float x = static_cast<float>(NextDouble() * 2.0 - 1.0);
+        const float y = static_cast<float>(NextDouble() * 2.0 - 1.0);
+        const float z = static_cast<float>(NextDouble() * 2.0 - 1.0);
+        if (x * x + y * y + z * z < 1.0f) return Vector3(x, y, z);
+    }
+}
+
 } // namespace engine

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 namespace {
@@ -38,6 +39,24 @@ const Material& DefaultParticleMaterial() {
 } // namespace
 
 void ParticleSystem::Awake() {
+    // Content holds what a file says; a value past float range arrives as infinity.
+    struct Setting {
+        float ParticleSystem::*field;
+        const char* name;
+        float fallback;
+    };
+    static const Setting settings[] = {
+        {&ParticleSystem::_duration, "_duration", 5.0f},
+        {&ParticleSystem::_startLifetime, "_startLifetime", 5.0f},
+        {&ParticleSystem::_startSpeed, "_startSpeed", 5.0f},
+        {&ParticleSystem::_startSize, "_startSize", 1.0f},
+        {&ParticleSystem::_gravityModifier, "_gravityModifier", 0.0f},
+        {&ParticleSystem::_rateOverTime, "_rateOverTime", 10.0f},
+        {&ParticleSystem::_shapeAngle, "_shapeAngle", 25.0f},
+        {&ParticleSystem::_shapeRadius, "_shapeRadius", 0.0f},
+    };
+    for (const Setting& setting : settings)
+        if (!Finite(this->*setting.field, setting.name)) this->*setting.field = setting.fallback;
     _rng = uint32_t(_randomSeed) ? uint32_t(_randomSeed) : 1u;
     _particles.reserve(size_t(std::max(_maxParticles, 0)));
 }
@@ -55,6 +74,37 @@ void ParticleSystem::OnDisable() {
     _state = State::Stopped;
     _emitting = false;
     _time = 0;
+}
+
+bool ParticleSystem::Finite(float value, const char* setting) const {
+    if (std::isfinite(value)) return true;
+    Log::Error(std::string("Particle system setting ") + setting + " must be a finite number.", this);
+    return false;
+}
+
+void ParticleSystem::SetDuration(float d) {
+    if (Finite(d, "_duration")) _duration = d;
+}
+void ParticleSystem::SetStartLifetime(float s) {
+    if (Finite(s, "_startLifetime")) _startLifetime = s;
+}
+void ParticleSystem::SetStartSpeed(float s) {
+    if (Finite(s, "_startSpeed")) _startSpeed = s;
+}
+void ParticleSystem::SetStartSize(float s) {
+    if (Finite(s, "_startSize")) _startSize = s;
+}
+void ParticleSystem::SetGravityModifier(float g) {
+    if (Finite(g, "_gravityModifier")) _gravityModifier = g;
+}
+void ParticleSystem::SetRateOverTime(float r) {
+    if (Finite(r, "_rateOverTime")) _rateOverTime = r;
+}
+void ParticleSystem::SetShapeAngle(float degrees) {
+    if (Finite(degrees, "_shapeAngle")) _shapeAngle = degrees;
+}
+void ParticleSystem::SetShapeRadius(float r) {
+    if (Finite(r, "_shapeRadius")) _shapeRadius = r;
 }
 
 void ParticleSystem::SetRandomSeed(uint32_t seed) {
@@ -106,7 +156,9 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i)
+    // A full system costs nothing however many are asked for.
+    const int room = std::max(0, _maxParticles - int(_particles.size()));
+    for (int i = 0, n = std::min(count, room); i < n; ++i)
         EmitOne();
 }
 
@@ -155,7 +207,7 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (_state == State::Paused || dt <= 0) return;
+    if (_state == State::Paused || !(dt > 0) || !std::isfinite(dt)) return;
     if (_state == State::Stopped && _particles.empty()) return;
 
     // Age and move what is alive.
@@ -166,7 +218,7 @@ void ParticleSystem::Simulate(float dt) {
     for (size_t i = 0; i < _particles.size(); ++i) {
         Particle& p = _particles[i];
         p.remainingLifetime -= dt;
-        if (p.remainingLifetime <= 0) continue;
+        if (!std::isfinite(p.remainingLifetime) || p.remainingLifetime <= 0) continue; // no immortals
         p.velocity += gravity;
         p.position += p.velocity * dt;
         _particles[kept++] = p;
@@ -182,10 +234,12 @@ void ParticleSystem::Simulate(float dt) {
         };
         float cycleEnd = std::min(after, _duration);
         burstsIn(before, cycleEnd, before == 0);
-        _emitCarry += _rateOverTime * (std::min(after, _duration) - before);
-        int n = int(_emitCarry + 1e-4f); // rounding slack, so 20 per second for 1 s is 20
-        _emitCarry -= float(n);
-        Emit(n);
+        // Counted in double and handed out only as far as there is room: a huge rate neither
+        // overflows the count nor loops past a full system.
+        double due = double(_emitCarry) + double(_rateOverTime) * (std::min(after, _duration) - before);
+        double whole = std::floor(due + 1e-4); // rounding slack, so 20 per second for 1 s is 20
+        _emitCarry = std::isfinite(due) && whole >= 0 ? float(due - whole) : 0.0f;
+        if (whole >= 1) Emit(int(std::min(whole, double(_maxParticles))));
         _time = after;
         if (_time >= _duration) {
             if (_looping && _duration > 0) {

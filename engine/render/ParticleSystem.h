@@ -42,7 +42,7 @@ public:
     void Stop(StopBehavior behavior = StopBehavior::StopEmitting);
     void Pause();
     void Clear();
-    // Emits `count` particles now, whether playing or not.
+    // Emits `count` particles now, whether playing or not, as many as there is room for.
     void Emit(int count);
     // Advances the system by `dt` seconds as Update would.
     void Simulate(float dt);
@@ -64,37 +64,38 @@ public:
     // Raised once each time the system finishes with the Callback stop action.
     Event<> onStopped;
 
-    // Settings (the main, emission, shape and colour modules of an effect).
+    // Settings (the main, emission, shape and colour modules of an effect). A number that is not
+    // finite is logged and changes nothing; one read from content is logged and set to its default.
     float Duration() const { return _duration; }
-    void SetDuration(float d) { _duration = d; }
+    void SetDuration(float d);
     bool Looping() const { return _looping; }
     void SetLooping(bool l) { _looping = l; }
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool p) { _playOnAwake = p; }
     float StartLifetime() const { return _startLifetime; }
-    void SetStartLifetime(float s) { _startLifetime = s; }
+    void SetStartLifetime(float s);
     float StartSpeed() const { return _startSpeed; }
-    void SetStartSpeed(float s) { _startSpeed = s; }
+    void SetStartSpeed(float s);
     float StartSize() const { return _startSize; }
-    void SetStartSize(float s) { _startSize = s; }
+    void SetStartSize(float s);
     Color StartColor() const { return _startColor; }
     void SetStartColor(const Color& c) { _startColor = c; }
     float GravityModifier() const { return _gravityModifier; }
-    void SetGravityModifier(float g) { _gravityModifier = g; }
+    void SetGravityModifier(float g);
     SimulationSpace Space() const { return _simulationSpace; }
     void SetSpace(SimulationSpace s) { _simulationSpace = s; }
     int MaxParticles() const { return _maxParticles; }
     void SetMaxParticles(int n);
     float RateOverTime() const { return _rateOverTime; }
-    void SetRateOverTime(float r) { _rateOverTime = r; }
+    void SetRateOverTime(float r);
     const std::vector<ParticleBurst>& Bursts() const { return _bursts; }
     void SetBursts(std::vector<ParticleBurst> b) { _bursts = std::move(b); }
     ParticleShape Shape() const { return _shape; }
     void SetShape(ParticleShape s) { _shape = s; }
     float ShapeAngle() const { return _shapeAngle; }
-    void SetShapeAngle(float degrees) { _shapeAngle = degrees; }
+    void SetShapeAngle(float degrees);
     float ShapeRadius() const { return _shapeRadius; }
-    void SetShapeRadius(float r) { _shapeRadius = r; }
+    void SetShapeRadius(float r);
     // Colour over life: the particle's colour is multiplied by a blend from start to end.
     bool UseColorOverLifetime() const { return _useColorOverLifetime; }
     void SetColorOverLifetime(const Color& start, const Color& end);
@@ -120,6 +121,8 @@ private:
     QUORVEL_REFLECTED
     enum class State { Stopped, Playing, Paused };
     void EmitOne();
+    // Refuses a setting that is not a finite number.
+    bool Finite(float value, const char* setting) const;
     float Random01();
     void Finish();
 

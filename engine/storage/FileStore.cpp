@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -14,6 +15,20 @@ namespace fs = std::filesystem;
 namespace {
 
 FileStore* g_store = nullptr;
+
+constexpr const char* TEMP_MARK = ".tmp-";
+
+// The writer's process id of a temporary file name ".<name>.tmp-<pid>", or 0.
+long TemporaryOwner(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    const size_t mark = name.rfind(TEMP_MARK);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark == 0) return 0;
+    const std::string digits = name.substr(mark + std::strlen(TEMP_MARK));
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stol(digits);
+}
 
 std::string Errno(const char* what) {
     return std::string(what) + " (" + std::strerror(errno) + ")";
@@ -45,7 +60,7 @@ void FileStore::WriteAtomically(const std::string& path, std::span<const std::ui
     fs::path target(path);
     fs::path folder = target.parent_path();
     std::string temp =
-        (folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()))).string();
+        (folder / ("." + target.filename().string() + TEMP_MARK + std::to_string(::getpid()))).string();
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw FileError(path, Errno("cannot create"));
     try {
@@ -121,6 +136,22 @@ void FileStore::Move(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec) throw FileError(from, "cannot move (" + ec.message() + ")");
+}
+
+bool FileStore::IsTemporary(const std::string& path) {
+    return TemporaryOwner(path) > 0;
+}
+
+void FileStore::RemoveStaleTemporaries(const std::string& folder) {
+    for (const std::string& file : ListFiles(folder, true)) {
+        const long owner = TemporaryOwner(file);
+        if (owner <= 0) continue;
+        const bool alive =
+            owner != ::getpid() && (::kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM);
+        if (alive) continue;
+        std::error_code ec;
+        fs::remove(file, ec); // one that cannot go now goes at the next start
+    }
 }
 
 FileStore& FileStore::Current() {

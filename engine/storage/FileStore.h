@@ -40,6 +40,12 @@ public:
     virtual void CopyFile(const std::string& from, const std::string& to);
     virtual void Move(const std::string& from, const std::string& to);
 
+    // Whether `path` names a temporary file of WriteAtomically.
+    static bool IsTemporary(const std::string& path);
+    // Removes, below `folder`, the temporary files whose writing process is gone (a crash mid-write
+    // leaves them); those of a live process are still being written.
+    void RemoveStaleTemporaries(const std::string& folder);
+
     // The store the game uses; tests may swap in another and must put the old one back.
     static FileStore& Current();
     static FileStore* Replace(FileStore* store);

@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +31,7 @@ enum class Kind {
     RotateZ,
     RotateLocal,
     RotateAround,
+    Spin,
     Anchored, // a rectangle's anchored position
     Alpha     // a canvas group's opacity
 };
@@ -58,6 +61,76 @@ struct State {
     uint64_t releasedFrame = 0; // a chained tween starts the frame after the one it waited for ends
 };
 
+// Live tween ids to their slots, by open addressing: sized by the most tweens alive at once,
+// not by how many were ever made.
+class IdTable {
+public:
+    static constexpr uint32_t NONE = 0xffffffffu;
+
+    void Insert(int id, uint32_t slot) {
+        if ((_count + 1) * 2 > _keys.size()) Grow();
+        size_t i = Home(id);
+        while (_keys[i] != 0)
+            i = (i + 1) & _mask;
+        _keys[i] = id;
+        _slots[i] = slot;
+        ++_count;
+    }
+
+    uint32_t Find(int id) const {
+        if (_keys.empty() || id <= 0) return NONE;
+        for (size_t i = Home(id); _keys[i] != 0; i = (i + 1) & _mask)
+            if (_keys[i] == id) return _slots[i];
+        return NONE;
+    }
+
+    void Erase(int id) {
+        if (_keys.empty() || id <= 0) return;
+        size_t i = Home(id);
+        while (_keys[i] != id) {
+            if (_keys[i] == 0) return;
+            i = (i + 1) & _mask;
+        }
+        // Shift later entries of the run back so that no lookup stops early at the hole.
+        for (size_t j = (i + 1) & _mask; _keys[j] != 0; j = (j + 1) & _mask) {
+            size_t home = Home(_keys[j]);
+            bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays) continue;
+            _keys[i] = _keys[j];
+            _slots[i] = _slots[j];
+            i = j;
+        }
+        _keys[i] = 0;
+        --_count;
+    }
+
+    size_t Capacity() const { return _keys.size(); }
+
+private:
+    size_t Home(int id) const { return (static_cast<uint32_t>(id) * 2654435761u) & _mask; }
+
+    void Grow() {
+        std::vector<int> keys = std::move(_keys);
+        std::vector<uint32_t> slots = std::move(_slots);
+        size_t size = std::max<size_t>(64, keys.size() * 2);
+        _keys.assign(size, 0);
+        _slots.assign(size, NONE);
+        _mask = size - 1;
+        _count = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != 0) Insert(keys[i], slots[i]);
+    }
+
+    std::vector<int> _keys; // 0: empty (ids start at 1)
+    std::vector<uint32_t> _slots;
+    size_t _mask = 0;
+    size_t _count = 0;
+};
+
+// A play ends within a microsecond of its duration (summed frame times fall a hair short); plays
+// no longer than that are instant.
+constexpr double PLAY_SLACK = 1e-6;
+
 // One per engine: tweens made under one engine never tick under the next.
 class Scheduler {
 public:
@@ -72,10 +145,7 @@ public:
         return *instance;
     }
 
-    Scheduler() {
-        _states.reserve(256);
-        _active.reserve(256);
-    }
+    Scheduler() { _active.reserve(256); }
 
     State& Make(Object& target, Kind kind, float seconds) {
         uint32_t slot;
@@ -91,17 +161,19 @@ public:
         s.id = NextId();
         s.kind = kind;
         s.target = Ref<Object>(&target);
+        if (!std::isfinite(seconds)) {
+            Log::Error("A tween's duration must be a finite number of seconds; it plays at once.", &target);
+            seconds = 0;
+        }
         s.duration = seconds < 0 ? 0 : seconds;
-        _slotOfId.resize(std::max<size_t>(_slotOfId.size(), static_cast<size_t>(s.id) + 1), kNoSlot);
-        _slotOfId[static_cast<size_t>(s.id)] = slot;
+        _ids.Insert(s.id, slot);
         _active.push_back(slot);
         return s;
     }
 
     State* Find(int id) {
-        if (id <= 0 || static_cast<size_t>(id) >= _slotOfId.size()) return nullptr;
-        uint32_t slot = _slotOfId[static_cast<size_t>(id)];
-        if (slot == kNoSlot) return nullptr;
+        uint32_t slot = _ids.Find(id);
+        if (slot == IdTable::NONE) return nullptr;
         State& s = _states[slot];
         return s.id == id && !s.done ? &s : nullptr;
     }
@@ -132,11 +204,13 @@ public:
     }
 
 private:
-    static constexpr uint32_t kNoSlot = 0xffffffffu;
-
+    // Ids wrap after two billion tweens; one still alive from the last round is skipped.
     int NextId() {
-        if (_nextId == INT32_MAX) _nextId = 0;
-        return ++_nextId;
+        do {
+            if (_nextId == INT32_MAX) _nextId = 0;
+            ++_nextId;
+        } while (_ids.Find(_nextId) != IdTable::NONE);
+        return _nextId;
     }
 
     void Tick() {
@@ -150,15 +224,17 @@ private:
             if (s.done || s.waiting || s.releasedFrame == Time::FrameCount()) continue;
             Step(slot, _states[slot].realTime ? real : scaled);
         }
-        // A chain ends with a cancelled or stopped tween: what waits for it goes too.
+        // A chain ends with a cancelled or stopped tween: everything that waits down the chain goes
+        // too, however the chain was ordered when made. Each tween is marked once, so this is linear.
         for (uint32_t slot : _active)
             if (_states[slot].done && !_states[slot].completed)
-                if (State* n = Find(_states[slot].next)) n->done = true;
+                for (State* n = Find(_states[slot].next); n; n = Find(n->next))
+                    n->done = true;
         // Drop finished tweens; keep the order of the rest.
         size_t out = 0;
         for (uint32_t slot : _active) {
             if (_states[slot].done) {
-                _slotOfId[static_cast<size_t>(_states[slot].id)] = kNoSlot;
+                _ids.Erase(_states[slot].id);
                 _states[slot].onUpdate = nullptr;
                 _states[slot].apply = nullptr;
                 _states[slot].onComplete = nullptr;
@@ -198,6 +274,9 @@ private:
             s.startRotation = t.Rotation();
             s.startPosition = t.Position();
             break;
+        case Kind::Spin:
+            s.startRotation = t.Rotation();
+            break;
         default:
             break;
         }
@@ -213,14 +292,27 @@ private:
                        s.from[2] + (s.to[2] - s.from[2]) * e);
     }
 
-    static void Apply(State& s, Object* target, float e) {
+    // A callback may make tweens or replace its own callback while it runs: it is moved out of
+    // the state for the call (no copy, no allocation) and put back unless it was replaced.
+    template <typename F, typename... A> void Call(uint32_t slot, F State::*member, A&&... args) {
+        State& s = _states[slot];
+        const int id = s.id;
+        F f = std::move(s.*member);
+        s.*member = nullptr;
+        f(std::forward<A>(args)...);
+        State& after = _states[slot];
+        if (after.id == id && !(after.*member)) after.*member = std::move(f);
+    }
+
+    void Apply(uint32_t slot, Object* target, float e) {
+        State& s = _states[slot];
         Transform* t = nullptr;
         if (auto* go = dynamic_cast<GameObject*>(target)) t = &go->transform();
         switch (s.kind) {
         case Kind::Value:
             break;
         case Kind::Vector:
-            s.apply(Lerp(s, e));
+            if (s.apply) Call(slot, &State::apply, Lerp(s, e));
             break;
         case Kind::Move:
             t->SetPosition(Lerp(s, e));
@@ -248,6 +340,9 @@ private:
         case Kind::RotateLocal:
             t->SetLocalRotation(Quaternion::Euler(Lerp(s, e)));
             break;
+        case Kind::Spin:
+            t->SetRotation(Quaternion::AngleAxis(s.degrees * e, s.axis) * s.startRotation);
+            break;
         case Kind::Anchored: {
             Vector3 v = Lerp(s, e);
             static_cast<ui::RectTransform*>(target)->SetAnchoredPosition(Vector2(v.x, v.y));
@@ -262,8 +357,9 @@ private:
             break;
         }
         }
-        float reported = s.kind == Kind::Value ? s.from[0] + (s.to[0] - s.from[0]) * e : e;
-        if (s.onUpdate) s.onUpdate(reported);
+        State& now = _states[slot];
+        float reported = now.kind == Kind::Value ? now.from[0] + (now.to[0] - now.from[0]) * e : e;
+        if (now.onUpdate) Call(slot, &State::onUpdate, reported);
     }
 
     // Callbacks may make tweens (moving _states): re-read the state by slot after each of them.
@@ -290,22 +386,29 @@ private:
             if (auto* group = dynamic_cast<ui::CanvasGroup*>(target)) s->from[0] = group->Alpha();
         }
         s->elapsed += dt;
-        // Whole plays that this step finished; the last one completes the tween on its end value.
-        while (s->duration <= 0 || s->elapsed + 1e-6 >= s->duration) {
-            if (s->plays == 1) {
+        // Whole plays that this step finished, counted at once (a play may be far shorter than a
+        // frame); the last one completes the tween on its end value.
+        double whole = 0;
+        if (s->duration > PLAY_SLACK)
+            whole = std::floor((s->elapsed + PLAY_SLACK) / s->duration);
+        else
+            whole = 1; // an instant tween plays once a frame
+        if (whole >= 1) {
+            if (s->plays > 0 && whole >= s->plays) {
+                if (s->loop == LoopType::PingPong && (s->plays - 1) % 2 == 1) s->reversed = !s->reversed;
                 int id = s->id;
-                Apply(*s, target, Eased(*s, s->reversed ? 0.0f : 1.0f));
+                Apply(slot, target, Eased(*s, s->reversed ? 0.0f : 1.0f));
                 s = &_states[slot];
                 if (s->id == id && !s->done) Complete(slot);
                 return;
             }
-            if (s->plays > 0) --s->plays;
-            s->elapsed = s->duration > 0 ? std::max(0.0, s->elapsed - s->duration) : 0;
-            if (s->loop == LoopType::PingPong) s->reversed = !s->reversed;
-            if (s->duration <= 0) break; // an endless instant tween plays once a frame
+            if (s->plays > 0) s->plays -= static_cast<int>(whole);
+            s->elapsed = s->duration > PLAY_SLACK ? std::max(0.0, s->elapsed - whole * s->duration) : 0.0;
+            if (s->loop == LoopType::PingPong && std::fmod(whole, 2.0) == 1.0) s->reversed = !s->reversed;
         }
-        float t = s->duration > 0 ? static_cast<float>(s->elapsed / s->duration) : 1.0f;
-        Apply(*s, target, Eased(*s, s->reversed ? 1.0f - t : t));
+        float t =
+            s->duration > PLAY_SLACK ? static_cast<float>(std::min(1.0, s->elapsed / s->duration)) : 1.0f;
+        Apply(slot, target, Eased(*s, s->reversed ? 1.0f - t : t));
     }
 
     void Complete(uint32_t slot) {
@@ -328,10 +431,11 @@ private:
     }
 
     uint64_t _engineId = 0;
-    std::vector<State> _states;
+    // A deque: making a tween from a callback never moves the state whose callback runs.
+    std::deque<State> _states;
     std::vector<uint32_t> _active;
     std::vector<uint32_t> _free;
-    std::vector<uint32_t> _slotOfId;
+    IdTable _ids;
     int _nextId = 0;
 };
 
@@ -366,6 +470,10 @@ Tween& Tween::SetEase(const AnimationCurve& curve) {
     QUORVEL_TWEEN_SET(s->curve = curve);
 }
 Tween& Tween::SetDelay(float seconds) {
+    if (!std::isfinite(seconds)) {
+        Log::Error("A tween's delay must be a finite number of seconds.");
+        return *this;
+    }
     QUORVEL_TWEEN_SET(s->delay = seconds < 0 ? 0 : seconds);
 }
 Tween& Tween::SetLoops(int plays, LoopType type) {
@@ -459,6 +567,13 @@ Tween Tweens::RotateAround(GameObject& target, const Vector3& point, const Vecto
     State& s = Scheduler::Get().Make(target, Kind::RotateAround, seconds);
     s.pivot = point;
     s.axis = axis;
+    s.degrees = degrees;
+    return Made(s);
+}
+
+Tween Tweens::Spin(GameObject& target, const Vector3& axis, float degrees, float seconds) {
+    State& s = Scheduler::Get().Make(target, Kind::Spin, seconds);
+    s.axis = axis; // a zero axis turns nothing
     s.degrees = degrees;
     return Made(s);
 }

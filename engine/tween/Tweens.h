@@ -40,6 +40,9 @@ public:
     static Tween ScaleXY(GameObject& target, const Vector2& to, float seconds);
     // By `degrees` about the local Z axis, from the rotation at the start.
     static Tween RotateZ(GameObject& target, float degrees, float seconds);
+    // By `degrees` about the world `axis` through the object's own pivot, from the rotation at the
+    // start; only the rotation is touched, so a move tween can run alongside (a pickup bobs and spins).
+    static Tween Spin(GameObject& target, const Vector3& axis, float degrees, float seconds);
     // To local Euler angles.
     static Tween RotateLocal(GameObject& target, const Vector3& euler, float seconds);
     // By `degrees` about `axis` through `point` (world space), turning the object with it.

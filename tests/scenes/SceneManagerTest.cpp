@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace scenetest {
 namespace {
 
@@ -28,6 +30,8 @@ struct StartUpCase {
     WorldOptions::Init initGraph;
     size_t startScenes;
     const char* afterState;
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const StartUpCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartUpTest : public SceneTest, public testing::WithParamInterface<StartUpCase> {};

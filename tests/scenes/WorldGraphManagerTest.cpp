@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace scenetest {
 namespace {
 
@@ -75,6 +77,8 @@ struct EntryCase {
     const char* openAtStart; // a level scene already open when the program starts, or null
     const char* savedNext;
     const char* expected;
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EntryLevelTest : public LevelTest, public testing::WithParamInterface<EntryCase> {};

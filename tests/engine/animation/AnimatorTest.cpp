@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace engine;
@@ -30,6 +32,8 @@ public:
     void OnStep() { steps.push_back(GetComponent<Animator>()->StateTime()); }
     void OnValue(float v) { values.push_back(v); }
     void OnJump() { GetComponent<Animator>()->Play("Still"); }
+    void OnSwap() { GetComponent<Animator>()->SetController(swapTo); }
+    AnimatorController* swapTo = nullptr;
     std::vector<double> steps;
     std::vector<float> values;
 };
@@ -40,7 +44,8 @@ QUORVEL_TYPE_NAMED(EventRecorder, "AnimatorTestEventRecorder") {
     type.Base<engine::Behaviour>()
         .Method<&EventRecorder::OnStep>("OnStep")
         .Method<&EventRecorder::OnValue>("OnValue")
-        .Method<&EventRecorder::OnJump>("OnJump");
+        .Method<&EventRecorder::OnJump>("OnJump")
+        .Method<&EventRecorder::OnSwap>("OnSwap");
 }
 
 namespace {
@@ -324,6 +329,78 @@ TEST_F(AnimatorTest, MisuseIsLoggedAndChangesNothing) {
     EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::LeftUpperArm), arm);
     EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::Head), nullptr);
     EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::LastBone), nullptr);
+}
+
+TEST_F(AnimatorTest, SpeedsAndTimesThatAreNotNumbersAreRefused) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        void (*misuse)(Animator&, float);
+    } cases[] = {
+        {"speed", [](Animator& a, float v) { a.SetSpeed(v); }},
+        {"speed parameter", [](Animator& a, float v) { a.SetFloat("Rate", v); }},
+        {"play time", [](Animator& a, float v) { a.Play("Fast", v); }},
+        {"fade time", [](Animator& a, float v) { a.CrossFade("Fast", v); }},
+        {"frame time", [](Animator& a, float v) { a.Evaluate(v); }},
+    };
+    for (const Case& c : cases)
+        for (float bad : {nan, inf, -inf}) {
+            animator->Rebind();
+            animator->Play("Fast", 0.25f);
+            c.misuse(*animator, bad);
+            Run(0.5f);
+            EXPECT_TRUE(animator->IsInState("Fast")) << c.name << " " << bad;
+            EXPECT_NEAR(animator->StateTime(), 0.75, 1e-6) << c.name << " " << bad;
+            EXPECT_LT(ArmDegreesFrom(67.5f), 0.1f) << c.name << " " << bad;
+        }
+    // Huge finite speeds neither overflow the state time nor call an event without end.
+    swing.AddEvent(Event(0.5f, "OnStep"));
+    animator->SetSpeed(3e38f);
+    animator->SetFloat("Rate", 3e38f);
+    animator->Play("Fast");
+    Run(0.05f);
+    EXPECT_TRUE(std::isfinite(animator->StateTime()));
+    EXPECT_LE(recorder->steps.size(), 100u);
+}
+
+TEST_F(AnimatorTest, PicksUpWhatIsAddedToItsControllerWhilePlaying) {
+    animator->SetInteger("Count", 7);
+    animator->Play("Swing", 0.5f);
+    AnimatorParameter late = Parameter("Late", AnimatorParameterType::Float);
+    late.defaultFloat = 2;
+    controller.AddParameter(late);
+    controller.AddParameter(Parameter("Leave", AnimatorParameterType::Trigger));
+    controller.AddState(State("Late", &raised));
+    controller.AddTransition(Transition("Swing", "Late", "Leave", false));
+    EXPECT_FLOAT_EQ(animator->GetFloat("Late"), 2.0f) << "new parameters start at their defaults";
+    animator->SetFloat("Late", 5);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Late"), 5.0f);
+    EXPECT_EQ(animator->GetInteger("Count"), 7) << "values set before stay";
+    EXPECT_TRUE(animator->IsInState("Swing"));
+    EXPECT_DOUBLE_EQ(animator->StateTime(), 0.5);
+    animator->SetTrigger("Leave");
+    animator->Evaluate(0.01f);
+    EXPECT_TRUE(animator->IsInState("Late"));
+}
+
+TEST_F(AnimatorTest, AnEventHandlerMaySwapOrClearTheController) {
+    AnimatorController other;
+    other.AddState(State("Only", &raised));
+    for (AnimatorController* swapTo : {static_cast<AnimatorController*>(nullptr), &other}) {
+        animator->SetController(&controller);
+        swing.ClearEvents();
+        swing.AddEvent(Event(0.2f, "OnSwap"));
+        swing.AddEvent(Event(0.3f, "OnStep"));
+        recorder->swapTo = swapTo;
+        animator->Play("Swing");
+        Run(0.5f);
+        EXPECT_EQ(animator->Controller(), swapTo);
+        EXPECT_EQ(animator->CurrentStateName(), swapTo ? "Only" : "");
+        EXPECT_TRUE(recorder->steps.empty()) << "the old controller's clip stops with it";
+        if (swapTo) {
+            EXPECT_LT(ArmDegreesFrom(90), 0.05f);
+        }
+    }
 }
 
 struct ContentCase {

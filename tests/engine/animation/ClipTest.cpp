@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace engine;
 
 namespace {
@@ -63,6 +66,20 @@ TEST(AnimationClip, LoopRunsFromTheLastKeyBackToTheFirstAcrossTheSeam) {
         EXPECT_LT(Quaternion::Angle(pose.Rotation(HumanBodyBones::Head), AboutX(c.armDegrees)), 0.05f)
             << "t " << c.time << " loop " << c.loop;
     }
+}
+
+TEST(AnimationClip, TimesThatAreNotNumbersSampleTheStart) {
+    AnimationClip clip;
+    Swing(clip);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double t : {std::nan(""), inf, -inf})
+        for (bool loop : {false, true}) {
+            HumanPose pose;
+            clip.Sample(t, loop, pose);
+            EXPECT_LT(Quaternion::Angle(pose.Rotation(HumanBodyBones::LeftUpperArm), AboutX(0)), 0.05f)
+                << "t " << t << " loop " << loop;
+            EXPECT_EQ(pose.hipsOffset.y, 0.0f) << "t " << t << " loop " << loop;
+        }
 }
 
 TEST(AnimationClip, BonesWithoutACurveKeepTheGivenPose) {

@@ -5,6 +5,7 @@
 #include "engine/assets/ContentError.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace engine;
 
@@ -37,6 +38,8 @@ struct ErrorCase {
     const char* name;
     std::map<std::string, std::string> files;
     std::string message; // the whole "file: path: reason"
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AssetErrors : public ::testing::TestWithParam<ErrorCase> {};

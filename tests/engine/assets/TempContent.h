@@ -3,6 +3,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,20 @@ private:
 inline std::string ContentLoadError(const TempContent& content) {
     try {
         engine::AssetDatabase db(content.Dir());
+    } catch (const engine::ContentError& e) {
+        return e.what();
+    }
+    return "(loaded without an error)";
+}
+
+// The same for loading the folder and then each scene of its build list, in a fresh engine.
+inline std::string ContentAndScenesLoadError(const TempContent& content) {
+    engine::Engine engine;
+    try {
+        engine::AssetDatabase db(content.Dir());
+        db.InstallSceneLoading();
+        for (const std::string& scene : db.Build().scenes)
+            engine::SceneManager::LoadScene(scene);
     } catch (const engine::ContentError& e) {
         return e.what();
     }

@@ -12,6 +12,7 @@ QUORVEL_TYPE(Settings) {
     type.Base<engine::Asset>()
         .Field<&Settings::count>("count")
         .Field<&Settings::others>("others")
+        .Field<&Settings::part>("part")
         .Method<&Settings::Add>("Add");
 }
 
@@ -38,6 +39,10 @@ QUORVEL_TYPE(Everything) {
         .Field<&Everything::peer>("peer")
         .Field<&Everything::onPoke>("onPoke")
         .Field<&Everything::onCount>("onCount")
+        .Field<&Everything::maybeSettings>("maybeSettings")
+        .Field<&Everything::maybeMask>("maybeMask")
+        .Field<&Everything::maybeRange>("maybeRange")
+        .Field<&Everything::maybeOther>("maybeOther")
         .Method<&Everything::Poke>("Poke")
         .Method<&Everything::Receive>("Receive");
 }

@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "foundation/extensions/Optional.h"
 
 #include <string>
 #include <vector>
@@ -22,9 +23,12 @@ struct Range {
     float max = 1;
 };
 
+class Everything;
+
 class Settings : public engine::Asset {
 public:
     int count = 0;
+    engine::Ref<Everything> part; // a component of a prefab
     std::vector<engine::Ref<Settings>> others;
     bool enabledSeen = false;
     std::vector<std::string> childNames;
@@ -59,6 +63,10 @@ public:
     engine::Ref<Everything> peer;
     engine::PersistentEvent<> onPoke;
     engine::PersistentEvent<int> onCount;
+    quorvel::Extensions::Optional<engine::Ref<Settings>> maybeSettings;
+    quorvel::Extensions::Optional<engine::LayerMask> maybeMask;
+    quorvel::Extensions::Optional<Range> maybeRange;
+    quorvel::Extensions::Optional<engine::Ref<engine::Transform>> maybeOther;
 
     int received = 0;
     std::vector<std::string> calls;

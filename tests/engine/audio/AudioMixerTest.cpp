@@ -6,6 +6,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 
+#include <ostream>
+
 using namespace engine;
 using namespace audiotest;
 
@@ -114,10 +116,30 @@ TEST_F(AudioMixerTest, ParametersAreReadBackAndUnknownOnesAreRefused) {
     EXPECT_EQ(mixer.FindGroup("UI")->Volume(), 0.0f);
 }
 
+TEST_F(AudioMixerTest, DecibelsThatAreNotNumbersAreRefused) {
+    SourceIn("Effects");
+    mixer.SetFloat("EffectsVolume", -6.0f);
+    float level = Settled();
+    LogCapture log;
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        EXPECT_FALSE(mixer.SetFloat("EffectsVolume", bad)) << bad;
+        mixer.FindGroup("Effects")->SetVolume(bad);
+        float db = 0;
+        ASSERT_TRUE(mixer.TryGetFloat("EffectsVolume", db));
+        EXPECT_EQ(db, -6.0f) << bad;
+        EXPECT_EQ(Settled(), level) << bad;
+    }
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "AudioMixer 'Mixer' parameter 'EffectsVolume' must be a finite number of decibels."));
+}
+
 struct MixerErrorCase {
     const char* name;
     const char* mixer;
     const char* message;
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const MixerErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AudioMixerErrors : public ::testing::TestWithParam<MixerErrorCase> {};

@@ -79,6 +79,89 @@ TEST_F(AudioSourceTest, VolumeScalesTheLevelAndChangesApplyNextFrame) {
     EXPECT_TRUE(Frames(1).Silent());
 }
 
+TEST_F(AudioSourceTest, VolumesAndPitchesThatAreNotNumbersAreRefused) {
+    source.SetLoop(true);
+    source.SetVolume(0.5f);
+    source.Play();
+    float half = (Frames(2), Frames(1).Left(400));
+    LogCapture log;
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        source.SetVolume(bad);
+        source.SetPitch(bad);
+        EXPECT_EQ(source.Volume(), 0.5f) << bad;
+        EXPECT_EQ(source.Pitch(), 1.0f) << bad;
+        Frames(1);
+        EXPECT_EQ(Frames(1).Left(400), half) << bad;
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "An audio source's volume must be a finite number."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "An audio source's pitch must be a finite number."));
+}
+
+// A level plays pooled sources all along: stopping, disabling or finishing a sound must leave a
+// voice for the next one, far past the device's count of voices.
+TEST_F(AudioSourceTest, StoppedDisabledAndFinishedSourcesLeaveVoicesForOthers) {
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 600; ++i) {
+        AudioSource& s = NewSource("Pooled");
+        s.SetClip(clip.get());
+        s.Play();
+        ASSERT_TRUE(s.IsPlaying()) << "source " << i;
+        if (i % 3 == 0) s.Stop();
+        if (i % 3 == 1) s.gameObject().SetActive(false);
+        sources.push_back(&s);
+    }
+    EXPECT_LE(device.VoicesInUse(), 200) << "only the sources left playing hold voices";
+    Frames(10); // the rest finish
+    LogCapture log;
+    for (int i = 0; i < 600; ++i) {
+        AudioSource& s = NewSource("Late");
+        s.SetClip(clip.get());
+        s.Play();
+        ASSERT_TRUE(s.IsPlaying()) << "late source " << i;
+    }
+    EXPECT_GT(Frames(1).Peak(), 0.1f);
+    EXPECT_FALSE(
+        log.Contains(LogLevel::Error, "The audio device has no voice left; further sounds are not heard."));
+}
+
+TEST(AudioVoices, WhenAllArePlayingTheQuietestGivesItsVoice) {
+    Engine engine;
+    AudioDeviceSettings settings;
+    settings.output = AudioOutput::Loopback;
+    settings.maxVoices = 3;
+    AudioDevice device(settings);
+    auto clip = ConstantClip(1.0f);
+    auto play = [&](float volume) -> AudioSource& {
+        AudioSource& s = GameObject::Create("Loop").AddComponent<AudioSource>();
+        s.SetClip(clip.get());
+        s.SetLoop(true);
+        s.SetVolume(volume);
+        s.Play();
+        return s;
+    };
+    AudioSource &loud = play(1.0f), &quiet = play(0.2f), &middle = play(0.6f);
+    engine.Frame(FRAME_TIME);
+    AudioSource& late = play(0.4f);
+    EXPECT_TRUE(late.IsPlaying());
+    EXPECT_FALSE(quiet.IsPlaying()) << "the quietest sound gave its voice";
+    EXPECT_TRUE(loud.IsPlaying());
+    EXPECT_TRUE(middle.IsPlaying());
+    EXPECT_EQ(device.VoicesInUse(), 3);
+    // A finished sound goes before any playing one, however quiet: the oldest finished first.
+    AudioSource& once = GameObject::Create("Once").AddComponent<AudioSource>();
+    auto blip = ConstantClip(0.01f);
+    once.SetClip(blip.get());
+    once.SetVolume(1.0f);
+    middle.Stop();
+    once.Play();
+    engine.Frame(FRAME_TIME);
+    EXPECT_FALSE(once.IsPlaying());
+    AudioSource& next = play(0.1f);
+    EXPECT_TRUE(next.IsPlaying());
+    EXPECT_TRUE(loud.IsPlaying());
+    EXPECT_TRUE(late.IsPlaying());
+}
+
 TEST_F(AudioSourceTest, LoopingOutlastsTheClipAndPauseHoldsThePlace) {
     source.SetLoop(true);
     source.Play();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 using namespace enginetest;
 
@@ -39,6 +41,8 @@ struct LifecycleCase {
     const char* name;
     std::function<void(Journal&)> act;
     Journal expected;
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LifecycleTest : public ::testing::TestWithParam<LifecycleCase> {};

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 using namespace enginetest;
 
@@ -39,6 +41,10 @@ struct ScaleCase {
     float timeScale;
     bool realtime;
     int expectedEndFrame; // 0: never within the frames run
+    // ctest lists a case by what it sets, not a dump of its bytes.
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) {
+        *os << "scale " << c.timeScale << (c.realtime ? " real time" : " game time");
+    }
 };
 
 class RoutineTimeScale : public RoutineFixture, public ::testing::WithParamInterface<ScaleCase> {};

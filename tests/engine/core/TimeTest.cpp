@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 
 namespace {
@@ -27,6 +29,10 @@ protected:
 struct StepCase {
     float frameTime, timeScale;
     int frames, expectedFixed;
+    // ctest lists a case by what it sets, not a dump of its bytes.
+    friend void PrintTo(const StepCase& c, std::ostream* os) {
+        *os << c.frames << " frames of " << c.frameTime << " s at scale " << c.timeScale;
+    }
 };
 
 class FixedSteps : public ::testing::TestWithParam<StepCase> {};

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 namespace nrbf_test {
 
 struct FormatterSample {
     const char* name;
     const char* hex;
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const FormatterSample& c, std::ostream* os) { *os << c.name; }
 };
 
 // Q.Saving.Entry[] { {"k1", 1.5f}, {"k2", new Rec{opened = true}}, {"k3", "str"} }

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 namespace nrbf_test {
 
 struct InteropFixture {
     std::string name;
     std::function<Graph()> build;
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const InteropFixture& c, std::ostream* os) { *os << c.name; }
 };
 
 inline Graph GenericEntries() {

@@ -1,6 +1,7 @@
 // The reader against damaged and hostile streams: every failure is a FormatError with the byte
 // offset and the reason, never a crash, a hang or an allocation the stream cannot fill.
 #include "InteropFixtures.h"
+#include "tests/engine/nrbf/AllocationProbe.h"
 
 #include "engine/nrbf/FormatError.h"
 #include "engine/nrbf/GraphDiff.h"
@@ -10,33 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
-
-namespace {
-std::atomic<std::size_t> largestAllocation{0};
-}
-
-// Records the largest single allocation, so a test can tell what a hostile stream made us reserve.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
-    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace engine::nrbf;
 using namespace nrbf_test;
@@ -231,7 +206,7 @@ TEST(ReaderLimitTest, ArraysClaimingTwoBillionElementsAllocateOnlyWhatTheStreamF
         SCOPED_TRACE(c.name);
         Bytes stream = header;
         stream.data.insert(stream.data.end(), c.tail.data.begin(), c.tail.data.end());
-        largestAllocation = 0;
+        ResetAllocations();
         try {
             Reader(open).Read(stream.data);
             ADD_FAILURE() << "accepted";
@@ -294,3 +269,60 @@ TEST(ReaderTest, ResolvesForwardReferencesAndCycles) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::uint8_t> Hostile(const std::string& name) {
+    const std::vector<std::uint8_t> bytes =
+        ReadFile(std::string(QUORVEL_SOURCE_DIR) + "/tests/engine/nrbf/fixtures/hostile/" + name);
+    EXPECT_FALSE(bytes.empty()) << name << " is missing; run fixtures/hostile/generate.py";
+    return bytes;
+}
+
+constexpr std::size_t FEW_MEGABYTES = 8u << 20;
+
+} // namespace
+
+// Arrays each holding the next one twice: 2^30 paths through a 600-byte file.
+TEST(HostileFileTest, ADoublingChainIsRefusedWithoutGrowing) {
+    const std::vector<std::uint8_t> bytes = Hostile("doubling_chain.bin");
+    const Graph graph = Reader().Read(bytes);
+    const TypeRegistry registry;
+    ResetAllocations();
+    try {
+        registry.FromGraph<std::any>(graph);
+        ADD_FAILURE() << "accepted";
+    } catch (const GraphError& e) {
+        EXPECT_NE(std::string(e.what()).find("shared parts reached over and over"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_LT(totalAllocated.load(), FEW_MEGABYTES);
+}
+
+TEST(HostileFileTest, SharedPartsOfAShortChainComeBackWhole) {
+    Bytes stream = Bytes().Header();
+    for (int i = 1; i <= 3; ++i)
+        stream.U8(16).I32(i).I32(2).U8(9).I32(i + 1).U8(9).I32(i + 1);
+    stream.U8(6).I32(4).Text("leaf").End();
+    const auto root =
+        std::any_cast<std::vector<std::any>>(TypeRegistry().FromGraph<std::any>(Reader().Read(stream.data)));
+    ASSERT_EQ(root.size(), 2u);
+    for (const std::any& half : root) {
+        const auto& inner = std::any_cast<const std::vector<std::any>&>(half);
+        const auto& leaves = std::any_cast<const std::vector<std::any>&>(inner.at(1));
+        EXPECT_EQ(std::any_cast<std::string>(leaves.at(0)), "leaf");
+    }
+}
+
+// Every nested instance of a wide class used to be given room for all its members.
+TEST(HostileFileTest, NestedWideInstancesAreCheckedAgainstWhatTheOpenOnesNeed) {
+    const std::vector<std::uint8_t> bytes = Hostile("nested_members.bin");
+    ResetAllocations();
+    try {
+        Reader().Read(bytes);
+        ADD_FAILURE() << "accepted";
+    } catch (const FormatError& e) {
+        EXPECT_NE(e.Reason().find("open members"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(totalAllocated.load(), FEW_MEGABYTES);
+}

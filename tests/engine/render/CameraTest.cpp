@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 
 namespace {
@@ -16,6 +18,8 @@ struct CameraCase {
     Vector3 position, euler;
     bool orthographic;
     Rect viewport;
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CameraProjection : public ::testing::TestWithParam<CameraCase> {

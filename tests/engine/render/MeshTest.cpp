@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 
 namespace {
@@ -12,6 +14,10 @@ struct ShapeCase {
     PrimitiveType type;
     Vector3 size;
     bool closed; // every face points away from the centre
+    // ctest lists a case by what it sets, not a dump of its bytes.
+    friend void PrintTo(const ShapeCase& c, std::ostream* os) {
+        *os << static_cast<int>(c.type) << " " << c.size.x << "x" << c.size.y << "x" << c.size.z;
+    }
 };
 
 class Primitives : public ::testing::TestWithParam<ShapeCase> {};

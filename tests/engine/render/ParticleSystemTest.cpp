@@ -2,10 +2,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace engine;
@@ -61,6 +63,52 @@ TEST_F(ParticleTest, MaxParticlesCapsEmission) {
     ps.SetMaxParticles(4);
     ps.Emit(10);
     EXPECT_EQ(ps.ParticleCount(), 4);
+}
+
+// Rates and bursts far past the capacity fill the system and stop there, within the frame.
+TEST_F(ParticleTest, HugeRatesAndBurstsFillToCapacityOnly) {
+    struct Case {
+        const char* name;
+        float rate;
+        int burst;
+    } cases[] = {{"rate 1e9", 1e9f, 0}, {"rate 3e38", 3e38f, 0}, {"burst of 2e9", 0, 2000000000}};
+    for (const Case& c : cases) {
+        ParticleSystem& ps = Make();
+        ps.SetStartLifetime(10);
+        ps.SetRateOverTime(c.rate);
+        ps.SetBursts({{0, c.burst}});
+        ps.Play();
+        Run(ps, 0.1f);
+        EXPECT_EQ(ps.ParticleCount(), 1000) << c.name;
+        if (c.burst) continue;
+        Run(ps, 10.5f);
+        EXPECT_EQ(ps.ParticleCount(), 1000) << c.name << ": refilled as they die";
+    }
+}
+
+TEST_F(ParticleTest, SettingsThatAreNotNumbersAreRefusedAndNoParticleLivesForEver) {
+    ParticleSystem& ps = Make();
+    ps.SetStartLifetime(0.5f);
+    ps.SetRateOverTime(10);
+    LogCapture log;
+    for (float bad : {std::nanf(""), INFINITY}) {
+        ps.SetStartLifetime(bad);
+        ps.SetRateOverTime(bad);
+        ps.SetDuration(bad);
+    }
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Particle system setting _startLifetime must be a finite number."));
+    EXPECT_EQ(ps.StartLifetime(), 0.5f);
+    EXPECT_EQ(ps.RateOverTime(), 10.0f);
+    EXPECT_EQ(ps.Duration(), 5.0f);
+    ps.Emit(2);
+    std::vector<Particle> live(2);
+    ps.GetParticles(live.data(), 2);
+    live[0].remainingLifetime = std::nanf("");
+    live[1].remainingLifetime = INFINITY;
+    ps.SetParticles(live.data(), 2);
+    ps.Simulate(0.01f);
+    EXPECT_EQ(ps.ParticleCount(), 0) << "a lifetime that is not finite ends at once";
 }
 
 TEST_F(ParticleTest, LifetimeSpeedGravityAndColourOverLife) {

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <malloc.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -27,6 +30,8 @@ struct TimeCase {
     float timeScale;
     bool realTime;
     int framesToComplete; // 0.1 s frames, a 1 s tween
+    // ctest lists a case by its name, not a dump of its bytes.
+    friend void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TweenTiming : public TweenFixture, public ::testing::WithParamInterface<TimeCase> {};
@@ -129,6 +134,95 @@ TEST_F(TweenFixture, CancellingAChainDropsWhatWaits) {
     EXPECT_FALSE(second.IsRunning());
 }
 
+TEST_F(TweenFixture, ChainsBuiltInAnyOrderCancelWhole) {
+    // Made tail first, so the tail sits before its head in the running list.
+    Tween d = Tweens::MoveLocal(go, {0, 0, 4}, 1), c = Tweens::MoveLocal(go, {0, 0, 3}, 1),
+          b = Tweens::MoveLocal(go, {0, 0, 2}, 1), a = Tweens::MoveLocal(go, {0, 0, 1}, 1);
+    a.Then(b).Then(c).Then(d);
+    a.Cancel();
+    Frames(1);
+    for (const Tween& t : {b, c, d})
+        EXPECT_FALSE(t.IsRunning()) << t.Id();
+    EXPECT_EQ(Tweens::Count(), 0);
+}
+
+// Callbacks that make tweens (growing the scheduler's storage) or replace themselves while they
+// run; the sanitizer build catches a callback that runs on after its storage moved.
+TEST_F(TweenFixture, CallbacksMayMakeTweensAndReplaceThemselves) {
+    int made = 0, replaced = 0;
+    std::vector<int> seen;
+    Tween spawner = Tweens::Value(go, 0, 1, 1, [&, tag = std::string(64, 'x')](float) {
+        for (int i = 0; i < 600; ++i)
+            Tweens::Value(go, 0, 1, 0.05f, nullptr);
+        made += 600;
+        seen.push_back(static_cast<int>(tag.size())); // captures read after the storage grew
+    });
+    Tween self = Tweens::Vector(go, Vector3::Zero(), Vector3::One(), 1, nullptr);
+    self.SetOnUpdate([&, self, tag = std::string(64, 'y')](float) mutable {
+        self.SetOnUpdate([&](float) { ++replaced; });
+        seen.push_back(static_cast<int>(tag.size()));
+    });
+    Frames(3);
+    spawner.Cancel();
+    Frames(1);
+    EXPECT_EQ(made, 1800);
+    EXPECT_EQ(seen, (std::vector<int>{64, 64, 64, 64})) << "one spawner call a frame, one first call";
+    EXPECT_EQ(replaced, 3) << "the replacement runs from the next frame on";
+}
+
+struct ShortCase {
+    const char* name;
+    float duration;
+    int plays; // -1: for ever
+    bool completesInFirstFrame;
+};
+
+// Plays far shorter than a frame are counted, not stepped one by one; a duration that is not a
+// number is refused and the tween plays at once.
+TEST_F(TweenFixture, PlaysShorterThanAFrameNeverHangIt) {
+    const ShortCase cases[] = {
+        {"endless 0.1 us", 1e-7f, -1, false},     {"endless 1 us", 1e-6f, -1, false},
+        {"endless 2 us", 2e-6f, -1, false},       {"a million 1 ms plays", 1e-3f, 1000000, false},
+        {"not a number", std::nanf(""), 1, true}, {"infinite", INFINITY, 1, true},
+    };
+    for (const ShortCase& c : cases) {
+        bool done = false;
+        Tween t = Tweens::Value(go, 0, 1, c.duration, nullptr).SetLoops(c.plays).SetOnComplete([&] {
+            done = true;
+        });
+        Frames(3);
+        EXPECT_EQ(done, c.completesInFirstFrame) << c.name;
+        t.Cancel();
+    }
+    // A few plays per frame still end on the value their count says: 7 ping-pong plays end there.
+    Tweens::MoveLocal(go, {0, 2, 0}, 0.03f).SetLoopPingPong(7);
+    Frames(3);
+    EXPECT_FALSE(Tweens::IsTweening(go));
+    EXPECT_NEAR(go.transform().LocalPosition().y, 2, 1e-5);
+}
+
+// Finished tweens give back everything they took: many short-lived tweens leave the heap as it was.
+TEST_F(TweenFixture, ShortLivedTweensDoNotGrowMemory) {
+    auto burst = [&] {
+        for (int frame = 0; frame < 20; ++frame) {
+            for (int i = 0; i < 10000; ++i)
+                Tweens::Value(go, 0, 1, 0, nullptr);
+            engine.Frame(0.1f);
+        }
+    };
+    burst(); // the first burst sizes the storage for 10,000 at once
+    auto inUse = [] {
+        struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd; // small blocks and the large ones mapped on their own
+    };
+    size_t before = inUse();
+    burst();
+    burst();
+    size_t after = inUse();
+    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_LT(after, before + 256 * 1024) << "400,000 tweens made";
+}
+
 TEST_F(TweenFixture, RotationsAndCurves) {
     Tweens::RotateZ(go, 90, 0.5f);
     Frames(5);
@@ -183,6 +277,8 @@ TEST(Ease, EndpointsOfEveryFamily) {
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
+#include <ostream>
+
 namespace {
 
 TEST_F(TweenFixture, AnchoredPositionAndOpacityStartFromWhereTheyAre) {
@@ -206,3 +302,21 @@ TEST_F(TweenFixture, AnchoredPositionAndOpacityStartFromWhereTheyAre) {
 }
 
 } // namespace
+
+// A pickup bobs and spins at once: the spin turns about the world axis from wherever the object
+// is turned, and leaves the bob's position alone.
+TEST_F(TweenFixture, SpinTurnsAboutAWorldAxisAndLeavesThePositionToAMoveTween) {
+    go.transform().SetPosition({3, 0, 0});
+    go.transform().SetRotation(Quaternion::Euler(90, 0, 0)); // local up now points along world +Z
+    Tweens::Move(go, {3, 1, 0}, 1.0f).SetLoopPingPong();
+    Tweens::Spin(go, Vector3::Up(), 360, 1.0f).SetLoops(-1);
+    Frames(3);
+    EXPECT_NEAR(go.transform().Position().x, 3, 1e-5) << "the spin never moves the object sideways";
+    EXPECT_NEAR(go.transform().Position().y, 0.3f, 1e-4);
+    Quaternion expected = Quaternion::AngleAxis(108, Vector3::Up()) * Quaternion::Euler(90, 0, 0);
+    EXPECT_NEAR(Quaternion::Angle(go.transform().Rotation(), expected), 0, 0.05f);
+    Frames(7);
+    EXPECT_TRUE(Tweens::IsTweening(go)) << "a repeating spin keeps going after a whole turn";
+    EXPECT_NEAR(Quaternion::Angle(go.transform().Rotation(), Quaternion::Euler(90, 0, 0)), 0, 0.05f);
+    EXPECT_NEAR(go.transform().Position().y, 1, 1e-4);
+}
