@@ -37,8 +37,7 @@ TEST(Image, HugeImagesAreRefusedFromTheHeaderBeforeDecoding) {
         engine::Image::LoadFile(bomb);
         FAIL() << "a 20000x20000 image loaded";
     } catch (const engine::RenderError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "The image '" + bomb + "' is 20000x20000 pixels; images may be at most 4096x4096.");
+        EXPECT_EQ(std::string(e.what()), "The image '" + bomb + "' is 20000x20000, larger than 4096x4096.");
     }
     std::filesystem::remove(bomb);
 }
@@ -47,9 +46,9 @@ TEST(Image, TheLimitIsASettingAndImagesWithinItLoad) {
     std::string file = TempFile("small.png");
     engine::Image(8, 4).WritePng(file);
     EXPECT_EQ(engine::Image::LoadFile(file).Width(), 8);
-    engine::Image::SetMaxDimension(6);
+    engine::Image::SetMaxSide(6);
     EXPECT_THROW(engine::Image::LoadFile(file), engine::RenderError);
-    engine::Image::SetMaxDimension(4096);
+    engine::Image::SetMaxSide(4096);
     std::filesystem::remove(file);
 }
 
