@@ -204,10 +204,9 @@ const std::vector<Canvas*>& Canvas::RootsInDrawOrder() {
         if (a->_sortingOrder != b->_sortingOrder) return a->_sortingOrder < b->_sortingOrder;
         return a->_enableOrder < b->_enableOrder;
     };
-    // Insertion sort: a handful of canvases, and no scratch buffer to allocate.
-    for (size_t i = 1; i < sorted.size(); ++i)
-        for (size_t j = i; j > 0 && before(sorted[j], sorted[j - 1]); --j)
-            std::swap(sorted[j], sorted[j - 1]);
+    // The enable order is unique, so the order is total and the same on every run; std::sort
+    // sorts in place.
+    std::sort(sorted.begin(), sorted.end(), before);
     return sorted;
 }
 
