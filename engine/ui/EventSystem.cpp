@@ -34,12 +34,15 @@ template <typename H> GameObject* HandlerOf(GameObject* go) {
 }
 
 // Every live handler of H on the object; a handler that throws is logged and the rest still run.
-// A handler may destroy the object (even at once): the walk re-reads it after every call.
+// A handler may destroy the object or the event system that owns `e` (even at once): the walk
+// re-reads both after every call.
 template <typename H>
-void Send(GameObject* target, PointerEventData& e, void (H::*fn)(PointerEventData&), const char* name) {
+void Send(const Ref<EventSystem>& owner, GameObject* target, PointerEventData& e,
+          void (H::*fn)(PointerEventData&), const char* name) {
     Ref<GameObject> ref(target);
     for (size_t i = 0;; ++i) {
         GameObject* go = ref.Get();
+        if (!owner) return;
         if (!go || i >= go->Components().size()) return;
         Component* c = go->Components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
@@ -146,13 +149,13 @@ void EventSystem::ProcessPress() {
     const Ref<GameObject> current = e.pointerEnter;
     Ref<GameObject> pressed = HandlerOf<IPointerDownHandler>(current.Get());
     const bool hasDownHandler = !pressed.Empty();
-    Send<IPointerDownHandler>(pressed.Get(), e, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
+    Send<IPointerDownHandler>(self, pressed.Get(), e, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
     if (!StillHere(self)) return;
     if (!hasDownHandler) pressed = HandlerOf<IPointerClickHandler>(current.Get());
     e.pointerPress = pressed;
     e.rawPointerPress = current;
     e.pointerDrag = HandlerOf<IDragHandler>(current.Get());
-    Send<IInitializePotentialDragHandler>(e.pointerDrag.Get(), e,
+    Send<IInitializePotentialDragHandler>(self, e.pointerDrag.Get(), e,
                                           &IInitializePotentialDragHandler::OnInitializePotentialDrag,
                                           "OnInitializePotentialDrag");
 }
@@ -173,14 +176,15 @@ void EventSystem::ProcessMove(GameObject* target) {
     for (size_t i = 0; StillHere(self) && i < _hovered.size(); ++i) {
         Ref<GameObject> old = _hovered[i];
         if (!old.Empty() && !contains(_nextHovered, old))
-            Send<IPointerExitHandler>(old.Get(), e, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
+            Send<IPointerExitHandler>(self, old.Get(), e, &IPointerExitHandler::OnPointerExit,
+                                      "OnPointerExit");
     }
     if (!StillHere(self)) return;
     e.pointerEnter = targetRef;
     for (size_t i = _nextHovered.size(); StillHere(self) && i-- > 0;) {
         Ref<GameObject> next = _nextHovered[i];
         if (!next.Empty() && !contains(_hovered, next))
-            Send<IPointerEnterHandler>(next.Get(), e, &IPointerEnterHandler::OnPointerEnter,
+            Send<IPointerEnterHandler>(self, next.Get(), e, &IPointerEnterHandler::OnPointerEnter,
                                        "OnPointerEnter");
     }
     if (StillHere(self)) std::swap(_hovered, _nextHovered);
@@ -195,20 +199,20 @@ void EventSystem::ProcessDrag() {
         float threshold = static_cast<float>(_pixelDragThreshold);
         if (e.useDragThreshold && (e.position - e.pressPosition).SqrMagnitude() < threshold * threshold)
             return;
-        Send<IBeginDragHandler>(drag.Get(), e, &IBeginDragHandler::OnBeginDrag, "OnBeginDrag");
+        Send<IBeginDragHandler>(self, drag.Get(), e, &IBeginDragHandler::OnBeginDrag, "OnBeginDrag");
         if (!StillHere(self)) return;
         e.dragging = true;
     }
     // Once another object drags, the pressed one is released without a click.
     if (GameObject* press = e.pointerPress.Get(); press && press != drag.Get()) {
-        Send<IPointerUpHandler>(press, e, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+        Send<IPointerUpHandler>(self, press, e, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
         if (!StillHere(self)) return;
         e.eligibleForClick = false;
         e.pointerPress.Reset();
         e.rawPointerPress.Reset();
     }
     if (e.delta.x != 0.0f || e.delta.y != 0.0f)
-        Send<IDragHandler>(drag.Get(), e, &IDragHandler::OnDrag, "OnDrag");
+        Send<IDragHandler>(self, drag.Get(), e, &IDragHandler::OnDrag, "OnDrag");
 }
 
 void EventSystem::ProcessRelease() {
@@ -216,16 +220,17 @@ void EventSystem::ProcessRelease() {
     Ref<EventSystem> self(this);
     _pressed = false;
     const Ref<GameObject> press = e.pointerPress;
-    Send<IPointerUpHandler>(press.Get(), e, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+    Send<IPointerUpHandler>(self, press.Get(), e, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
     if (!StillHere(self)) return;
     GameObject* clickHandler = HandlerOf<IPointerClickHandler>(e.pointerEnter.Get());
     if (press && press.Get() == clickHandler && e.eligibleForClick) {
         ++e.clickCount;
-        Send<IPointerClickHandler>(press.Get(), e, &IPointerClickHandler::OnPointerClick, "OnPointerClick");
+        Send<IPointerClickHandler>(self, press.Get(), e, &IPointerClickHandler::OnPointerClick,
+                                   "OnPointerClick");
         if (!StillHere(self)) return;
     }
     if (e.dragging) {
-        Send<IEndDragHandler>(e.pointerDrag.Get(), e, &IEndDragHandler::OnEndDrag, "OnEndDrag");
+        Send<IEndDragHandler>(self, e.pointerDrag.Get(), e, &IEndDragHandler::OnEndDrag, "OnEndDrag");
         if (!StillHere(self)) return;
     }
     e.eligibleForClick = false;
