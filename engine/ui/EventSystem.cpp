@@ -86,11 +86,7 @@ Graphic* EventSystem::Raycast(const Vector2& screenPoint) {
     for (size_t i = roots.size(); i-- > 0;) {
         Vector2 point;
         if (!roots[i]->ScreenToCanvasPoint(screenPoint, point)) continue;
-        const auto& graphics = roots[i]->Graphics();
-        for (size_t j = graphics.size(); j-- > 0;) {
-            Graphic* g = graphics[j];
-            if (g->RaycastTarget() && g->Rect().GroupBlocksRaycasts() && g->HitTest(point)) return g;
-        }
+        if (Graphic* g = roots[i]->RaycastTarget(point)) return g;
     }
     return nullptr;
 }

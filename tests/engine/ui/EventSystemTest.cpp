@@ -8,6 +8,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -215,6 +216,74 @@ TEST_F(EventSystemTest, PointerPositionsThatAreNotNumbersAreIgnored) {
     Play({{{540, 960}, true}, {{nan, nan}, true}, {{nan, 960}, true}, {{540, 960}, false}});
     EXPECT_EQ(r.events, (std::vector<std::string>{"enter", "down", "up", "click"}));
     EXPECT_EQ(EventSystem::Current()->Pointer().position, Vector2(540, 960));
+}
+
+// A popup hidden at scale 0 (or turned edge-on) over the Play button must not take its taps.
+TEST_F(EventSystemTest, AGraphicScaledToNothingHitsNothing) {
+    struct Case {
+        const char* name;
+        Vector3 scale;
+        Quaternion rotation;
+    } cases[] = {
+        {"scale 0", {0, 0, 0}, Quaternion::Identity()},
+        {"no width", {0, 1, 1}, Quaternion::Identity()},
+        {"no height", {1, 0, 1}, Quaternion::Identity()},
+        {"edge-on", {1, 1, 1}, Quaternion::Euler(0, 90, 0)},
+    };
+    for (const Case& c : cases) {
+        Image& play = Box("Play", CanvasRect(), {0, 0}, {300, 120});
+        auto& clicks = play.gameObject().AddComponent<Recorder>();
+        Image& popup = Box("Popup", CanvasRect(), {0, 0}, {1000, 1800});
+        popup.transform().SetLocalScale(c.scale);
+        popup.transform().SetLocalRotation(c.rotation);
+        Frames();
+        Tap({540, 960});
+        EXPECT_EQ(clicks.events, (std::vector<std::string>{"enter", "down", "up", "click"})) << c.name;
+        EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(popup.Rect(), {540, 960})) << c.name;
+        Vector2 local;
+        EXPECT_FALSE(
+            RectTransformUtility::ScreenPointToLocalPointInRectangle(popup.Rect(), {540, 960}, local))
+            << c.name;
+        Object::DestroyImmediate(&play.gameObject());
+        Object::DestroyImmediate(&popup.gameObject());
+    }
+}
+
+// Graphics moved out of their canvas, and canvases nested after being laid out as roots: what a
+// canvas lists is its own, and the sanitizer build sees no write into a destroyed object.
+TEST_F(EventSystemTest, GraphicsFollowTheCanvasTheyAreIn) {
+    Image& image = Box("Loose", CanvasRect(), {0, 0}, {200, 200});
+    Frames();
+    ASSERT_EQ(image.OwningCanvas(), canvas);
+    image.transform().SetParent(nullptr);
+    Frames();
+    EXPECT_EQ(image.OwningCanvas(), nullptr) << "out of the canvas";
+    auto& other = GameObject::Create("Other");
+    other.AddComponent<RectTransform>();
+    Object::DestroyImmediate(&other.AddComponent<Canvas>().gameObject());
+    Object::DestroyImmediate(&canvas->gameObject()); // the canvas goes first
+    image.SetEnabled(false);
+    Object::DestroyImmediate(&image.gameObject());
+
+    // A canvas laid out as a root, then put inside another one.
+    auto& outerObject = GameObject::Create("Outer");
+    outerObject.AddComponent<RectTransform>();
+    Canvas& outer = outerObject.AddComponent<Canvas>();
+    auto& innerObject = GameObject::Create("Inner");
+    RectTransform& innerRect = innerObject.AddComponent<RectTransform>();
+    Canvas& inner = innerObject.AddComponent<Canvas>();
+    Image& button = Box("Button", innerRect, {0, 0}, {200, 200});
+    Frames();
+    ASSERT_EQ(inner.Graphics().size(), 1u);
+    innerObject.transform().SetParent(&outerObject.transform(), false);
+    Frames();
+    EXPECT_TRUE(inner.Graphics().empty()) << "a nested canvas draws through its root";
+    EXPECT_EQ(button.OwningCanvas(), &outer);
+    EXPECT_EQ(EventSystem::Raycast({540, 960}), &button);
+    Object::DestroyImmediate(&button.gameObject());
+    innerObject.SetActive(false);
+    Frames();
+    EXPECT_EQ(EventSystem::Raycast({540, 960}), nullptr);
 }
 
 TEST_F(EventSystemTest, WorldSpaceButtonIsHitThroughTheCamera) {
