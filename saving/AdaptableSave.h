@@ -48,9 +48,8 @@ protected:
     RuntimeData _runtimeData;
 };
 
-// Base of the records that adaptable saves store as values. A record's members that a file lacks
-// keep the defaults its C++ type declares (its member initialisers), because reading starts from a
-// default-made record and overwrites only what the file holds.
+// Base of the records that adaptable saves store as values; AdaptableRecord declares their fields
+// and the defaults that members a file lacks keep.
 struct AdaptableClass {};
 
 } // namespace quorvel::Runtime::Saving

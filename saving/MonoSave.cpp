@@ -46,14 +46,27 @@ void MonoSave::LoadValues() {
     ids.push_back(id);
     GenericSave* save = _save.Get();
     _successfulyLoaded = save && save->TryGetMonoSave(id, _data);
+    engine::Ref<MonoSave> self(this);
     if (MonoSaveable* target = _target.Get()) target->Load(_data);
-    afterLoad.Invoke(engine::Ref<MonoSave>(this));
+    for (IMonoSaveable* saveable : gameObject().GetComponents<IMonoSaveable>()) {
+        if (!self) return;
+        saveable->Load(*this);
+    }
+    if (!self) return;
+    afterLoad.Invoke(self);
     _loaded = true;
 }
 
 void MonoSave::SaveValues() {
+    engine::Ref<MonoSave> self(this);
     if (MonoSaveable* target = _target.Get()) _data = target->Save();
-    beforeSave.Invoke(engine::Ref<MonoSave>(this));
+    for (IMonoSaveable* saveable : gameObject().GetComponents<IMonoSaveable>()) {
+        if (!self) return;
+        saveable->Save(*this);
+    }
+    if (!self) return;
+    beforeSave.Invoke(self);
+    if (!self) return;
     if (GenericSave* save = _save.Get()) save->SetMonoSave(*this);
 }
 

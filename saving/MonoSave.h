@@ -15,11 +15,25 @@ namespace quorvel::Runtime::Saving {
 
 class GenericSave;
 
+class MonoSave;
+
 class MonoSaveable : public engine::Behaviour {
 public:
     virtual std::any Save() = 0;
     virtual void Load(const std::any& data) = 0;
 };
+
+// A component beside a MonoSave that reads its value after it is loaded and writes it before each
+// save pass, through the MonoSave itself (Data, SetData).
+class IMonoSaveable {
+public:
+    virtual ~IMonoSaveable() = default;
+    virtual void Load(MonoSave& from) = 0;
+    virtual void Save(MonoSave& to) = 0;
+};
+
+// Marks an object whose MonoSave identifiers the editor tooling generates; nothing at run time.
+class MonoGUIDGenerator : public engine::Behaviour {};
 
 class MonoSave : public engine::Behaviour {
 public:

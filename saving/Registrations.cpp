@@ -100,6 +100,9 @@ QUORVEL_TYPE_NAMED(S::GenericSave, "GenericSave") {
 QUORVEL_TYPE_NAMED(S::MonoSaveable, "MonoSaveable") {
     type.Base<engine::Behaviour>();
 }
+QUORVEL_TYPE_NAMED(S::MonoGUIDGenerator, "MonoGUIDGenerator") {
+    type.Base<engine::Behaviour>();
+}
 QUORVEL_TYPE_NAMED(S::MonoSave, "MonoSave") {
     type.Base<engine::Behaviour>()
         .Field<&S::MonoSave::_saveId>("_saveId")

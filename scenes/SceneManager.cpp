@@ -1,9 +1,9 @@
 #include "scenes/SceneManager.h"
 
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "foundation/assets/MissingReferenceError.h"
-#include "scenes/EngineLocal.h"
 #include "scenes/LinearResolver.h"
 #include "scenes/SceneManagerCore.h"
 #include "scenes/SceneManagerModuleBase.h"
@@ -11,7 +11,7 @@
 namespace quorvel::Runtime::SceneManagement {
 namespace {
 
-EngineLocal<std::vector<std::string>> s_initiallyLoaded;
+engine::EngineLocal<std::vector<std::string>> s_initiallyLoaded;
 
 } // namespace
 

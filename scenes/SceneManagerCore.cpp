@@ -1,8 +1,10 @@
 #include "scenes/SceneManagerCore.h"
 
+#include "scenes/SceneManagementError.h"
+
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "scenes/EngineLocal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +19,7 @@ struct CoreState {
     engine::Ref<SceneHandle> activeHandle;
 };
 
-EngineLocal<CoreState> s_state;
+engine::EngineLocal<CoreState> s_state;
 
 } // namespace
 
@@ -48,6 +50,11 @@ engine::Scene SceneManager::Core::LoadScene(const SceneHandle& handle, engine::L
 }
 
 void SceneManager::Core::LoadScenesAdditive(std::span<const engine::Ref<SceneHandle>> handles) {
+    for (const auto& handle : handles)
+        if (!handle)
+            throw SceneManagementError(
+                "A start scene of the init graph has no scene handle (a passage without "
+                "its handle, or an entry without its _from)");
     for (const auto& handle : handles)
         LoadScene(*handle, engine::LoadSceneMode::Additive);
 }

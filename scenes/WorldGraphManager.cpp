@@ -1,6 +1,6 @@
 #include "scenes/WorldGraphManager.h"
 
-#include "scenes/EngineLocal.h"
+#include "engine/core/EngineLocal.h"
 #include "scenes/SceneManagementError.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneManagerCore.h"
@@ -13,7 +13,7 @@ struct LoadedLevel {
     std::optional<engine::Scene> scene;
 };
 
-EngineLocal<LoadedLevel> s_loaded;
+engine::EngineLocal<LoadedLevel> s_loaded;
 
 } // namespace
 

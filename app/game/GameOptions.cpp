@@ -22,7 +22,7 @@ template <typename T> bool ParseNumber(std::string_view text, T& out) {
 
 const char* GameOptions::Usage() {
     return "usage: game [--headless] [--frames N] [--frame-time SECONDS] [--content DIR] [--data-dir DIR]\n"
-           "            [--screenshot FILE]\n";
+           "            [--screenshot FILE] [--ads reward|close|unavailable]\n";
 }
 
 std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
@@ -52,6 +52,10 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
         } else if (arg == "--screenshot") {
             if (!value(v)) return "--screenshot needs a file name";
             screenshot = v;
+        } else if (arg == "--ads") {
+            if (!value(v) || (v != "reward" && v != "close" && v != "unavailable"))
+                return "--ads needs reward, close or unavailable";
+            ads = v;
         } else {
             return "unknown argument '" + std::string(arg) + "'";
         }

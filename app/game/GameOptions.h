@@ -12,6 +12,7 @@ struct GameOptions {
     std::string contentDir;
     std::string dataDir;
     std::string screenshot;
+    std::string ads = "reward"; // how unattended ads end: reward, close or unavailable
     bool help = false;
 
     // Returns an error text, or nothing when the arguments are good.

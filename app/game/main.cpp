@@ -15,6 +15,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedRunner.h"
+#include "engine/sdk/AdMediation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
         engine::AudioDeviceSettings audioSettings;
         audioSettings.output = windowed ? engine::AudioOutput::Device : engine::AudioOutput::Silent;
         engine::AudioDevice audio(audioSettings);
+        // Ads: a panel a person closes in a window; headless, they end as --ads says.
+        engine::sdk::AdMediationSettings adSettings;
+        engine::sdk::AdMediation::TryParseOutcome(options.ads, adSettings.outcome);
+        adSettings.panel = windowed;
+        if (windowed) adSettings.videoSeconds = 5.0f;
+        engine::sdk::AdMediation::Get().Configure(adSettings);
         database = std::make_unique<engine::AssetDatabase>(options.contentDir);
         engine::AssetDatabase& assets = *database;
         std::printf("content: %zu assets from %s\n", assets.Count(), options.contentDir.c_str());

@@ -108,8 +108,10 @@ private:
         std::string path;
     };
 
+    // The top of a tree built under a parent (a prefab placed as a child) is still a root its own
+    // object paths start from.
     void Made(GameObject& go, Transform* parent) {
-        if (!parent) _roots.emplace_back(&go);
+        if (!parent || !_top) _roots.emplace_back(&go);
         if (_top) return;
         _top = Ref<GameObject>(&go);
         if (_publish) *_publish = _top;

@@ -1,6 +1,7 @@
 #include "SaveFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "foundation/events/EventObject.h"
 #include "saving/AutoSaver.h"
 
 using namespace savetest;
@@ -93,6 +94,68 @@ TEST_F(SaveFixture, DeletingWithNoFolderDoesNothingAndLogsNothing) {
     engine::LogCapture log;
     system->DeleteAllSaves();
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SaveFixture, DeletingListsEveryFileItRemoves) {
+    system->SetSaves({values.get()});
+    system->Initialize();
+    system->SaveAll();
+    system->AddSubFolder("second/");
+    system->ChangeSubFolder(1);
+    system->SaveAll();
+    engine::LogCapture log;
+    system->DeleteAllSaves();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Next save files was deleted:\n" +
+                                                         (dataDir / "saves/save/").string() + values->Id() +
+                                                         ".save\n" + (dataDir / "saves/second/").string() +
+                                                         values->Id() + ".save"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "saves"));
+}
+
+TEST_F(SaveFixture, ADisabledSystemNeitherReadsNorWrites) {
+    system->SetSaves({values.get()});
+    system->SetEnabled(false);
+    engine::LogCapture log;
+    system->Initialize();
+    coins->SetValue(77);
+    system->SaveAll();
+    system->SaveFile(std::any(int32_t{1}), values->Id());
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder()));
+    EXPECT_FALSE(system->LoadFile(values->Id()).has_value());
+    system->LoadAll();
+    EXPECT_EQ(coins->Value(), 77) << "nothing was loaded over it";
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SaveFixture, TriggersSaveAndLoad) {
+    auto saveNow = Make<EventObject<>>("SaveNow");
+    auto loadNow = Make<EventObject<>>("LoadNow");
+    system->SetSaves({values.get()});
+    system->SetLogEvents(false);
+    system->SetTriggers({saveNow.get()}, {loadNow.get()});
+    system->Initialize();
+    coins->SetValue(21);
+    saveNow->Invoke();
+    coins->SetValue(0);
+    loadNow->Invoke();
+    EXPECT_EQ(coins->Value(), 21);
+    system->Destruct();
+    coins->SetValue(0);
+    loadNow->Invoke();
+    EXPECT_EQ(coins->Value(), 0) << "unbound when the system ends";
+}
+
+TEST_F(SaveFixture, WritingWithAnEncodingThatDoesNotExistFails) {
+    system->SetSaves({values.get()});
+    system->Initialize();
+    system->Directory().serializationType = static_cast<SerializationType>(1);
+    try {
+        system->SaveFile(std::any(int32_t{1}), values->Id());
+        ADD_FAILURE() << "written";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(std::string(e.what()), "Invalid serialization type");
+    }
+    EXPECT_FALSE(std::filesystem::exists(FileOf(*values)));
 }
 
 TEST_F(SaveFixture, AutosaveFiresOnScaledTimeAndRestartsAtZero) {

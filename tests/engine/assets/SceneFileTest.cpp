@@ -117,6 +117,9 @@ TEST_F(SceneFixture, PrefabInstancesAreIndependentAndPointInsideThemselves) {
     ea->number = 4;
     EXPECT_EQ(eb->number, 0);
     EXPECT_TRUE(ea->IsActiveAndEnabled());
+    GameObject& child = prefab->Instantiate(&a.transform());
+    EXPECT_EQ(child.GetComponent<Everything>()->other.Get(), child.transform().Find("Second"))
+        << "a prefab placed under a parent still resolves its own paths";
 }
 
 TEST_F(SceneFixture, ABadSceneStopsWithItsFileAndPath) {

@@ -1,0 +1,58 @@
+// What the game tells the analytics SDKs and the publisher: game start, level start, win and
+// fail, stat upgrades, rooms and the discovery of the shop and the rooms. The event names and
+// parameter keys are what the analytics dashboards expect: never rename them.
+#pragma once
+
+#include "engine/sdk/AnalyticsLog.h"
+#include "game/integrations/IntegrationManager.h"
+
+#include <string>
+
+namespace Game::Integrations {
+
+class AdsManager;
+
+class AnalyticsManager : public IntegrationInstanceOf<AnalyticsManager> {
+public:
+    struct Keys {
+        static constexpr const char* gameStart = "af_game_start";
+        static constexpr const char* level = "af_level_number";
+        static constexpr const char* levelStart = "af_level_start";
+        static constexpr const char* levelWin = "af_level_win";
+        static constexpr const char* levelFail = "af_level_fail";
+        static constexpr const char* statUpgrade = "af_stat_upgrade";
+        static constexpr const char* shopDiscovered = "af_shop_discovered";
+        static constexpr const char* roomsDiscovered = "af_base_discovered";
+        static constexpr const char* roomsOpened = "af_base_opened";
+        static constexpr const char* roomUnlocked = "af_room_unlocked";
+        static constexpr const char* roomContentUnlocked = "af_room_content_unlocked";
+    };
+
+    // "af_level_number_" and the current level number.
+    std::string GALevelNumber() const;
+
+    void SendLevelStartEvent();
+    void SendLevelFailEvent();
+    void SendLevelWinEvent();
+    void SendStatUpgradeEvent(const std::string& statName, int statLevel);
+    void SendRoomUnlockedEvent(const std::string& roomPath);
+    void SendRoomContentUnlockedEvent(const std::string& contentPath);
+    void SendShopDiscoveredEvent();
+    void SendRoomsDiscoveredEvent();
+    void SendRoomsOpenEvent();
+    static void Send_GA_AM_DesignEvent(const std::string& key, const engine::sdk::Params* data = nullptr);
+
+    void Init(IntegrationManager& root) override;
+    void OnDestroy() override;
+
+private:
+    QUORVEL_REFLECTED
+    void OnPublisherInitialized();
+    int LevelNumber() const;
+
+    engine::Ref<AdsManager> _adsManager;
+    engine::Ref<IntegrationManager> _root;
+    bool _subscribed = false;
+};
+
+} // namespace Game::Integrations
