@@ -290,6 +290,7 @@ void Engine::Frame(float unscaledDelta) {
     _routines.ResumeFramePass();
     onSystemsUpdate.Invoke();
     Dispatch(Late);
+    onCameraUpdate.Invoke();
     onRender.Invoke();
     _routines.ResumeEndOfFramePass();
     ++_routines.endOfFrameStamp;

@@ -59,6 +59,7 @@ public:
     Event<> onInputEvents;      // right after onInputRefresh, once input is latched: UI event delivery
     Event<float> onPhysicsStep; // after FixedUpdate, with the fixed delta
     Event<> onSystemsUpdate;    // after Update and the frame routines, before LateUpdate (tweens)
+    Event<> onCameraUpdate;     // after LateUpdate, before onRender: cameras settle on what moved
     Event<> onRender;
     Event<> onFrameEnd;
 

@@ -83,6 +83,9 @@ public:
         fs::create_directories(_dir);
         fs::copy(fs::path(QUORVEL_CONTENT_DIR) / "characters", _dir / "characters",
                  fs::copy_options::recursive);
+        // The game's character prefabs and teams name game types this suite does not link.
+        for (const char* game : {"prefabs", "teams", "events"})
+            fs::remove_all(_dir / "characters" / game);
         std::ofstream(_dir / "build.json") << R"({"scenes": [], "preload": []})";
     }
     ~CharacterContent() { std::filesystem::remove_all(_dir); }

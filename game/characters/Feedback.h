@@ -1,0 +1,19 @@
+// The sound and vibration a hit or a death asks for. A sound is an event object raised when
+// the designer switched it on; an empty one is skipped.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "foundation/events/EventObject.h"
+#include "foundation/extensions/Optional.h"
+
+#include <string>
+
+namespace Game::Characters {
+
+using AudioEventRef = quorvel::Extensions::Optional<engine::Ref<quorvel::Runtime::EventObject<>>>;
+
+void PlayAudio(const AudioEventRef& audio);
+// Plays a haptic pattern by name; an empty name plays nothing.
+void PlayHaptic(const std::string& pattern);
+
+} // namespace Game::Characters
