@@ -1,8 +1,6 @@
-// The widgets gallery (content/ui/Gallery.scene.json) on a phone-sized screen, driven through
+// The widgets gallery (content/gallery/Gallery.scene.json) on a phone-sized screen, driven through
 // the engine's scripted pointer as a player's taps and swipes are.
 #pragma once
-
-#include "tests/engine/ui/UiContent.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
@@ -16,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace galleryfixture {
 
@@ -25,13 +26,38 @@ using namespace engine;
 
 constexpr float FRAME = 1.0f / 60.0f;
 
+// The gallery's content (content/gallery and the sprites of content/ui) in a folder of its own
+// whose build list names only the gallery.
+class GalleryContent {
+public:
+    static constexpr const char* SCENE = "gallery/Gallery.scene.json";
+    GalleryContent() {
+        static int counter = 0;
+        _dir = std::filesystem::temp_directory_path() /
+               ("quorvel-gallery-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir / "ui");
+        const std::filesystem::path shipped(QUORVEL_CONTENT_DIR);
+        std::filesystem::copy(shipped / "gallery", _dir / "gallery",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(shipped / "ui" / "sprites", _dir / "ui" / "sprites",
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(_dir / "build.json") << R"({"scenes": [")" << SCENE << R"("]})";
+    }
+    ~GalleryContent() { std::filesystem::remove_all(_dir); }
+    std::string Dir() const { return _dir.string(); }
+
+private:
+    std::filesystem::path _dir;
+};
+
 class GalleryFixture : public ::testing::Test {
 protected:
     GalleryFixture() {
         Screen::SetSize(1080, 1920);
         db = std::make_unique<AssetDatabase>(content.Dir());
         db->InstallSceneLoading();
-        SceneManager::LoadScene("ui/Gallery.scene.json");
+        SceneManager::LoadScene(GalleryContent::SCENE);
         Frames(2);
     }
     ~GalleryFixture() override { Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
@@ -70,7 +96,7 @@ protected:
     }
 
     // The assets outlive the engine: the scene's objects hold them until it tears them down.
-    uitest::UiContent content{"ui/Gallery.scene.json"};
+    GalleryContent content;
     std::unique_ptr<AssetDatabase> db;
     LogCapture log;
     Engine engine;

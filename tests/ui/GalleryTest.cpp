@@ -99,7 +99,7 @@ TEST_F(Gallery, ThirteenItemsFillThreePagesAndASwipeMovesOnePage) {
 }
 
 TEST_F(Gallery, LabelsAndRulesFollowTheirDataObjects) {
-    auto& coins = Asset<quorvel::Runtime::IntObject>("ui/gallery/Coins");
+    auto& coins = Asset<quorvel::Runtime::IntObject>("gallery/Coins");
     auto& label = Get<UI::ValueLabel>("Coins");
     EXPECT_EQ(Get<ui::Text>("Coins").GetText(), "Coins: 120");
     EXPECT_EQ(Get<ui::CanvasGroup>("Broke").Alpha(), 0.0f) << "hidden while there are coins";
@@ -115,7 +115,7 @@ TEST_F(Gallery, LabelsAndRulesFollowTheirDataObjects) {
     EXPECT_EQ(changes, 1) << "the same text again is no change";
 
     EXPECT_EQ(Get<ui::CanvasGroup>("FromLevel3").Alpha(), 1.0f) << "level 4 reached";
-    Asset<quorvel::Runtime::IntObject>("ui/gallery/Level").SetValue(2);
+    Asset<quorvel::Runtime::IntObject>("gallery/Level").SetValue(2);
     Object("FromLevel3").SetActive(false);
     Object("FromLevel3").SetActive(true);
     EXPECT_EQ(Get<ui::CanvasGroup>("FromLevel3").Alpha(), 0.0f);
@@ -125,7 +125,7 @@ TEST_F(Gallery, LabelsAndRulesFollowTheirDataObjects) {
 TEST_F(Gallery, TheBarGlidesToItsSourceAndShowsWholePercents) {
     Seconds(1.1f); // glides from empty to its source
     EXPECT_EQ(Get<ui::Text>("Percent").GetText(), "64%");
-    Asset<quorvel::Runtime::FloatObject>("ui/gallery/Progress").SetValue(0.336f);
+    Asset<quorvel::Runtime::FloatObject>("gallery/Progress").SetValue(0.336f);
     Seconds(0.1f);
     const float midway = Get<ui::Image>("Bar/Fill").FillAmount();
     EXPECT_GT(midway, 0.4f);
@@ -143,7 +143,7 @@ TEST_F(Gallery, TheBarGlidesToItsSourceAndShowsWholePercents) {
 }
 
 TEST_F(Gallery, TheSoundToggleWritesItsDataObject) {
-    auto& sound = Asset<quorvel::Runtime::BoolObject>("ui/gallery/Sound");
+    auto& sound = Asset<quorvel::Runtime::BoolObject>("gallery/Sound");
     EXPECT_FALSE(Object("Muted").ActiveSelf());
     Tap("Sound");
     EXPECT_FALSE(sound.Value());

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the widgets gallery (content/ui/Gallery.scene.json and its assets): one screen that
+"""Writes the widgets gallery (content/gallery/Gallery.scene.json and its assets): one screen that
 shows every framework widget, menu, tab, paged grid and popup. Deterministic; run it again after
 changing it:  python3 tools/uigallery/make_gallery.py content"""
 import json
@@ -68,9 +68,9 @@ objects = [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
         {"type": "Camera", "fields": {"_backgroundColor": [0.08, 0.1, 0.18, 1]}},
         {"type": "ComponentReferenceLink", "fields": {"_target": {"$object": "Main Camera", "component": "Camera"},
-                                                      "_source": {"$asset": "ui/gallery/Camera"}}}]},
+                                                      "_source": {"$asset": "gallery/Camera"}}}]},
     obj("EventSystem", [{"type": "EventSystem"}]),
-    obj("Singletons", [{"type": "SOSInitializer", "fields": {"_awake": [{"$asset": "ui/gallery/Popups"}], "_start": []}}]),
+    obj("Singletons", [{"type": "SOSInitializer", "fields": {"_awake": [{"$asset": "gallery/Popups"}], "_start": []}}]),
 ]
 
 menus = obj("Menus", [rect((0, 130), (1000, 220)), {"type": "MenuGroup", "fields": {
@@ -123,7 +123,7 @@ pages = [
                          "_viewRect": {"$object": C + "/PageView", "component": "RectTransform"},
                          "_progress": {"$object": C + "/Dots", "component": "PageProgressPoints"}}},
                      {"type": "PageGroup", "fields": {
-                         "_pageSource": {"$asset": "ui/gallery/Page", "component": "Page"},
+                         "_pageSource": {"$asset": "gallery/Page", "component": "Page"},
                          "_content": {"$object": C + "/PageView/Content", "component": "RectTransform"},
                          "_offset": 0}},
                      {"type": "PageGroupContent", "fields": {
@@ -146,32 +146,32 @@ widgets = [
     obj("Bar", [rect((-120, 730), (640, 56)), image([0.2, 0.22, 0.3, 1], "ui/sprites/Panel"),
                 {"type": "ProgressBar", "fields": {
                     "_type": "ImageFill", "_graphic": {"$object": C + "/Bar/Fill", "component": "Image"},
-                    "_source": {"$asset": "ui/gallery/Progress"}, "_useSourceRawValue": True,
+                    "_source": {"$asset": "gallery/Progress"}, "_useSourceRawValue": True,
                     "_useColorLerp": True, "_minColor": [0.9, 0.3, 0.25, 1], "_maxColor": [0.35, 0.85, 0.4, 1],
                     "_useText": True, "_text": {"$object": C + "/Percent", "component": "Text"}}}],
         [obj("Fill", [rect((0, 0), (-12, -12), (0, 0), (1, 1)),
                       image(WHITE, None, False, {"_type": "Filled", "_fillMethod": "Horizontal", "_fillAmount": 0})])]),
     label("Percent", "0%", (330, 730), (200, 80), 48),
     obj("Coins", [rect((-240, 610), (480, 90)), text("", 52, GOLD),
-                  {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "ui/gallery/Coins"},
+                  {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "gallery/Coins"},
                    "_prefix": {"_constantValue": "Coins: "}}}]),
     obj("Broke", [rect((250, 610), (300, 80)), image([0.8, 0.2, 0.2, 1], "ui/sprites/Panel"), {"type": "CanvasGroup"},
                   {"type": "HideIfValue", "fields": {"_operation": "Higher", "_targetValue": 0,
-                   "_value": {"enabled": True, "value": {"$asset": "ui/gallery/Coins"}}}}],
+                   "_value": {"enabled": True, "value": {"$asset": "gallery/Coins"}}}}],
         [label("Text", "No coins!", (0, 0), (300, 80), 40)]),
     obj("Swatch", [rect((-420, 480), (110, 110)), image(WHITE, "ui/sprites/Panel"),
-                   {"type": "ColorChanger", "fields": {"_source": {"$asset": "ui/gallery/Tint"}}}]),
+                   {"type": "ColorChanger", "fields": {"_source": {"$asset": "gallery/Tint"}}}]),
     obj("Sound", [rect((-170, 480), (300, 100)), image(PANEL, "ui/sprites/Panel"),
                   {"type": "Toggle", "fields": {"_graphic": {"$object": C + "/Sound/Check", "component": "Image"},
                    "_onValueChanged": [{"target": {"$object": C + "/Sound", "component": "ToggleLabel"},
                                         "method": "UpdateSource", "dynamic": True}]}},
-                  {"type": "ToggleLabel", "fields": {"_source": {"$asset": "ui/gallery/Sound"},
+                  {"type": "ToggleLabel", "fields": {"_source": {"$asset": "gallery/Sound"},
                    "_invertedObject": {"$object": C + "/Muted"}}}],
         [obj("Check", [rect((-100, 0), (70, 70)), image(GOLD, "ui/sprites/JoystickKnob", False)]),
          label("Label", "Sound", (40, 0), (200, 80), 40)]),
     label("Muted", "(muted)", (110, 480), (200, 80), 36, [0.9, 0.5, 0.5, 1]),
     obj("FromLevel3", [rect((370, 480), (300, 90)), image(SKY, "ui/sprites/Panel"), {"type": "CanvasGroup"},
-                       {"type": "ShowFromLevel", "fields": {"_curentLevel": {"$asset": "ui/gallery/Level"}, "_fromLevel": 3}}],
+                       {"type": "ShowFromLevel", "fields": {"_curentLevel": {"$asset": "gallery/Level"}, "_fromLevel": 3}}],
         [label("Text", "Level 3+", (0, 0), (300, 90), 40, INK)]),
     button("OpenHome", "Home", (-375, 330), [call(C + "/Menus/Home", "Menu", "Open")]),
     button("OpenShop", "Shop", (-125, 330), [call(C + "/Menus/Shop", "Menu", "Open")]),
@@ -181,7 +181,7 @@ widgets = [
     menus,
     tabs,
     tab_pages,
-    button("ShowPopup", "Popup", (-200, -300), [{"target": {"$asset": "ui/gallery/Hit"}, "method": "Invoke"}]),
+    button("ShowPopup", "Popup", (-200, -300), [{"target": {"$asset": "gallery/Hit"}, "method": "Invoke"}]),
     button("FlyCoins", "Coins!", (200, -300), [call(C + "/CoinFx", "CoinTweener", "PopupCoins")]),
     obj("CoinFx", [rect((0, 0), (0, 0), (0, 0), (1, 1)),
                    {"type": "CoinTweener", "fields": {
@@ -206,25 +206,25 @@ def write(path, data):
         f.write("\n")
 
 
-write("ui/Gallery.scene.json", {"objects": objects})
-write("ui/gallery/Progress.asset.json", {"type": "FloatObject", "fields": {"_value": 0.64, "_minValue": 0, "_maxValue": 1}})
-write("ui/gallery/Coins.asset.json", {"type": "IntObject", "fields": {"_value": 120}})
-write("ui/gallery/Level.asset.json", {"type": "IntObject", "fields": {"_value": 4}})
-write("ui/gallery/Sound.asset.json", {"type": "BoolObject", "fields": {"_value": True}})
-write("ui/gallery/Tint.asset.json", {"type": "ColorObject", "fields": {"_value": [0.95, 0.45, 0.7, 1]}})
-write("ui/gallery/Camera.asset.json", {"type": "ComponentReference"})
-write("ui/gallery/Hit.asset.json", {"type": "PopupEvent", "fields": {"_data": {
+write("gallery/Gallery.scene.json", {"objects": objects})
+write("gallery/Progress.asset.json", {"type": "FloatObject", "fields": {"_value": 0.64, "_minValue": 0, "_maxValue": 1}})
+write("gallery/Coins.asset.json", {"type": "IntObject", "fields": {"_value": 120}})
+write("gallery/Level.asset.json", {"type": "IntObject", "fields": {"_value": 4}})
+write("gallery/Sound.asset.json", {"type": "BoolObject", "fields": {"_value": True}})
+write("gallery/Tint.asset.json", {"type": "ColorObject", "fields": {"_value": [0.95, 0.45, 0.7, 1]}})
+write("gallery/Camera.asset.json", {"type": "ComponentReference"})
+write("gallery/Hit.asset.json", {"type": "PopupEvent", "fields": {"_data": {
     "usesWorldPos": True, "worldPos": [0, 0, 0],
     "text": "HEADSHOT!", "color": [1, 0.85, 0.3, 1], "_width": 0.5, "useRandomRotation": True,
     "zRotationRange": [-12, 12]}}})
-write("ui/gallery/Popups.asset.json", {"type": "PopupManager", "fields": {
-    "_popupPrefab": {"$asset": "ui/Popup", "component": "PopupBehaviour"},
-    "_events": [{"$asset": "ui/gallery/Hit"}], "_cameraReference": {"$asset": "ui/gallery/Camera"}}})
-write("ui/gallery/Page.prefab.json", {"root": obj("Page", [
+write("gallery/Popups.asset.json", {"type": "PopupManager", "fields": {
+    "_popupPrefab": {"$asset": "gallery/Popup", "component": "PopupBehaviour"},
+    "_events": [{"$asset": "gallery/Hit"}], "_cameraReference": {"$asset": "gallery/Camera"}}})
+write("gallery/Page.prefab.json", {"root": obj("Page", [
     rect((0, 0), (900, 480), (0, 0.5), (0, 0.5), (0, 0.5)),
     {"type": "GridLayoutGroup", "fields": {"_cellSize": [280, 210], "_spacing": [20, 20],
                                            "_childAlignment": "MiddleCenter"}},
     {"type": "Page"}])})
-write("ui/Popup.prefab.json", {"root": obj("Popup", [rect((0, 0), (300, 120)), {"type": "CanvasGroup"},
+write("gallery/Popup.prefab.json", {"root": obj("Popup", [rect((0, 0), (300, 120)), {"type": "CanvasGroup"},
                                                     {"type": "PopupBehaviour"}],
                                            [obj("Text", [rect((0, 0), (0, 0), (0, 0), (1, 1)), text("", 64)])])})
