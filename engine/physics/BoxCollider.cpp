@@ -1,13 +1,17 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/physics/internal/Finite.h"
+
 namespace engine {
 
 void BoxCollider::SetCenter(const Vector3& c) {
+    if (!physics::Accept(physics::Finite(c), "BoxCollider.SetCenter", this)) return;
     _center = c;
     ShapeChanged();
 }
 
 void BoxCollider::SetSize(const Vector3& s) {
+    if (!physics::Accept(physics::Finite(s), "BoxCollider.SetSize", this)) return;
     _size = s;
     ShapeChanged();
 }

@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/physics/internal/Finite.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -7,16 +9,19 @@
 namespace engine {
 
 void CapsuleCollider::SetCenter(const Vector3& c) {
+    if (!physics::Accept(physics::Finite(c), "CapsuleCollider.SetCenter", this)) return;
     _center = c;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetRadius(float r) {
+    if (!physics::Accept(physics::Finite(r), "CapsuleCollider.SetRadius", this)) return;
     _radius = std::max(0.0f, r);
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float h) {
+    if (!physics::Accept(physics::Finite(h), "CapsuleCollider.SetHeight", this)) return;
     _height = std::max(0.0f, h);
     ShapeChanged();
 }

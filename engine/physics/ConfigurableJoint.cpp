@@ -1,12 +1,29 @@
 #include "engine/physics/ConfigurableJoint.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/Finite.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 namespace engine {
+namespace {
+
+using physics::Accept;
+using physics::Finite;
+
+bool Finite(const SoftJointLimit& l) {
+    return Finite(l.limit) && Finite(l.bounciness) && Finite(l.contactDistance);
+}
+
+// An infinite maximum force means "uncapped".
+bool Finite(const JointDrive& d) {
+    return Finite(d.positionSpring) && Finite(d.positionDamper) && !std::isnan(d.maximumForce);
+}
+
+} // namespace
 
 void ConfigurableJoint::SetSecondaryAxis(const Vector3& axis) {
+    if (!Accept(Finite(axis), "ConfigurableJoint.SetSecondaryAxis", this)) return;
     _secondaryAxis = axis;
     Rebuild();
 }
@@ -39,34 +56,42 @@ void ConfigurableJoint::SetAngularZMotion(ConfigurableJointMotion m) {
     Retune();
 }
 void ConfigurableJoint::SetLinearLimit(const SoftJointLimit& l) {
+    if (!Accept(Finite(l), "ConfigurableJoint.SetLinearLimit", this)) return;
     _linearLimit = l;
     Retune();
 }
 void ConfigurableJoint::SetLowAngularXLimit(const SoftJointLimit& l) {
+    if (!Accept(Finite(l), "ConfigurableJoint.SetLowAngularXLimit", this)) return;
     _lowAngularXLimit = l;
     Retune();
 }
 void ConfigurableJoint::SetHighAngularXLimit(const SoftJointLimit& l) {
+    if (!Accept(Finite(l), "ConfigurableJoint.SetHighAngularXLimit", this)) return;
     _highAngularXLimit = l;
     Retune();
 }
 void ConfigurableJoint::SetAngularYLimit(const SoftJointLimit& l) {
+    if (!Accept(Finite(l), "ConfigurableJoint.SetAngularYLimit", this)) return;
     _angularYLimit = l;
     Retune();
 }
 void ConfigurableJoint::SetAngularZLimit(const SoftJointLimit& l) {
+    if (!Accept(Finite(l), "ConfigurableJoint.SetAngularZLimit", this)) return;
     _angularZLimit = l;
     Retune();
 }
 void ConfigurableJoint::SetAngularXDrive(const JointDrive& d) {
+    if (!Accept(Finite(d), "ConfigurableJoint.SetAngularXDrive", this)) return;
     _angularXDrive = d;
     Retune();
 }
 void ConfigurableJoint::SetAngularYZDrive(const JointDrive& d) {
+    if (!Accept(Finite(d), "ConfigurableJoint.SetAngularYZDrive", this)) return;
     _angularYZDrive = d;
     Retune();
 }
 void ConfigurableJoint::SetSlerpDrive(const JointDrive& d) {
+    if (!Accept(Finite(d), "ConfigurableJoint.SetSlerpDrive", this)) return;
     _slerpDrive = d;
     Retune();
 }
@@ -76,6 +101,7 @@ void ConfigurableJoint::SetRotationDriveMode(RotationDriveMode m) {
 }
 
 void ConfigurableJoint::SetTargetRotation(const Quaternion& q) {
+    if (!Accept(Finite(q), "ConfigurableJoint.SetTargetRotation", this)) return;
     _targetRotation = q;
     if (!_state || !_state->built || !_state->constraint) return;
     auto* c = static_cast<btGeneric6DofSpring2Constraint*>(_state->constraint.get());

@@ -137,20 +137,27 @@ void ContactTracker::Receivers(Collider& self) {
     ColliderState& s = *self._state;
     const GameObject* objects[2] = {&self.gameObject(), nullptr};
     if (Rigidbody* rb = s.body; rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    // The same objects with the same number of components, none of them gone: nothing was added
+    // (the count would be higher) and nothing replaced (a gone one would show).
     bool stale = false;
     for (int i = 0; i < 2; ++i)
         stale = stale || objects[i] != s.receiverObjects[i] ||
                 (objects[i] && objects[i]->Components().size() != s.receiverCounts[i]);
+    for (size_t i = 0; !stale && i < s.receiverComponents.size(); ++i)
+        stale = !s.receiverComponents[i];
     if (stale) {
         s.receivers.clear();
+        s.receiverComponents.clear();
         for (int i = 0; i < 2; ++i) {
             s.receiverObjects[i] = objects[i];
             s.receiverCounts[i] = objects[i] ? objects[i]->Components().size() : 0;
             if (!objects[i]) continue;
-            for (const auto& c : objects[i]->Components())
+            for (const auto& c : objects[i]->Components()) {
+                s.receiverComponents.emplace_back(c.get());
                 if (auto* behaviour = dynamic_cast<Behaviour*>(c.get());
                     behaviour && !dynamic_cast<Collider*>(behaviour))
                     s.receivers.emplace_back(behaviour);
+            }
         }
     }
     for (const Ref<Behaviour>& r : s.receivers)

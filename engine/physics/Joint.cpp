@@ -3,9 +3,14 @@
 #include "engine/physics/JointTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/Finite.h"
+
+#include <cmath>
 
 namespace engine {
 
+using physics::Accept;
+using physics::Finite;
 using physics::PhysicsWorld;
 
 Joint::Joint() = default;
@@ -36,11 +41,13 @@ void Joint::SetConnectedBody(Rigidbody* body) {
 }
 
 void Joint::SetAnchor(const Vector3& a) {
+    if (!Accept(Finite(a), "Joint.SetAnchor", this)) return;
     _anchor = a;
     Rebuild();
 }
 
 void Joint::SetConnectedAnchor(const Vector3& a) {
+    if (!Accept(Finite(a), "Joint.SetConnectedAnchor", this)) return;
     _connectedAnchor = a;
     if (!_autoConfigureConnectedAnchor) Rebuild();
 }
@@ -51,6 +58,7 @@ void Joint::SetAutoConfigureConnectedAnchor(bool on) {
 }
 
 void Joint::SetAxis(const Vector3& axis) {
+    if (!Accept(Finite(axis), "Joint.SetAxis", this)) return;
     _axis = axis;
     Rebuild();
 }
@@ -65,6 +73,15 @@ void Joint::SetEnableCollision(bool on) {
         return;
     }
     _enableCollision = on;
+}
+
+// An infinite break force means "never breaks".
+void Joint::SetBreakForce(float f) {
+    if (Accept(!std::isnan(f), "Joint.SetBreakForce", this)) _breakForce = f;
+}
+
+void Joint::SetBreakTorque(float t) {
+    if (Accept(!std::isnan(t), "Joint.SetBreakTorque", this)) _breakTorque = t;
 }
 
 Vector3 Joint::CurrentForce() const {

@@ -43,9 +43,9 @@ public:
     void SetEnableCollision(bool on);
 
     float BreakForce() const { return _breakForce; }
-    void SetBreakForce(float f) { _breakForce = f; }
+    void SetBreakForce(float f); // infinite: never breaks
     float BreakTorque() const { return _breakTorque; }
-    void SetBreakTorque(float t) { _breakTorque = t; }
+    void SetBreakTorque(float t);
 
     // Force and torque the joint applied to its body in the last step (world space); measured
     // only while a break force or torque is set (else zero), spring joints always.

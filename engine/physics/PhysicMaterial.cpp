@@ -1,15 +1,26 @@
 #include "engine/physics/PhysicMaterial.h"
 
+#include "engine/physics/internal/Finite.h"
+
 #include <algorithm>
 
 namespace engine {
 
+using physics::Accept;
+using physics::Finite;
+
 void PhysicMaterial::SetDynamicFriction(float v) {
+    if (!Accept(Finite(v), "PhysicMaterial.SetDynamicFriction", this)) return;
     _dynamicFriction = std::max(0.0f, v);
     ++_revision;
 }
 
+void PhysicMaterial::SetStaticFriction(float v) {
+    if (Accept(Finite(v), "PhysicMaterial.SetStaticFriction", this)) _staticFriction = v;
+}
+
 void PhysicMaterial::SetBounciness(float v) {
+    if (!Accept(Finite(v), "PhysicMaterial.SetBounciness", this)) return;
     _bounciness = std::clamp(v, 0.0f, 1.0f);
     ++_revision;
 }

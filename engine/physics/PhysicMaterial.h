@@ -17,7 +17,7 @@ public:
     float DynamicFriction() const { return _dynamicFriction; }
     void SetDynamicFriction(float v);
     float StaticFriction() const { return _staticFriction; }
-    void SetStaticFriction(float v) { _staticFriction = v; }
+    void SetStaticFriction(float v);
     float Bounciness() const { return _bounciness; }
     void SetBounciness(float v);
     PhysicMaterialCombine FrictionCombine() const { return _frictionCombine; }

@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/Finite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,59 +73,66 @@ QueryFilter MakeFilter(const PhysicsWorld& w, int mask, QueryTriggerInteraction 
     return {&w, mask, triggers};
 }
 
-// Collects hits, one per collider (Bullet may report one twice), into a caller's buffer or a
-// growing list. A full buffer keeps the nearest.
+// Collects hits, one per collider (Bullet may report one twice), into a growing list, or into
+// the world's scratch list and then a caller's buffer, which keeps the nearest. Each collider
+// carries the query's mark and the place of its hit, so a repeat costs nothing to find.
 struct HitSink {
     RaycastHit* data = nullptr;
     size_t capacity = 0;
     size_t count = 0;
     std::vector<RaycastHit>* list = nullptr;
+    uint32_t mark = 0;
 
-    RaycastHit* At(size_t i) { return list ? &(*list)[i] : &data[i]; }
-    size_t Size() const { return list ? list->size() : count; }
-    void Add(const RaycastHit& hit) {
-        size_t n = Size();
-        for (size_t i = 0; i < n; ++i)
-            if (At(i)->collider == hit.collider) {
-                if (hit.distance < At(i)->distance) *At(i) = hit;
-                return;
-            }
-        if (list) {
-            list->push_back(hit);
-        } else if (count < capacity) {
-            data[count++] = hit;
-        } else if (capacity > 0) {
-            RaycastHit* far =
-                std::max_element(data, data + capacity, [](const RaycastHit& a, const RaycastHit& b) {
-                    return a.distance < b.distance;
-                });
-            if (hit.distance < far->distance) *far = hit;
+    void Begin(PhysicsWorld& w) {
+        mark = w.NextQueryMark();
+        if (!list) {
+            list = &w.HitScratch();
+            list->clear();
         }
     }
-    void Sort() {
+    size_t Size() const { return data ? count : (list ? list->size() : 0); }
+    void Add(const RaycastHit& hit) {
+        physics::ColliderState& s = PhysicsWorld::StateOf(*hit.collider);
+        if (s.queryMark == mark) {
+            RaycastHit& seen = (*list)[s.queryIndex];
+            if (hit.distance < seen.distance) seen = hit;
+            return;
+        }
+        s.queryMark = mark;
+        s.queryIndex = static_cast<uint32_t>(list->size());
+        list->push_back(hit);
+    }
+    void Finish() {
         auto less = [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; };
-        if (list)
+        if (!data) {
             std::sort(list->begin(), list->end(), less);
-        else
-            std::sort(data, data + count, less);
+            return;
+        }
+        count = std::min(capacity, list->size());
+        std::partial_sort(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(count), list->end(),
+                          less);
+        std::copy(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(count), data);
     }
 };
 
+// Overlapped colliders, each once (marked as for hits); a full buffer keeps the first found.
 struct ColliderSink {
     Collider** data = nullptr;
     size_t capacity = 0;
     size_t count = 0;
     std::vector<Collider*>* list = nullptr;
     bool any = false;
+    uint32_t mark = 0;
 
     void Add(Collider* c) {
         any = true;
-        if (list) {
-            if (std::find(list->begin(), list->end(), c) == list->end()) list->push_back(c);
-            return;
-        }
-        if (std::find(data, data + count, c) != data + count) return;
-        if (count < capacity) data[count++] = c;
+        physics::ColliderState& s = PhysicsWorld::StateOf(*c);
+        if (s.queryMark == mark) return;
+        s.queryMark = mark;
+        if (list)
+            list->push_back(c);
+        else if (count < capacity)
+            data[count++] = c;
     }
 };
 
@@ -236,9 +244,10 @@ bool Ray(const Vector3& origin, const Vector3& direction, float maxDistance, int
     float length = std::min(maxDistance, MAX_QUERY_DISTANCE);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCallback cb(*w, MakeFilter(*w, mask, t), sink, from, to, length);
+    if (sink) sink->Begin(*w);
     w->Dynamics().rayTest(from, to, cb);
     if (sink) {
-        sink->Sort();
+        sink->Finish();
         return sink->Size() > 0;
     }
     if (!cb.hasHit()) return false;
@@ -256,9 +265,10 @@ bool Sweep(const Vector3& origin, float radius, const Vector3& direction, float 
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
     SweepCallback cb(*w, MakeFilter(*w, mask, t), sink, length);
+    if (sink) sink->Begin(*w);
     w->Dynamics().convexSweepTest(&sphere, from, to, cb);
     if (sink) {
-        sink->Sort();
+        sink->Finish();
         return sink->Size() > 0;
     }
     if (!cb.found) return false;
@@ -270,6 +280,7 @@ void Overlap(btCollisionShape& shape, const btTransform& pose, int mask, QueryTr
              ColliderSink& sink) {
     PhysicsWorld* w = QueryWorld();
     if (!w) return;
+    sink.mark = w->NextQueryMark();
     btCollisionObject& query = w->QueryObject();
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
@@ -302,6 +313,7 @@ Vector3 Physics::Gravity() {
 }
 
 void Physics::SetGravity(const Vector3& g) {
+    if (!physics::Accept(physics::Finite(g), "Physics.SetGravity", nullptr)) return;
     if (PhysicsWorld* w = PhysicsWorld::Get()) {
         w->settings().gravity = g;
         w->ApplyGravity();
@@ -341,6 +353,7 @@ float Physics::DefaultMaxAngularSpeed() {
 }
 
 void Physics::SetDefaultMaxAngularSpeed(float speed) {
+    if (!physics::Accept(!std::isnan(speed), "Physics.SetDefaultMaxAngularSpeed", nullptr)) return;
     if (PhysicsWorld* w = PhysicsWorld::Get()) w->settings().maxAngularSpeed = std::max(0.0f, speed);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/physics/internal/Finite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,25 @@ float Volume(const ColliderShape& shape, const Vector3& s) {
     return 1.0f;
 }
 
+bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+bool Finite(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return Finite(t.getOrigin()) && Finite(m[0]) && Finite(m[1]) && Finite(m[2]);
+}
+
+// Creation order of what a collision object stands for: a key that is the same in every build
+// and after any history of objects made and destroyed, unlike the object's address.
+int32_t CreationKey(const btCollisionObject* o) {
+    if (o->getUserIndex() == KIND_BODY)
+        return static_cast<const BodyState*>(o->getUserPointer())->owner->GetInstanceID();
+    if (o->getUserIndex() == KIND_COLLIDER)
+        return static_cast<const ColliderState*>(o->getUserPointer())->owner->GetInstanceID();
+    return 0;
+}
+
 bool SamePose(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
            std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
@@ -74,6 +94,11 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
 }
 
 } // namespace
+
+bool Accept(bool ok, const char* setter, const Object* context) {
+    if (!ok) Log::Error(std::string("Non-finite value refused by ") + setter + ".", context);
+    return ok;
+}
 
 // Decides which pairs of collision objects the broadphase keeps: layers, ignored pairs, joints,
 // static-static and same-body pairs.
@@ -120,7 +145,7 @@ PhysicsWorld::PhysicsWorld() : _settings(Defaults()) {
     ApplyGravity();
     _queryObject.setUserIndex(KIND_QUERY);
     _queryObject.setActivationState(DISABLE_DEACTIVATION);
-    _queryScratch.reserve(64);
+    _hitScratch.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -144,6 +169,20 @@ void PhysicsWorld::ApplyGravity() {
     _world->setGravity(ToBt(_settings.gravity));
     for (Rigidbody* rb : _bodies)
         if (rb->_state->inWorld) rb->_state->body->activate(true);
+}
+
+ColliderState& PhysicsWorld::StateOf(Collider& c) {
+    return *c._state;
+}
+
+uint32_t PhysicsWorld::NextQueryMark() {
+    if (++_queryMark == 0) {
+        // Wrapped: no collider may keep a mark that a new query could be handed again.
+        for (Collider* c : _colliders)
+            c->_state->queryMark = 0;
+        _queryMark = 1;
+    }
+    return _queryMark;
 }
 
 btTransform PhysicsWorld::PoseOf(const Transform& t) {
@@ -343,11 +382,18 @@ void PhysicsWorld::BuildShape(Collider& c) {
 void PhysicsWorld::Attach(Collider& c) {
     ColliderState& s = *c._state;
     s.pending = false;
-    BuildShape(c);
     s.layer = c.gameObject().Layer();
     s.stamp = c.transform().ChangeStamp();
-    Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>();
-    if (rb && !(rb->_state && rb->_state->registered)) rb = nullptr;
+    // Non-finite bounds in the broadphase would make rays miss everything: such a collider waits
+    // outside the world until its pose is finite again.
+    if (!PoseIsFinite(c)) {
+        if (!s.parked) Log::Error("A collider's pose is not finite; it is left out of physics.", &c);
+        s.parked = true;
+        return;
+    }
+    s.parked = false;
+    BuildShape(c);
+    Rigidbody* rb = BodyFor(c);
     s.body = rb;
     if (rb) {
         BodyState& b = *rb->_state;
@@ -377,6 +423,17 @@ void PhysicsWorld::Attach(Collider& c) {
     PlaceColliderObject(s);
     _world->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
+}
+
+// The nearest body at or above the collider that is in the world.
+Rigidbody* PhysicsWorld::BodyFor(Collider& c) const {
+    Rigidbody* rb = c.gameObject().GetComponentInParent<Rigidbody>();
+    return rb && rb->_state && rb->_state->registered ? rb : nullptr;
+}
+
+bool PhysicsWorld::PoseIsFinite(Collider& c) const {
+    const Transform& t = c.transform();
+    return physics::Finite(t.Position()) && physics::Finite(t.Rotation()) && physics::Finite(t.LossyScale());
 }
 
 void PhysicsWorld::PlaceColliderObject(ColliderState& s) {
@@ -442,10 +499,16 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyState* s = rb._state.get();
     if (!s || !s->registered) return;
-    // Joints on or to this body come down first; Bullet's constraints point at the body.
+    // Joints on or to this body come down first; Bullet's constraints point at the body. A joint
+    // that loses its connected body remembers where its frame was, to hold its body there.
     for (Joint* j : std::vector<Joint*>(s->joints)) {
+        JointState& js = *j->_state;
+        if (js.connected == &rb && js.built && s->inWorld) {
+            js.heldAt = s->body->getWorldTransform() * s->comOffset.inverse() * js.frameObjConnected;
+            js.holdInWorld = true;
+        }
         TearDownJoint(*j);
-        j->_state->dirty = true;
+        js.dirty = true;
         _dirty = true;
     }
     s->joints.clear();
@@ -476,6 +539,16 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     s->body.reset();
 }
 
+void PhysicsWorld::ForgetBody(Rigidbody& rb) {
+    if (!rb._state) return;
+    for (Ref<Joint>& r : rb._state->waiting)
+        if (Joint* j = r.Get(); j && j->_state && j->_state->registered) {
+            j->_state->dirty = true;
+            _dirty = true;
+        }
+    rb._state->waiting.clear();
+}
+
 void PhysicsWorld::RemoveFromWorld(BodyState& s) {
     if (!s.inWorld) return;
     RemoveObject(s.body.get());
@@ -501,6 +574,7 @@ void PhysicsWorld::RebuildBody(BodyState& s) {
         s.inWorld ? s.body->getWorldTransform() * s.comOffset.inverse() : PoseOf(rb.transform());
     btVector3 linear = s.inWorld ? s.body->getLinearVelocity() : ToBt(rb._velocity);
     btVector3 angular = s.inWorld ? s.body->getAngularVelocity() : ToBt(rb._angularVelocity);
+    bool entering = !s.inWorld;
     RemoveFromWorld(s);
 
     btCollisionShape* shape = nullptr;
@@ -564,6 +638,8 @@ void PhysicsWorld::RebuildBody(BodyState& s) {
     for (Joint* j : s.joints)
         j->_state->dirty = true;
     if (!s.joints.empty()) _dirty = true;
+    // Joints to this body that waited while it was away are built now.
+    if (entering) ForgetBody(rb);
     for (Collider* t : s.triggers)
         PlaceColliderObject(*t->_state);
 }
@@ -578,7 +654,11 @@ void PhysicsWorld::ApplyBodySettings(BodyState& s) {
         body.setActivationState(DISABLE_DEACTIVATION);
     } else {
         body.setCollisionFlags(flags);
+        btScalar oldInverseMass = body.getInvMass();
         body.setMassProps(rb._mass, s.inertia * (rb._mass / std::max(1e-7f, s.inertiaMass)));
+        // The solver starts each step from the last step's contact impulses: sized for the old mass,
+        // they would throw a body made much lighter.
+        if (body.getInvMass() != oldInverseMass) ClearImpulses(body);
         if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     }
     body.updateInertiaTensor();
@@ -613,6 +693,38 @@ void PhysicsWorld::ApplyBodySettings(BodyState& s) {
     body.setRestitution(m ? m->Bounciness() : 0.0f);
 }
 
+void PhysicsWorld::ClearImpulses(btRigidBody& body) {
+    for (int i = 0, n = _dispatcher->getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        if (m->getBody0() != &body && m->getBody1() != &body) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            btManifoldPoint& p = m->getContactPoint(k);
+            p.m_appliedImpulse = 0;
+            p.m_appliedImpulseLateral1 = 0;
+            p.m_appliedImpulseLateral2 = 0;
+        }
+    }
+}
+
+// A body whose motion overflowed (Bullet stops simulating it for good) goes back to its pose
+// before the step, at rest, and is simulated again.
+void PhysicsWorld::Recover(BodyState& s) {
+    btRigidBody& body = *s.body;
+    btTransform back = Finite(s.poseBefore) ? s.poseBefore : PoseOf(s.owner->transform()) * s.comOffset;
+    body.setWorldTransform(back);
+    body.setInterpolationWorldTransform(back);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    body.clearForces();
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+    ClearImpulses(body);
+    _world->updateSingleAabb(&body);
+    Log::Warning("A body's motion stopped being finite; it was put back.", s.owner);
+}
+
 void PhysicsWorld::SortBodies() {
     bool ordered = true;
     int last = -1;
@@ -644,11 +756,15 @@ void PhysicsWorld::Flush(bool syncTransforms) {
         for (Rigidbody* rb : _bodies)
             if (rb->_state->shapeDirty) RebuildBody(*rb->_state);
         bool waiting = false;
-        for (Joint* j : _joints)
-            if (j->_state->dirty && !j->_state->broken) {
+        for (Joint* j : _joints) {
+            JointState& js = *j->_state;
+            if (js.dirty && !js.broken) {
                 BuildJoint(*j);
-                waiting = waiting || j->_state->dirty;
+                waiting = waiting || js.dirty;
+            } else if (js.retune && js.built && js.constraint && js.configurable) {
+                RetuneConfigurable(*js.configurable, js);
             }
+        }
         // Joints whose bodies are not in the world yet try again at every flush.
         _dirty = waiting;
     }
@@ -660,7 +776,12 @@ void PhysicsWorld::Flush(bool syncTransforms) {
         for (int i = 0; i < objects.size(); ++i)
             _world->refreshBroadphaseProxy(objects[i]);
     } else if (!_refresh.empty()) {
-        std::sort(_refresh.begin(), _refresh.end());
+        // Re-entering the broadphase hands out new proxy ids, which order the pairs and so the
+        // solver: the order must not depend on addresses.
+        std::sort(_refresh.begin(), _refresh.end(),
+                  [](const btCollisionObject* a, const btCollisionObject* b) {
+                      return CreationKey(a) < CreationKey(b);
+                  });
         _refresh.erase(std::unique(_refresh.begin(), _refresh.end()), _refresh.end());
         for (btCollisionObject* o : _refresh)
             _world->refreshBroadphaseProxy(o);
@@ -675,8 +796,17 @@ void PhysicsWorld::SyncFromTransforms() {
         if (!s.inWorld) continue;
         uint64_t stamp = rb->transform().ChangeStamp();
         if (stamp != s.stamp) {
+            btTransform objectPose = PoseOf(rb->transform());
+            if (!Finite(objectPose)) {
+                // A transform moved to NaN by code: the body stays, and the transform goes back to it.
+                Log::Error("A body's transform is not finite; it was put back.", rb);
+                btTransform back = s.body->getWorldTransform() * s.comOffset.inverse();
+                rb->transform().SetPositionAndRotation(FromBt(back.getOrigin()), FromBt(back.getRotation()));
+                s.stamp = rb->transform().ChangeStamp();
+                continue;
+            }
             s.stamp = stamp;
-            btTransform pose = PoseOf(rb->transform()) * s.comOffset;
+            btTransform pose = objectPose * s.comOffset;
             s.body->setWorldTransform(pose);
             s.body->setInterpolationWorldTransform(pose);
             s.body->activate(true);
@@ -717,6 +847,12 @@ void PhysicsWorld::SyncFromTransforms() {
         uint64_t stamp = c->transform().ChangeStamp();
         if (stamp == s.stamp) continue;
         s.stamp = stamp;
+        // Parked, gone non-finite, or moved under another body (or out from under its own): the
+        // collider is attached afresh.
+        if (s.parked || !PoseIsFinite(*c) || BodyFor(*c) != s.body) {
+            ColliderChanged(*c);
+            continue;
+        }
         Vector3 scale = c->transform().LossyScale();
         if (!Vector3::Approximately(scale, s.scale, 1e-6f)) {
             ColliderChanged(*c);
@@ -753,12 +889,21 @@ void PhysicsWorld::Step(float dt) {
         if (newStep) ApplyBodySettings(s);
         s.linearBefore = s.body->getLinearVelocity();
         s.angularBefore = s.body->getAngularVelocity();
+        s.poseBefore = s.body->getWorldTransform();
         if (!rb->_isKinematic && s.body->isActive())
             iterations = std::max({iterations, rb->_solverIterations, rb->_solverVelocityIterations});
     }
     _world->getSolverInfo().m_numIterations = iterations > 0 ? iterations : _settings.solverIterations;
     ApplySpringJoints(dt);
     _world->stepSimulation(dt, 0, dt);
+    for (Rigidbody* rb : _bodies) {
+        BodyState& s = *rb->_state;
+        if (!s.inWorld || rb->_isKinematic) continue;
+        btRigidBody& b = *s.body;
+        if (b.getActivationState() == DISABLE_SIMULATION || !Finite(b.getWorldTransform()) ||
+            !Finite(b.getLinearVelocity()) || !Finite(b.getAngularVelocity()))
+            Recover(s);
+    }
     WriteBack();
     CheckBreaks(dt);
     _contacts->Update(*this);

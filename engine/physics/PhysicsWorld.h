@@ -13,6 +13,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsTypes.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -24,6 +25,7 @@
 
 namespace engine {
 class Behaviour;
+class Component;
 class GameObject;
 class Collider;
 class Joint;
@@ -81,9 +83,14 @@ struct ColliderState {
     uint32_t materialRevision = 0;
     bool registered = false; // enabled and known to the world
     bool pending = false;    // waiting to be attached by Flush
-    // Behaviours that hear this collider's contacts, kept while its objects' component lists keep
-    // their length.
+    bool parked = false;     // left out of the world while its pose is not finite
+    // Queries report each collider once: the query that last saw it, and where its hit went.
+    uint32_t queryMark = 0;
+    uint32_t queryIndex = 0;
+    // Behaviours that hear this collider's contacts, kept while the components its objects had
+    // when the list was made are all still there and no more were added.
     std::vector<Ref<Behaviour>> receivers;
+    std::vector<Ref<Component>> receiverComponents;
     const GameObject* receiverObjects[2] = {nullptr, nullptr};
     size_t receiverCounts[2] = {0, 0};
 };
@@ -97,11 +104,13 @@ struct BodyState {
     std::vector<Collider*> colliders;                   // solid colliders; compound child i is colliders[i]
     std::vector<Collider*> triggers;
     std::vector<Joint*> joints;                               // joints built on this body or connected to it
+    std::vector<Ref<Joint>> waiting;                          // joints to build when this body is back
     btTransform kinematicTarget = btTransform::getIdentity(); // object pose to reach this step
     bool hasKinematicTarget = false;
     bool moved = false;                                      // kinematic: reached a target this step
     btVector3 inertia{1, 1, 1};                              // local inertia for inertiaMass
     btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}; // velocities before the last step
+    btTransform poseBefore = btTransform::getIdentity();     // and the pose
     float inertiaMass = 1.0f;
     bool shapeDirty = true;
     bool inWorld = false;
@@ -125,7 +134,12 @@ struct JointState {
     btTransform frameObjConnected = btTransform::getIdentity(); // (or world)
     Vector3 springForce; // spring joints: force on the body in the last step
     float breakForceSeen = 0.0f;
-    bool captured = false; // frames taken from the bodies' poses
+    bool captured = false;    // frames taken from the bodies' poses
+    bool frameOnBody = false; // frameObjConnected is in a connected body's frame (else the world's)
+    bool holdInWorld = false; // the connected body left: heldAt is where its frame was then
+    btTransform heldAt = btTransform::getIdentity();
+    bool retune = false;       // drives or limits changed: applied at the next flush
+    bool limitsWarned = false; // reversed or negative limits were reported
     bool registered = false;
     bool built = false;
     bool dirty = true;
@@ -163,6 +177,7 @@ public:
     void JointChanged(Joint& j);
     void RetuneJoint(Joint& j);
     void ForgetCollider(const Collider& c); // destroyed: its ignore pairs go
+    void ForgetBody(Rigidbody& rb);         // destroyed: joints waiting for it build without it
 
     // Applies queued registrations, shapes and joints, and (unless told not to) transforms moved
     // by code since the last step.
@@ -185,7 +200,10 @@ public:
     btCollisionObject& QueryObject() { return _queryObject; }
     btSphereShape& QuerySphere() { return _querySphere; }
     btBoxShape& QueryBox() { return _queryBox; }
-    std::vector<Collider*>& QueryScratch() { return _queryScratch; }
+    std::vector<RaycastHit>& HitScratch() { return _hitScratch; }
+    static ColliderState& StateOf(Collider& c);
+    // A mark no collider carries yet, for a query to tag the colliders it has reported.
+    uint32_t NextQueryMark();
 
     // Pose of an object's frame in Bullet terms (no scale).
     static btTransform PoseOf(const Transform& t);
@@ -212,6 +230,10 @@ private:
     void WriteBack();
     void CheckBreaks(float dt);
     void Refresh(btCollisionObject* object);
+    Rigidbody* BodyFor(Collider& c) const;
+    bool PoseIsFinite(Collider& c) const;
+    void ClearImpulses(btRigidBody& body);
+    void Recover(BodyState& s);
     void RemoveObject(btCollisionObject* object);
     void SortBodies();
 
@@ -240,7 +262,8 @@ private:
     btCollisionObject _queryObject;
     btSphereShape _querySphere{1.0f};
     btBoxShape _queryBox{btVector3(1, 1, 1)};
-    std::vector<Collider*> _queryScratch;
+    std::vector<RaycastHit> _hitScratch;
+    uint32_t _queryMark = 0;
 };
 
 } // namespace engine::physics

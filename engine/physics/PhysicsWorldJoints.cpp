@@ -77,10 +77,13 @@ void PhysicsWorld::JointChanged(Joint& j) {
     _dirty = true;
 }
 
+// Applied at the next flush, once every value of a batch of setters is in: limits set one at a
+// time may be reversed in between.
 void PhysicsWorld::RetuneJoint(Joint& j) {
     JointState* s = j._state.get();
-    if (!s || !s->built || !s->constraint) return;
-    if (s->configurable) RetuneConfigurable(*s->configurable, *s);
+    if (!s || !s->built || !s->constraint || !s->configurable) return;
+    s->retune = true;
+    _dirty = true;
 }
 
 void PhysicsWorld::TearDownJoint(Joint& j) {
@@ -119,9 +122,24 @@ void PhysicsWorld::BuildJoint(Joint& j) {
         return;
     }
     if (cb && !(cb->_state && cb->_state->inWorld)) {
-        s.dirty = cb->IsActiveAndEnabled();
+        // The connected body is away (inactive, or not flushed in yet): built when it is back.
+        if (!cb->_state) cb->_state = std::make_unique<BodyState>();
+        std::vector<Ref<Joint>>& waiting = cb->_state->waiting;
+        if (std::find(waiting.begin(), waiting.end(), &j) == waiting.end()) waiting.emplace_back(&j);
         return;
     }
+    if (s.captured && s.frameOnBody && !cb) {
+        // The connected body is gone: the joint holds its body where the frame was when the body
+        // left, in the world. Its frame relative to the dead body means nothing in the world.
+        if (s.holdInWorld) {
+            s.frameObjConnected = s.heldAt;
+            s.frameOnBody = false;
+            j._connectedAnchor = FromBt(s.heldAt.getOrigin());
+        } else {
+            s.captured = false;
+        }
+    }
+    s.holdInWorld = false;
     BodyState& bs = *rb->_state;
     btTransform bodyPose = ObjectPose(bs);
     if (!s.captured) {
@@ -154,6 +172,7 @@ void PhysicsWorld::BuildJoint(Joint& j) {
                 s.frameObjConnected.setOrigin(ToBt(j._connectedAnchor));
         }
         s.captured = true;
+        s.frameOnBody = cb != nullptr;
     }
     s.frameInBody = bs.comOffset.inverse() * s.frameObjBody;
     s.frameInConnected = cb ? cb->_state->comOffset.inverse() * s.frameObjConnected : s.frameObjConnected;
@@ -197,7 +216,26 @@ void PhysicsWorld::BuildJoint(Joint& j) {
 }
 
 void PhysicsWorld::RetuneConfigurable(ConfigurableJoint& j, JointState& s) {
+    s.retune = false;
     auto* c = static_cast<btGeneric6DofSpring2Constraint*>(s.constraint.get());
+    // Bullet reads a low limit above the high one as "free": reversed limits are swapped and
+    // negative sizes taken as positive, with a warning (once, until the limits are sound again).
+    using M = ConfigurableJointMotion;
+    float lowX = j._lowAngularXLimit.limit, highX = j._highAngularXLimit.limit;
+    bool reversed = j._angularXMotion == M::Limited && lowX > highX;
+    if (reversed) std::swap(lowX, highX);
+    bool linearLimited = j._xMotion == M::Limited || j._yMotion == M::Limited || j._zMotion == M::Limited;
+    bool negative = (linearLimited && j._linearLimit.limit < 0) ||
+                    (j._angularYMotion == M::Limited && j._angularYLimit.limit < 0) ||
+                    (j._angularZMotion == M::Limited && j._angularZLimit.limit < 0);
+    if ((reversed || negative) && !s.limitsWarned) {
+        if (reversed)
+            Log::Warning(
+                "The low angular X limit of a ConfigurableJoint is above the high one; they were swapped.",
+                &j);
+        if (negative) Log::Warning("A ConfigurableJoint limit is negative; its size was used.", &j);
+    }
+    s.limitsWarned = reversed || negative;
     auto limit = [&](int axis, ConfigurableJointMotion m, float lo, float hi) {
         if (m == ConfigurableJointMotion::Locked)
             c->setLimit(axis, 0, 0);
@@ -206,15 +244,16 @@ void PhysicsWorld::RetuneConfigurable(ConfigurableJoint& j, JointState& s) {
         else
             c->setLimit(axis, 1, -1);
     };
-    float l = j._linearLimit.limit;
+    float l = std::fabs(j._linearLimit.limit);
     limit(0, j._xMotion, -l, l);
     limit(1, j._yMotion, -l, l);
     limit(2, j._zMotion, -l, l);
     // The joint angle is the inverse of the body's turn about the axis (see ConfigurableJoint.h), so
     // the body's range is the joint's range mirrored.
-    limit(3, j._angularXMotion, -j._highAngularXLimit.limit * DEG, -j._lowAngularXLimit.limit * DEG);
-    limit(4, j._angularYMotion, -j._angularYLimit.limit * DEG, j._angularYLimit.limit * DEG);
-    limit(5, j._angularZMotion, -j._angularZLimit.limit * DEG, j._angularZLimit.limit * DEG);
+    limit(3, j._angularXMotion, -highX * DEG, -lowX * DEG);
+    float y = std::fabs(j._angularYLimit.limit), z = std::fabs(j._angularZLimit.limit);
+    limit(4, j._angularYMotion, -y * DEG, y * DEG);
+    limit(5, j._angularZMotion, -z * DEG, z * DEG);
 
     btVector3 target;
     btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(j._targetRotation)), target);

@@ -4,11 +4,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/Finite.h"
 
 #include <algorithm>
 
 namespace engine {
 
+using physics::Accept;
+using physics::Finite;
 using physics::FromBt;
 using physics::PhysicsWorld;
 using physics::ToBt;
@@ -32,7 +35,21 @@ Rigidbody::Rigidbody() {
 }
 
 Rigidbody::~Rigidbody() {
-    if (PhysicsWorld* w = PhysicsWorld::Existing()) w->RemoveBody(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Existing()) {
+        w->RemoveBody(*this);
+        w->ForgetBody(*this);
+    }
+}
+
+// Content is clamped as the setters clamp: a mass of 0 would make a static body in mid-air, a
+// negative one a body that sinks.
+void Rigidbody::OnAfterDeserialize() {
+    _mass = Finite(_mass) ? std::max(1e-7f, _mass) : 1.0f;
+    _drag = Finite(_drag) ? std::max(0.0f, _drag) : 0.0f;
+    _angularDrag = Finite(_angularDrag) ? std::max(0.0f, _angularDrag) : 0.05f;
+    SetMaxAngularVelocity(_maxAngularVelocity);
+    SetSolverIterations(_solverIterations);
+    SetSolverVelocityIterations(_solverVelocityIterations);
 }
 
 void Rigidbody::OnEnable() {
@@ -43,25 +60,22 @@ void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Existing()) w->RemoveBody(*this);
 }
 
-void Rigidbody::OnAfterDeserialize() {
-    SetMaxAngularVelocity(_maxAngularVelocity);
-    SetSolverIterations(_solverIterations);
-    SetSolverVelocityIterations(_solverVelocityIterations);
-}
-
 void Rigidbody::Refresh() {
     if (PhysicsWorld* w = PhysicsWorld::Existing()) w->BodySettingsChanged(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
+    if (!Accept(Finite(mass), "Rigidbody.SetMass", this)) return;
     _mass = std::max(1e-7f, mass);
     Refresh();
 }
 void Rigidbody::SetDrag(float drag) {
+    if (!Accept(Finite(drag), "Rigidbody.SetDrag", this)) return;
     _drag = std::max(0.0f, drag);
     Refresh();
 }
 void Rigidbody::SetAngularDrag(float drag) {
+    if (!Accept(Finite(drag), "Rigidbody.SetAngularDrag", this)) return;
     _angularDrag = std::max(0.0f, drag);
     Refresh();
 }
@@ -83,6 +97,7 @@ void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
     Refresh();
 }
 void Rigidbody::SetMaxAngularVelocity(float w) {
+    if (!Accept(!std::isnan(w), "Rigidbody.SetMaxAngularVelocity", this)) return;
     _maxAngularVelocity = std::max(0.0f, w);
 }
 void Rigidbody::SetSolverIterations(int n) {
@@ -92,6 +107,7 @@ void Rigidbody::SetSolverVelocityIterations(int n) {
     _solverVelocityIterations = std::max(1, n);
 }
 void Rigidbody::SetSleepThreshold(float t) {
+    if (!Accept(Finite(t), "Rigidbody.SetSleepThreshold", this)) return;
     _sleepThreshold = std::max(0.0f, t);
     Refresh();
 }
@@ -102,6 +118,7 @@ Vector3 Rigidbody::Velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
+    if (!Accept(Finite(v), "Rigidbody.SetVelocity", this)) return;
     if (_isKinematic) return;
     if (btRigidBody* b = Live(_state)) {
         b->setLinearVelocity(ToBt(v));
@@ -117,6 +134,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
+    if (!Accept(Finite(w), "Rigidbody.SetAngularVelocity", this)) return;
     if (_isKinematic) return;
     Vector3 clamped = Vector3::ClampMagnitude(w, _maxAngularVelocity);
     if (btRigidBody* b = Live(_state)) {
@@ -162,14 +180,17 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::SetPosition(const Vector3& p) {
+    if (!Accept(Finite(p), "Rigidbody.SetPosition", this)) return;
     transform().SetPosition(p);
 }
 
 void Rigidbody::SetRotation(const Quaternion& r) {
+    if (!Accept(Finite(r), "Rigidbody.SetRotation", this)) return;
     transform().SetRotation(r);
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
+    if (!Accept(Finite(p), "Rigidbody.MovePosition", this)) return;
     if (!_isKinematic || !Live(_state)) {
         SetPosition(p);
         return;
@@ -181,6 +202,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
 }
 
 void Rigidbody::MoveRotation(const Quaternion& r) {
+    if (!Accept(Finite(r), "Rigidbody.MoveRotation", this)) return;
     if (!_isKinematic || !Live(_state)) {
         SetRotation(r);
         return;
@@ -203,6 +225,7 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (!Accept(Finite(force), "Rigidbody.AddForce", this)) return;
     btRigidBody* b = _isKinematic ? nullptr : Live(_state);
     if (!b) return;
     btVector3 f = ToBt(force);
@@ -224,10 +247,12 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    if (!Accept(Finite(force), "Rigidbody.AddRelativeForce", this)) return;
     AddForce(Rotation() * force, mode);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (!Accept(Finite(torque), "Rigidbody.AddTorque", this)) return;
     btRigidBody* b = _isKinematic ? nullptr : Live(_state);
     if (!b) return;
     btVector3 t = ToBt(torque);
@@ -249,10 +274,12 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+    if (!Accept(Finite(torque), "Rigidbody.AddRelativeTorque", this)) return;
     AddTorque(Rotation() * torque, mode);
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+    if (!Accept(Finite(force) && Finite(worldPoint), "Rigidbody.AddForceAtPosition", this)) return;
     btRigidBody* b = _isKinematic ? nullptr : Live(_state);
     if (!b) return;
     btVector3 f = ToBt(force);
@@ -276,6 +303,9 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius, float upwardsModifier,
                                   ForceMode mode) {
+    if (!Accept(Finite(force) && Finite(centre) && Finite(radius) && Finite(upwardsModifier),
+                "Rigidbody.AddExplosionForce", this))
+        return;
     btRigidBody* b = _isKinematic ? nullptr : Live(_state);
     if (!b) return;
     Vector3 at = FromBt(b->getCenterOfMassPosition());

@@ -26,7 +26,7 @@ public:
     ~Rigidbody() override;
 
     float Mass() const { return _mass; }
-    void SetMass(float mass); // at least 1e-7
+    void SetMass(float mass); // at least 1e-7 (content too)
     // Linear and angular drag: each step velocity is scaled by 1 / (1 + drag * dt).
     float Drag() const { return _drag; }
     void SetDrag(float drag);

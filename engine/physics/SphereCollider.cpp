@@ -1,15 +1,19 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/physics/internal/Finite.h"
+
 #include <algorithm>
 
 namespace engine {
 
 void SphereCollider::SetCenter(const Vector3& c) {
+    if (!physics::Accept(physics::Finite(c), "SphereCollider.SetCenter", this)) return;
     _center = c;
     ShapeChanged();
 }
 
 void SphereCollider::SetRadius(float r) {
+    if (!physics::Accept(physics::Finite(r), "SphereCollider.SetRadius", this)) return;
     _radius = std::max(0.0f, r);
     ShapeChanged();
 }

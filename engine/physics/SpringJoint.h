@@ -13,16 +13,16 @@ public:
     SpringJoint() = default;
 
     float Spring() const { return _spring; }
-    void SetSpring(float s) { _spring = s; }
+    void SetSpring(float s);
     float Damper() const { return _damper; }
-    void SetDamper(float d) { _damper = d; }
+    void SetDamper(float d);
     float MinDistance() const { return _minDistance; }
-    void SetMinDistance(float d) { _minDistance = d; }
+    void SetMinDistance(float d);
     float MaxDistance() const { return _maxDistance; }
-    void SetMaxDistance(float d) { _maxDistance = d; }
+    void SetMaxDistance(float d);
     // Slack within which the spring does not act (metres).
     float Tolerance() const { return _tolerance; }
-    void SetTolerance(float t) { _tolerance = t; }
+    void SetTolerance(float t);
 
 private:
     friend class physics::PhysicsWorld;

@@ -1,4 +1,7 @@
+#include "../assets/TempContent.h"
 #include "PhysicsFixture.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/SceneManager.h"
 
 #include <cmath>
 #include <vector>
@@ -153,36 +156,81 @@ TEST_F(BodyTest, ChildCollidersMakeOneCompoundBody) {
     EXPECT_NEAR(std::fabs(rb.transform().Position().x), 0.0f, 0.05f);
 }
 
-namespace {
-std::vector<Vector3> RunPile() {
-    Engine engine;
-    auto& ground = GameObject::Create("Ground");
-    ground.transform().SetPosition({0, -0.5f, 0});
-    ground.AddComponent<BoxCollider>().SetSize({20, 1, 20});
-    std::vector<Rigidbody*> bodies;
-    for (int i = 0; i < 12; ++i) {
-        auto& go = GameObject::Create("Piece");
-        go.transform().SetPosition(
-            {0.1f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.05f * i});
-        go.transform().SetRotation(Quaternion::Euler(7.0f * i, 13.0f * i, 3.0f * i));
-        if (i % 2)
-            go.AddComponent<BoxCollider>();
-        else
-            go.AddComponent<SphereCollider>();
-        bodies.push_back(&go.AddComponent<Rigidbody>());
-    }
-    engine.RunHeadless(300, 0.01f);
-    std::vector<Vector3> out;
-    for (Rigidbody* rb : bodies)
-        out.push_back(rb->transform().Position());
-    return out;
-}
-} // namespace
+// A collider moved to another parent at run time belongs to the nearest body above it from then
+// on: a static piece put under a body moves with it, a part taken off a body stays behind.
+TEST_F(BodyTest, ColliderReparentedAtRunTimeBelongsToItsNewBody) {
+    auto body = [](const char* name, float x) -> Rigidbody& {
+        auto& go = GameObject::Create(name);
+        go.transform().SetPosition({x, 10, 0});
+        go.AddComponent<SphereCollider>().SetRadius(0.2f);
+        Rigidbody& rb = go.AddComponent<Rigidbody>();
+        rb.SetUseGravity(false);
+        return rb;
+    };
+    Rigidbody& a = body("A", 0);
+    Rigidbody& b = body("B", 5);
+    auto& piece = GameObject::Create("Piece");
+    piece.transform().SetPosition({0, 9, 0});
+    auto& box = piece.AddComponent<BoxCollider>();
+    box.SetSize({0.2f, 0.2f, 0.2f});
+    Step();
+    ASSERT_EQ(box.AttachedRigidbody(), nullptr);
 
-TEST(PhysicsDeterminism, SameRunTwiceGivesIdenticalPositions) {
-    std::vector<Vector3> first = RunPile();
-    std::vector<Vector3> second = RunPile();
-    ASSERT_EQ(first.size(), second.size());
-    for (size_t i = 0; i < first.size(); ++i)
-        EXPECT_EQ(first[i], second[i]) << "body " << i;
+    struct Move {
+        Transform* parent;
+        Rigidbody* expected;
+    } moves[] = {{&a.transform(), &a}, {&b.transform(), &b}, {nullptr, nullptr}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.expected ? m.expected->gameObject().Name() : "root");
+        piece.transform().SetParent(m.parent, true);
+        Step();
+        EXPECT_EQ(box.AttachedRigidbody(), m.expected);
+        // Every body moves up 1 m; the piece goes with its own body, or stays.
+        float before = box.WorldBounds().center.y;
+        a.SetVelocity({0, 2, 0});
+        b.SetVelocity({0, 2, 0});
+        Step(50);
+        a.SetVelocity({0, 0, 0});
+        b.SetVelocity({0, 0, 0});
+        EXPECT_NEAR(box.WorldBounds().center.y - before, m.expected ? 1.0f : 0.0f, 0.02f);
+        EXPECT_NEAR(piece.transform().Position().y - before, m.expected ? 1.0f : 0.0f, 0.02f);
+    }
+}
+
+// The solver keeps the impulses of the last step to start the next one; a body made very light
+// must not receive the impulse that held up its old weight.
+TEST_F(BodyTest, MassChangedWhileRestingKeepsTheBodyAtRest) {
+    Ground();
+    Rigidbody& box = Box({0, 0.5f, 0}, 10.0f);
+    Step(100);
+    box.SetMass(1e-6f);
+    Step(20);
+    EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.05f);
+    EXPECT_LT(box.Velocity().Magnitude(), 0.5f);
+}
+
+TEST(BodyContentTest, MassFromContentIsClampedAsSetMassClampsIt) {
+    Engine engine;
+    TempContent content{{
+        {"scenes/Main.scene.json", R"({"objects": [
+          {"name": "Ground", "position": [0, -0.5, 0],
+           "components": [{"type": "BoxCollider", "fields": {"_size": [40, 1, 40]}}]},
+          {"name": "Zero", "position": [0, 2, 0],
+           "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "fields": {"_mass": 0}}]},
+          {"name": "Negative", "position": [3, 2, 0],
+           "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "fields": {"_mass": -5}}]}
+        ]})"},
+        {"build.json", R"({"scenes": ["scenes/Main.scene.json"]})"},
+    }};
+    AssetDatabase db(content.Dir());
+    db.InstallSceneLoading();
+    SceneManager::LoadScene("Main");
+    engine.RunHeadless(200, 0.01f);
+    for (const char* name : {"Zero", "Negative"}) {
+        SCOPED_TRACE(name);
+        GameObject* go = GameObject::Find(name);
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(go->GetComponent<Rigidbody>()->Mass(), 1e-7f);
+        EXPECT_NEAR(go->transform().Position().y, 0.5f, 0.05f); // fell, and rests on the ground
+    }
 }

@@ -119,3 +119,17 @@ TEST_F(ContactTest, DisablingAColliderEndsItsPairsSilently) {
     Step(2);
     EXPECT_EQ(Changes(gateLog), (std::vector<std::string>{"TriggerEnter Ball", "TriggerEnter Ball"}));
 }
+
+// The behaviours that hear a collider are cached; swapping one for another keeps the object's
+// component count, and the new one must still hear.
+TEST_F(ContactTest, BehaviourAddedInPlaceOfADestroyedOneHearsContacts) {
+    Ground();
+    Rigidbody& ball = Ball({0, 0.6f, 0});
+    auto* first = &ball.gameObject().AddComponent<ContactRecorder>();
+    Step(20);
+    ASSERT_GT(first->Count("CollisionStay Ground"), 0u);
+    Object::DestroyImmediate(first);
+    auto& second = ball.gameObject().AddComponent<ContactRecorder>();
+    Step(20);
+    EXPECT_GT(second.Count("CollisionStay Ground"), 0u);
+}

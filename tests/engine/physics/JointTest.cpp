@@ -1,8 +1,11 @@
 #include "PhysicsFixture.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/SpringJoint.h"
+
+#include <functional>
 
 #include <cmath>
 
@@ -215,4 +218,104 @@ TEST_F(JointTest, DestroyingAJointedPairBeforeTheStepLeavesNothingBehind) {
     EXPECT_GT(second->GetComponent<BoxCollider>()->WorldBounds().Size().x, 0.0f);
     Step(10);
     EXPECT_TRUE(second->transform().Find("Child")->GetComponent<Rigidbody>() != nullptr);
+}
+
+namespace {
+// A box hanging by a fixed joint from a kinematic anchor off to the side and turned, so that a
+// frame kept relative to the anchor means a very different place in the world.
+struct Hanging {
+    GameObject* anchor;
+    Rigidbody* box;
+    Vector3 start;
+};
+Hanging HangFromAnchor(const Vector3& at) {
+    auto& anchor = GameObject::Create("Anchor");
+    anchor.transform().SetPosition(at + Vector3(0, 1.5f, 0));
+    anchor.transform().SetRotation(Quaternion::Euler(0, 70, 30));
+    anchor.AddComponent<SphereCollider>().SetRadius(0.2f);
+    Rigidbody& a = anchor.AddComponent<Rigidbody>();
+    a.SetIsKinematic(true);
+    auto& boxObject = GameObject::Create("Box");
+    boxObject.transform().SetPosition(at);
+    boxObject.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    Rigidbody& box = boxObject.AddComponent<Rigidbody>();
+    boxObject.AddComponent<FixedJoint>().SetConnectedBody(&a);
+    return {&anchor, &box, at};
+}
+} // namespace
+
+// A dismembered part's joint loses its connected body: the joint then holds the part where it is
+// in the world, rather than reading the frame it had on the dead body as a world frame.
+TEST_F(JointTest, JointWhoseConnectedBodyIsDestroyedHoldsItsBodyWhereItIs) {
+    struct Case {
+        const char* name;
+        bool deactivateFirst; // the anchor's object goes inactive before it is destroyed
+    } cases[] = {{"destroyed", false}, {"deactivated, then destroyed", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hanging h = HangFromAnchor({6, 5, -4});
+        Step(20);
+        if (c.deactivateFirst) {
+            h.anchor->SetActive(false);
+            Step();
+        }
+        Object::Destroy(h.anchor);
+        Step(100);
+        EXPECT_LT(Vector3::Distance(h.box->transform().Position(), h.start), 0.05f);
+        EXPECT_LT(h.box->Velocity().Magnitude(), 0.1f);
+        ASSERT_NE(h.box->GetComponent<FixedJoint>(), nullptr);
+        EXPECT_EQ(h.box->GetComponent<FixedJoint>()->ConnectedBody(), nullptr);
+        Object::DestroyImmediate(&h.box->gameObject());
+    }
+}
+
+TEST_F(JointTest, JointIsRebuiltWhenItsConnectedBodyComesBack) {
+    Hanging h = HangFromAnchor({0, 5, 0});
+    Step(20);
+    h.anchor->SetActive(false);
+    Step(10); // the box falls freely meanwhile
+    EXPECT_LT(h.box->transform().Position().y, h.start.y - 0.01f);
+    h.anchor->SetActive(true);
+    Step(100);
+    EXPECT_LT(Vector3::Distance(h.box->transform().Position(), h.start), 0.05f);
+    EXPECT_LT(h.box->Velocity().Magnitude(), 0.1f);
+}
+
+// Bullet reads a low limit above the high one as "free": such limits are swapped, a negative
+// symmetric limit is read as its size, and either is said once in a warning.
+TEST_F(JointTest, ReversedOrNegativeLimitsStillLimit) {
+    struct Case {
+        const char* name;
+        std::function<void(ConfigurableJoint&)> limit;
+        Quaternion target;
+        const char* warning;
+    } cases[] = {
+        {"angular X low above high",
+         [](ConfigurableJoint& j) {
+             j.SetAngularXMotion(ConfigurableJointMotion::Limited);
+             j.SetLowAngularXLimit({15, 0, 0});
+             j.SetHighAngularXLimit({-15, 0, 0});
+         },
+         Quaternion::AngleAxis(40, {1, 0, 0}),
+         "The low angular X limit of a ConfigurableJoint is above the high one; they were swapped."},
+        {"negative angular Y limit",
+         [](ConfigurableJoint& j) {
+             j.SetAngularYMotion(ConfigurableJointMotion::Limited);
+             j.SetAngularYLimit({-15, 0, 0});
+         },
+         Quaternion::AngleAxis(40, {0, 1, 0}), "A ConfigurableJoint limit is negative; its size was used."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto& go = GameObject::Create("Bone");
+        ConfigurableJoint& j = FloatingJointAboutX(go);
+        c.limit(j);
+        j.SetTargetRotation(c.target);
+        Step(300);
+        EXPECT_NEAR(Quaternion::Angle(go.transform().Rotation(), Quaternion::Identity()), 15.0f, 1.5f);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        Object::DestroyImmediate(&go);
+    }
 }
