@@ -6,6 +6,7 @@
 #include "engine/render/GltfImporter.h"
 #include "engine/render/Material.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -20,6 +21,17 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
     _normals = std::move(n);
+    ++_version;
+}
+void Mesh::UpdateVertices(std::span<const Vector3> vertices, std::span<const Vector3> normals) {
+    if (vertices.size() != _vertices.size() || normals.size() != _vertices.size()) {
+        Log::Error("Mesh: an in-place update must keep the vertex count", this);
+        return;
+    }
+    std::copy(vertices.begin(), vertices.end(), _vertices.begin());
+    _normals.resize(_vertices.size()); // only grows once, the first time normals come this way
+    std::copy(normals.begin(), normals.end(), _normals.begin());
+    RecalculateBounds();
     ++_version;
 }
 void Mesh::SetUV(std::vector<Vector2> uv) {

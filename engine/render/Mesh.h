@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     void SetVertices(std::vector<Vector3> v);
     void SetNormals(std::vector<Vector3> n);
     void SetUV(std::vector<Vector2> uv);
+    // Overwrites positions and normals in place, for meshes that move every frame (cloth): no
+    // allocation. Both spans must match the vertex count; otherwise it is logged and nothing changes.
+    void UpdateVertices(std::span<const Vector3> vertices, std::span<const Vector3> normals);
 
     int SubMeshCount() const { return static_cast<int>(_submeshes.size()); }
     void SetSubMeshCount(int count);
