@@ -1,5 +1,7 @@
 // The game: boots the content's init scene and runs the frame loop, in a window or headless.
 #include "GameOptions.h"
+#include "LevelSelect.h"
+#include "SceneDump.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
@@ -90,6 +92,13 @@ int main(int argc, char** argv) {
         engine::SceneManager::sceneLoaded().Add(
             [](engine::Scene s, engine::LoadSceneMode) { engine::Log::Info("Scene loaded: " + s.Path()); });
         engine::SceneManager::LoadScene(assets.Build().scenes.front());
+        if (options.level > 0) {
+            std::string whyNot;
+            if (!LevelSelect::StartAt(options.level, whyNot)) {
+                std::fprintf(stderr, "game: --level %d: %s\n", options.level, whyNot.c_str());
+                return 2;
+            }
+        }
 
         // A window where there is a display, unless asked to run headless; a headless run with no
         // frame count plays a few seconds and stops.
@@ -119,6 +128,13 @@ int main(int argc, char** argv) {
             engine::Image shot = window->ReadPixels();
             shot.WritePng(options.screenshot);
             std::printf("screenshot %s (%dx%d)\n", options.screenshot.c_str(), shot.Width(), shot.Height());
+        }
+        if (!options.dumpScene.empty()) {
+            if (!SceneDump::Write(options.dumpScene)) {
+                std::fprintf(stderr, "game: cannot write the scene dump '%s'\n", options.dumpScene.c_str());
+                return 1;
+            }
+            std::printf("scene dump %s\n", options.dumpScene.c_str());
         }
         // The scenes go while the renderer, the sound device and the assets they use are still here.
         engine.Shutdown();
