@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Haptics.h"
+#include "foundation/assets/MissingReferenceError.h"
 #include "game/characters/Enemy.h"
 #include "game/characters/Player.h"
 #include "game/level/GameStateObserver.h"
@@ -151,6 +152,19 @@ TEST_F(ObserverTest, ALevelWithoutAPlayerIsReportedOnceAndNeverCleared) {
     for (const auto& l : log.Lines())
         lines += l.level == engine::LogLevel::Error && l.message == line ? 1 : 0;
     EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(ObserverTest, ClearingWithoutALevelClearedEventFailsWithItsName) {
+    Hero();
+    engine.Frame(STEP);
+    observer->SetEvents(nullptr, &started, &revived);
+    try {
+        observer->ValidateLevelCleared();
+        FAIL() << "no error";
+    } catch (const quorvel::Runtime::MissingReferenceError& e) {
+        EXPECT_STREQ(e.what(), "The game state observer Game State has no level-cleared event");
+    }
+    EXPECT_EQ(engine::Haptics::PlayedCount(), 0u);
 }
 
 TEST_F(ObserverTest, LevelStartReachesEveryRoleAndNamesTheBrokenOnes) {
