@@ -169,9 +169,9 @@ TEST_F(DamageTest, TeamsAndMultipliersDecideWhatADealerDoes) {
     EXPECT_TRUE(heard.IsEntity<Enemy>());
 
     // A team listed twice stops the dealer's set-up.
-    EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Error, "Exception in DamageDealer.Awake on 'Twice': An item with the "
-                                              "same key has already been added. Key: Enemies"))
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Exception in DamageDealer.Awake on 'Twice': An item with the "
+                             "same key has already been added. Key: Enemies"))
         << log.Lines().back().message;
 }
 
