@@ -27,7 +27,8 @@ struct RagdollTest : ::testing::Test {
             part.AddComponent<engine::Rigidbody>();
             parts.push_back(&part);
         }
-        parts[1]->AddComponent<engine::FixedJoint>().SetConnectedBody(parts[0]->GetComponent<engine::Rigidbody>());
+        parts[1]->AddComponent<engine::FixedJoint>().SetConnectedBody(
+            parts[0]->GetComponent<engine::Rigidbody>());
         parts[2]->SetActive(false);
     }
 
