@@ -1,5 +1,7 @@
 #include "scenes/SceneManagerCore.h"
 
+#include "scenes/SceneManagementError.h"
+
 #include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -48,6 +50,11 @@ engine::Scene SceneManager::Core::LoadScene(const SceneHandle& handle, engine::L
 }
 
 void SceneManager::Core::LoadScenesAdditive(std::span<const engine::Ref<SceneHandle>> handles) {
+    for (const auto& handle : handles)
+        if (!handle)
+            throw SceneManagementError(
+                "A start scene of the init graph has no scene handle (a passage without "
+                "its handle, or an entry without its _from)");
     for (const auto& handle : handles)
         LoadScene(*handle, engine::LoadSceneMode::Additive);
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 #include "bench/support/AllocationCounter.h"
 
@@ -168,5 +169,46 @@ void BM_UiGeometry(benchmark::State& state) {
         static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_UiGeometry);
+
+// A column of n rows laid out in one pass, in order and reversed: both linear in the rows.
+void BM_VerticalGroupLayout(benchmark::State& state) {
+    Engine engine;
+    Screen::SetSize(1080, 1920);
+    auto& root = GameObject::Create("Canvas");
+    RectTransform& rootRect = root.AddComponent<RectTransform>();
+    Canvas& canvas = root.AddComponent<Canvas>();
+    RectTransform& column = Element("Column", rootRect, {0, 0}, {1, 1}, {}, {});
+    auto& group = column.gameObject().AddComponent<VerticalLayoutGroup>();
+    group.SetReverseArrangement(state.range(1) != 0);
+    for (int64_t i = 0; i < state.range(0); ++i)
+        Element("Row", column, {0, 1}, {0, 1}, {}, {100, 20});
+    canvas.UpdateLayout();
+    for (auto _ : state)
+        canvas.UpdateLayout();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_VerticalGroupLayout)
+    ->ArgsProduct({{1000, 5000}, {0, 1}})
+    ->ArgNames({"rows", "reversed"})
+    ->Unit(benchmark::kMillisecond);
+
+// Root canvases put in draw order, as the layout, the event pass and the renderer each ask.
+void BM_RootsInDrawOrder(benchmark::State& state) {
+    Engine engine;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        auto& go = GameObject::Create("Canvas");
+        go.AddComponent<RectTransform>();
+        // Enabled in the reverse of their draw order: the worst case for an insertion sort.
+        go.AddComponent<Canvas>().SetSortingOrder(static_cast<int>(state.range(0) - i));
+    }
+    uint64_t before = benchsupport::Allocations(), calls = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Canvas::RootsInDrawOrder().data());
+        ++calls;
+    }
+    state.counters["allocs/call"] =
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(calls);
+}
+BENCHMARK(BM_RootsInDrawOrder)->Arg(10)->Arg(1000)->Arg(10000);
 
 } // namespace

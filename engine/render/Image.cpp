@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -41,12 +42,39 @@ void Image::WritePng(const std::string& path) const {
 
 Image Image::LoadFile(const std::string& path) {
     int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &n)) throw RenderError("Could not read the image '" + path + "'.");
+    if (w > MAX_SIDE || h > MAX_SIDE)
+        throw RenderError("The image '" + path + "' is " + std::to_string(w) + "x" + std::to_string(h) +
+                          ", larger than " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE) + ".");
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) throw RenderError("Could not read the image '" + path + "'.");
     Image image(w, h);
     std::memcpy(image._pixels.data(), data, image._pixels.size());
     stbi_image_free(data);
     return image;
+}
+
+bool Image::Decode(const uint8_t* data, size_t size, Image& out, std::string& whyNot) {
+    int w = 0, h = 0, n = 0;
+    if (size == 0 || size > size_t(INT32_MAX) || !stbi_info_from_memory(data, int(size), &w, &h, &n)) {
+        whyNot = "not a readable image";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
+        whyNot = "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+                 std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE);
+        return false;
+    }
+    unsigned char* pixels = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
+    if (!pixels) {
+        whyNot = std::string("the image data is damaged (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    Image image(w, h);
+    std::memcpy(image._pixels.data(), pixels, image._pixels.size());
+    stbi_image_free(pixels);
+    out = std::move(image);
+    return true;
 }
 
 } // namespace engine

@@ -1,10 +1,18 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/render/ContentFiles.h"
+#include "engine/render/GltfImporter.h"
+#include "engine/render/Material.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
+
+Mesh::Mesh() = default;
+Mesh::~Mesh() = default;
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
     _vertices = std::move(v);
@@ -13,6 +21,17 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
     _normals = std::move(n);
+    ++_version;
+}
+void Mesh::UpdateVertices(std::span<const Vector3> vertices, std::span<const Vector3> normals) {
+    if (vertices.size() != _vertices.size() || normals.size() != _vertices.size()) {
+        Log::Error("Mesh: an in-place update must keep the vertex count", this);
+        return;
+    }
+    std::copy(vertices.begin(), vertices.end(), _vertices.begin());
+    _normals.resize(_vertices.size()); // only grows once, the first time normals come this way
+    std::copy(normals.begin(), normals.end(), _normals.begin());
+    RecalculateBounds();
     ++_version;
 }
 void Mesh::SetUV(std::vector<Vector2> uv) {
@@ -89,6 +108,48 @@ void Mesh::OnAfterDeserialize() {
     ++_version;
 }
 
+void Mesh::OnEnable() {
+    if (_file.empty() || !_vertices.empty()) return;
+    std::string full = ContentFiles::Resolve(_file, *this);
+    LoadModel(full, _file, AssetDatabase::Current()->ContentDir());
+}
+
+void Mesh::LoadModel(const std::string& fullPath, const std::string& file, const std::string& contentDir) {
+    ImportedModel model = GltfImporter::Import(fullPath, file, contentDir);
+    std::vector<std::unique_ptr<Texture2D>> textures;
+    for (size_t i = 0; i < model.images.size(); ++i)
+        textures.push_back(
+            std::make_unique<Texture2D>(std::move(model.images[i]), file + "#image" + std::to_string(i)));
+    std::vector<std::unique_ptr<Material>> materials;
+    for (const auto& m : model.materials) {
+        auto mat =
+            std::make_unique<Material>(m.color, m.transparent ? RenderMode::Transparent : RenderMode::Opaque);
+        mat->SetName(file + "#" + m.name);
+        mat->SetShader(m.unlit ? ShaderKind::Unlit : ShaderKind::Lit);
+        mat->SetColor(Material::EMISSION_COLOR, m.emission);
+        mat->SetFloat(Material::GLOSSINESS, m.glossiness);
+        if (m.image >= 0) {
+            Texture2D* t = textures[size_t(m.image)].get();
+            if (m.pointFilter) t->SetFilter(FilterMode::Point);
+            mat->SetMainTexture(t);
+        }
+        materials.push_back(std::move(mat));
+    }
+    _vertices = std::move(model.vertices);
+    _normals = std::move(model.normals);
+    _uv = std::move(model.uv);
+    _submeshes = std::move(model.submeshes);
+    _modelMaterials = std::move(materials);
+    _modelTextures = std::move(textures);
+    RecalculateBounds();
+    ++_version;
+}
+
+Material* Mesh::ModelMaterial(int submesh) const {
+    return submesh >= 0 && size_t(submesh) < _modelMaterials.size() ? _modelMaterials[size_t(submesh)].get()
+                                                                    : nullptr;
+}
+
 Mesh* Mesh::Builtin(PrimitiveType type) {
     static std::array<std::unique_ptr<Mesh>, 6> meshes;
     int i = static_cast<int>(type);
@@ -103,5 +164,7 @@ QUORVEL_ENUM(
     engine::PrimitiveType,
     {{"None", -1}, {"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
 QUORVEL_TYPE_NAMED(engine::Mesh, "Mesh") {
-    type.Base<engine::Asset>().Field<&engine::Mesh::_primitive>("_primitive");
+    type.Base<engine::Asset>()
+        .Field<&engine::Mesh::_primitive>("_primitive")
+        .Field<&engine::Mesh::_file>("_file");
 }

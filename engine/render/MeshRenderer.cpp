@@ -31,7 +31,10 @@ void MeshRenderer::Collect(const ViewInfo& view, DrawList& out) {
     if (!mesh || mesh->Vertices().empty()) return;
     const Matrix4x4& model = transform().LocalToWorldMatrix();
     float depth = Vector3::Dot(model.GetPosition() - view.position, view.forward);
-    size_t slots = std::max<size_t>(SharedMaterials().size(), 1);
+    // A model draws every submesh with its own material unless a slot says otherwise.
+    const auto& assigned = SharedMaterials();
+    size_t slots =
+        std::max<size_t>(assigned.size(), mesh->HasModelMaterials() ? size_t(mesh->SubMeshCount()) : 1);
     for (size_t slot = 0; slot < slots; ++slot) {
         DrawItem item;
         item.mesh = mesh;
@@ -39,6 +42,11 @@ void MeshRenderer::Collect(const ViewInfo& view, DrawList& out) {
         item.model = model;
         item.depth = depth;
         FillSlot(item, slot);
+        if (slot >= assigned.size() || !assigned[slot].Get())
+            if (const Material* own = mesh->ModelMaterial(item.submesh)) {
+                item.material = own;
+                item.queue = own->RenderQueue();
+            }
         out.items.push_back(item);
     }
     MarkVisible();

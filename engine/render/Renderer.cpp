@@ -57,7 +57,7 @@ void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
 
 Material* Renderer::GetMaterial() {
     if (_materials.empty()) return nullptr;
-    return GetMaterials()[0];
+    return Renderer::GetMaterials()[0]; // this renderer's own slots, whatever a subclass adds
 }
 
 std::vector<Material*> Renderer::GetMaterials() {

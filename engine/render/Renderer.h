@@ -1,7 +1,8 @@
 // Base of everything the scene renderer draws (meshes, lines, particles): the material slots,
 // shared versus per-renderer material instances, and property blocks for the whole renderer or
 // one slot. Enabled renderers on active objects are drawn by every camera whose culling mask
-// holds their layer.
+// holds their layer. The material and property-block calls are virtual so that a body made of
+// several renderers (BodyRenderer) answers them for all its parts.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -26,21 +27,21 @@ public:
     // The materials as assigned (shared between renderers); an empty slot draws the default.
     const std::vector<Ref<Material>>& SharedMaterials() const { return _materials; }
     Material* SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0].Get(); }
-    void SetSharedMaterial(Material* material);
-    void SetSharedMaterials(const std::vector<Material*>& materials);
+    virtual void SetSharedMaterial(Material* material);
+    virtual void SetSharedMaterials(const std::vector<Material*>& materials);
 
     // This renderer's own copy of slot 0, made on first use and assigned in place of the shared
     // one; changing it changes only this renderer. Null when the slot is empty.
-    Material* GetMaterial();
+    virtual Material* GetMaterial();
     // Own copies of every slot, made as needed.
-    std::vector<Material*> GetMaterials();
+    virtual std::vector<Material*> GetMaterials();
     // Puts `material` in slot 0 as it is (no copy).
     void SetMaterial(Material* material) { SetSharedMaterial(material); }
 
     // Overrides applied at draw time. Without a slot the block covers the whole renderer; a slot's
     // block is applied on top of it for that slot. Setting an empty block removes it.
-    void SetPropertyBlock(const MaterialPropertyBlock& block);
-    void SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex);
+    virtual void SetPropertyBlock(const MaterialPropertyBlock& block);
+    virtual void SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex);
     // Copies the current block into `out` (an empty block when none is set).
     void GetPropertyBlock(MaterialPropertyBlock& out) const;
     void GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const;

@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/render/ContentFiles.h"
+
 namespace engine {
 
 Texture2D::Texture2D(Image image, std::string name) : _image(std::move(image)) {
@@ -8,6 +10,12 @@ Texture2D::Texture2D(Image image, std::string name) : _image(std::move(image)) {
 
 std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path) {
     return std::make_unique<Texture2D>(Image::LoadFile(path), path);
+}
+
+void Texture2D::OnEnable() {
+    if (_file.empty() || !_image.Empty()) return;
+    _image = ContentFiles::LoadImage(_file, *this);
+    ++_version;
 }
 
 Texture2D& Texture2D::White() {
@@ -23,5 +31,6 @@ Texture2D& Texture2D::White() {
 
 QUORVEL_ENUM(engine::FilterMode, {{"Point", 0}, {"Bilinear", 1}});
 QUORVEL_TYPE_NAMED(engine::Texture2D, "Texture2D") {
-    type.Base<engine::Asset>().Field<&engine::Texture2D::_filter>("_filter");
+    type.Base<engine::Asset>().Field<&engine::Texture2D::_file>("_file").Field<&engine::Texture2D::_filter>(
+        "_filter");
 }

@@ -1,6 +1,7 @@
 // A picture the GPU samples: sprites, icons, the font atlas, material textures. Pixels stay on
 // the CPU side too, so headless runs and tests can read them; the device uploads on first use
-// and again after Apply().
+// and again after Apply(). Content names a picture with "_file" (a PNG below the content folder,
+// at most Image::MAX_SIDE pixels a side), read when the asset is enabled.
 #pragma once
 
 #include "engine/assets/Asset.h"
@@ -31,10 +32,15 @@ public:
     uint64_t Version() const { return _version; }
     FilterMode Filter() const { return _filter; }
     void SetFilter(FilterMode f) { _filter = f, ++_version; }
+    const std::string& File() const { return _file; }
+
+    // Reads "_file"; throws ContentError naming the file when it is missing, damaged or too large.
+    void OnEnable() override;
 
 private:
     QUORVEL_REFLECTED
     Image _image;
+    std::string _file;
     FilterMode _filter = FilterMode::Bilinear;
     uint64_t _version = 1;
 };

@@ -20,6 +20,19 @@ void WindowInput::BeginFrame() {
     keyboard.pressed.reset();
     keyboard.released.reset();
     scrollDelta = 0;
+    edgeCount = 0;
+}
+
+const PointerState& WindowInput::Primary() const {
+    for (const PointerState& t : touches)
+        if (t.active) return t;
+    return mouse;
+}
+
+void WindowInput::AddEdge(const PointerState& pointer) {
+    if (&Primary() != &pointer) return;
+    if (edgeCount == MAX_EDGES) --edgeCount;
+    edges[edgeCount++] = {pointer.position, pointer.down};
 }
 
 void WindowInput::MouseMove(const Vector2& p) {
@@ -32,7 +45,9 @@ void WindowInput::MouseButton(bool down) {
     mouse.active = true;
     if (down && !mouse.down) mouse.pressed = true;
     if (!down && mouse.down) mouse.released = true;
+    bool changed = down != mouse.down;
     mouse.down = down;
+    if (changed) AddEdge(mouse);
 }
 
 void WindowInput::Touch(int fingerId, bool down, const Vector2& p) {
@@ -51,7 +66,9 @@ void WindowInput::Touch(int fingerId, bool down, const Vector2& p) {
     slot->position = p;
     if (down && !slot->down) slot->pressed = true;
     if (!down && slot->down) slot->released = true;
+    bool changed = down != slot->down;
     slot->down = down;
+    if (changed) AddEdge(*slot);
 }
 
 void WindowInput::TouchMove(int fingerId, const Vector2& p) {

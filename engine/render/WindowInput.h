@@ -1,7 +1,7 @@
 // The raw input of the current frame as the window saw it: the mouse, every touch and the keyboard
-// by scancode. The window runner hands the primary pointer (the first touch, else the mouse) and
-// the keys on to the engine's InputState (engine/platform), which is what the game reads; nothing
-// here interprets gestures.
+// by scancode. The window runner hands the primary pointer (the first touch, else the mouse), each
+// of its presses and lifts, and the keys on to the engine's InputState (engine/platform), which is
+// what the game reads; nothing here interprets gestures.
 //
 // Positions are screen pixels with the origin at the bottom-left (as Camera::ScreenPointToRay
 // takes them). "Pressed" and "released" hold for the one frame in which the change arrived.
@@ -52,13 +52,24 @@ struct KeyboardState {
     bool Released(Key k) const { return released.test(size_t(k)); }
 };
 
+// One press or lift of the primary pointer, in the order the events came.
+struct PointerEdge {
+    Vector2 position;
+    bool down = false;
+};
+
 struct WindowInput {
     static constexpr size_t MAX_TOUCHES = 10;
+    static constexpr size_t MAX_EDGES = 16;
 
     PointerState mouse;
     std::array<PointerState, MAX_TOUCHES> touches;
     KeyboardState keyboard;
     float scrollDelta = 0;
+    // The primary pointer's presses and lifts this frame, so a tap shorter than a frame, or a lift
+    // and a new press, reaches the game edge by edge. Past MAX_EDGES the last one is overwritten.
+    std::array<PointerEdge, MAX_EDGES> edges{};
+    size_t edgeCount = 0;
 
     // The program's input, shared by the window (writer) and the input module (reader).
     static WindowInput& Current();
@@ -72,6 +83,11 @@ struct WindowInput {
     void TouchMove(int fingerId, const Vector2& position);
     void KeyChange(int scancode, bool down);
     int ActiveTouchCount() const;
+    // The pointer the game reads: the first active touch, else the mouse.
+    const PointerState& Primary() const;
+
+private:
+    void AddEdge(const PointerState& pointer);
 };
 
 } // namespace engine

@@ -14,14 +14,12 @@ void WindowedRunner::Step(float frameTime) {
     WindowInput& input = WindowInput::Current();
     input.BeginFrame();
     WindowEvents events = _window.PumpEvents(input);
-    // The game reads one primary pointer: the first finger down where there is touch, else the mouse.
-    const PointerState* primary = &input.mouse;
-    for (const PointerState& touch : input.touches)
-        if (touch.active) {
-            primary = &touch;
-            break;
-        }
-    if (primary->active || primary->released) InputState::SetPointer(primary->position, primary->down);
+    // The game reads one primary pointer: the first finger down where there is touch, else the
+    // mouse. Every press and lift goes in, in order, then where the pointer ended up.
+    for (size_t i = 0; i < input.edgeCount; ++i)
+        InputState::SetPointer(input.edges[i].position, input.edges[i].down);
+    const PointerState& primary = input.Primary();
+    if (primary.active || primary.released) InputState::SetPointer(primary.position, primary.down);
     if (events.quit) Application::Quit();
     if (events.focusChanged) _engine.NotifyFocus(events.focused);
     if (events.minimizedChanged && events.minimized != _minimized) {

@@ -58,8 +58,7 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     auto& live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    for (Graphic* g : _graphics)
-        g->_canvas = nullptr;
+    ++_layouts; // what this canvas gathered is no longer its own
     _graphics.clear();
 }
 
@@ -86,6 +85,12 @@ void Canvas::SetWorldCamera(Camera* camera) {
 }
 
 bool Canvas::ScreenToCanvasPoint(const Vector2& screenPoint, Vector2& canvasPoint) const {
+    if (!std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y)) return false;
+    // A canvas scaled to nothing (or edge-on) has no points to land on.
+    const Matrix4x4& m = transform().LocalToWorldMatrix();
+    Vector3 across(m(0, 0), m(1, 0), m(2, 0)), up(m(0, 1), m(1, 1), m(2, 1));
+    float area = Vector3::Cross(across, up).Magnitude();
+    if (!(area > 1e-12f) || !std::isfinite(area)) return false;
     Vector3 world(screenPoint.x, screenPoint.y, 0.0f);
     if (_renderMode == RenderMode::WorldSpace) {
         Camera* camera = WorldCamera();
@@ -110,6 +115,7 @@ void Canvas::UpdateLayout() {
         Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
         CanvasScaler* scaler = GetComponent<CanvasScaler>();
         _scaleFactor = scaler && scaler->IsActiveAndEnabled() ? scaler->ScaleFactorFor(screen) : 1.0f;
+        if (!(_scaleFactor > 0.0f) || !std::isfinite(_scaleFactor)) _scaleFactor = 1.0f;
         root->ApplyRootLayout(screen * (1.0f / _scaleFactor));
         // The overlay's world space is the screen in pixels, origin bottom-left.
         Transform& t = transform();
@@ -123,6 +129,7 @@ void Canvas::UpdateLayout() {
         root->ApplyRootLayout(root->_sizeDelta);
     }
     _graphics.clear();
+    ++_layouts;
     Walk(*root, Matrix4x4::Identity(), WalkState{1.0f, true, true, false, {}});
 }
 
@@ -142,6 +149,7 @@ void Canvas::Walk(RectTransform& rect, const Matrix4x4& toCanvas, WalkState stat
 
     if (Graphic* graphic = rect._graphic) {
         graphic->_canvas = this;
+        graphic->_canvasLayout = _layouts;
         graphic->_clipped = state.clipped;
         graphic->_clipRect = state.clip;
         _graphics.push_back(graphic);
@@ -169,8 +177,24 @@ void Canvas::Walk(RectTransform& rect, const Matrix4x4& toCanvas, WalkState stat
     }
 }
 
+const Graphic* Canvas::Drawn(const Ref<Graphic>& entry) const {
+    const Graphic* g = entry.Get();
+    return g && g->IsActiveAndEnabled() && g->OwningCanvas() == this ? g : nullptr;
+}
+
+Graphic* Canvas::RaycastTarget(const Vector2& canvasPoint) const {
+    for (size_t j = _graphics.size(); j-- > 0;) {
+        const Graphic* g = Drawn(_graphics[j]);
+        if (g && g->RaycastTarget() && g->Rect().GroupBlocksRaycasts() && g->HitTest(canvasPoint))
+            return _graphics[j].Get();
+    }
+    return nullptr;
+}
+
 void Canvas::BuildMesh(UiMesh& mesh) const {
-    for (const Graphic* g : _graphics) {
+    for (const Ref<Graphic>& entry : _graphics) {
+        const Graphic* g = Drawn(entry);
+        if (!g) continue;
         auto first = static_cast<uint32_t>(mesh.indices.size());
         g->WriteGeometry(mesh);
         auto count = static_cast<uint32_t>(mesh.indices.size()) - first;
@@ -188,10 +212,6 @@ void Canvas::BuildMesh(UiMesh& mesh) const {
     }
 }
 
-void Canvas::Forget(const Graphic* graphic) {
-    _graphics.erase(std::remove(_graphics.begin(), _graphics.end(), graphic), _graphics.end());
-}
-
 const std::vector<Canvas*>& Canvas::RootsInDrawOrder() {
     static std::vector<Canvas*> sorted;
     sorted.clear();
@@ -204,14 +224,19 @@ const std::vector<Canvas*>& Canvas::RootsInDrawOrder() {
         if (a->_sortingOrder != b->_sortingOrder) return a->_sortingOrder < b->_sortingOrder;
         return a->_enableOrder < b->_enableOrder;
     };
-    // Insertion sort: a handful of canvases, and no scratch buffer to allocate.
-    for (size_t i = 1; i < sorted.size(); ++i)
-        for (size_t j = i; j > 0 && before(sorted[j], sorted[j - 1]); --j)
-            std::swap(sorted[j], sorted[j - 1]);
+    // The enable order is unique, so the order is total and the same on every run; std::sort
+    // sorts in place.
+    std::sort(sorted.begin(), sorted.end(), before);
     return sorted;
 }
 
 void Canvas::UpdateAllLayouts() {
+    // A canvas nested since its last layout as a root gives its graphics up to its new root.
+    for (Canvas* c : Live())
+        if (!c->_graphics.empty() && !c->IsRootCanvas()) {
+            c->_graphics.clear();
+            ++c->_layouts;
+        }
     for (Canvas* c : RootsInDrawOrder())
         c->UpdateLayout();
 }

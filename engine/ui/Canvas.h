@@ -49,8 +49,9 @@ public:
     void UpdateLayout();
     // Appends the geometry of every graphic, in draw order and canvas space, as of the last layout.
     void BuildMesh(UiMesh& mesh) const;
-    // This canvas' graphics in draw order, as of the last layout.
-    const std::vector<Graphic*>& Graphics() const { return _graphics; }
+    // This canvas' graphics in draw order, as of the last layout; an entry reads as null once its
+    // graphic is destroyed.
+    const std::vector<Ref<Graphic>>& Graphics() const { return _graphics; }
     // Canvas space (the root's local space) to world space; for an overlay, world is screen pixels.
     const Matrix4x4& CanvasToWorld() const;
     // Where a screen point meets this canvas' plane, in canvas space. False when it cannot (a
@@ -60,6 +61,8 @@ public:
     // Every live root canvas, first drawn first: world-space before overlay, then by sort order,
     // then in the order they were enabled.
     static const std::vector<Canvas*>& RootsInDrawOrder();
+    // The topmost raycast target of this canvas' last layout under a canvas-space point, or null.
+    Graphic* RaycastTarget(const Vector2& canvasPoint) const;
     // Lays out every live root canvas.
     static void UpdateAllLayouts();
 
@@ -76,7 +79,8 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void Walk(RectTransform& rect, const Matrix4x4& toCanvas, WalkState state);
-    void Forget(const Graphic* graphic);
+    // A graphic of the last layout that is still live, enabled and still this canvas' own.
+    const Graphic* Drawn(const Ref<Graphic>& entry) const;
 
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     int _sortingOrder = 0;
@@ -84,7 +88,8 @@ private:
 
     float _scaleFactor = 1.0f;
     uint64_t _enableOrder = 0;
-    std::vector<Graphic*> _graphics;
+    uint64_t _layouts = 0; // moves on at every layout and when disabled
+    std::vector<Ref<Graphic>> _graphics;
 };
 
 } // namespace engine::ui

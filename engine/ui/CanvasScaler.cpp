@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 
 #include <algorithm>
@@ -7,7 +8,31 @@
 
 namespace engine::ui {
 
+namespace {
+bool Refused(bool finite, const CanvasScaler* scaler) {
+    if (!finite) Log::Error("CanvasScaler settings must be finite numbers.", scaler);
+    return !finite;
+}
+} // namespace
+
+void CanvasScaler::SetConstantScaleFactor(float f) {
+    if (!Refused(std::isfinite(f), this)) _scaleFactor = f;
+}
+
+void CanvasScaler::SetReferenceResolution(const Vector2& r) {
+    if (!Refused(std::isfinite(r.x) && std::isfinite(r.y), this)) _referenceResolution = r;
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float m) {
+    if (!Refused(std::isfinite(m), this)) _matchWidthOrHeight = m;
+}
+
 float CanvasScaler::ScaleFactorFor(const Vector2& screenSize) const {
+    float factor = Compute(screenSize);
+    return factor > 0.0f && std::isfinite(factor) ? factor : 1.0f;
+}
+
+float CanvasScaler::Compute(const Vector2& screenSize) const {
     if (_uiScaleMode == ScaleMode::ConstantPixelSize) return _scaleFactor > 0.0f ? _scaleFactor : 1.0f;
     if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
         screenSize.y <= 0.0f)

@@ -20,20 +20,24 @@ public:
     ScaleMode UiScaleMode() const { return _uiScaleMode; }
     void SetUiScaleMode(ScaleMode mode) { _uiScaleMode = mode; }
     float ConstantScaleFactor() const { return _scaleFactor; }
-    void SetConstantScaleFactor(float f) { _scaleFactor = f; }
+    // The setters refuse values that are not finite numbers (logged, nothing changes).
+    void SetConstantScaleFactor(float f);
     Vector2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(const Vector2& r) { _referenceResolution = r; }
+    void SetReferenceResolution(const Vector2& r);
     ScreenMatchMode MatchMode() const { return _screenMatchMode; }
     void SetMatchMode(ScreenMatchMode mode) { _screenMatchMode = mode; }
     // 0 matches the width, 1 the height; between them the factors blend logarithmically, so 0.5
     // treats a screen twice as wide and half as tall as the reference like the reference.
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
-    void SetMatchWidthOrHeight(float m) { _matchWidthOrHeight = m; }
+    void SetMatchWidthOrHeight(float m);
 
-    // Screen pixels per canvas unit on a screen of this size.
+    // Screen pixels per canvas unit on a screen of this size; 1 where the settings give no
+    // positive finite factor.
     float ScaleFactorFor(const Vector2& screenSize) const;
 
 private:
+    float Compute(const Vector2& screenSize) const;
+
     ScaleMode _uiScaleMode = ScaleMode::ConstantPixelSize;
     float _scaleFactor = 1.0f;
     Vector2 _referenceResolution{800.0f, 600.0f};

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::ui {
 
@@ -33,10 +34,16 @@ template <typename H> GameObject* HandlerOf(GameObject* go) {
 }
 
 // Every live handler of H on the object; a handler that throws is logged and the rest still run.
+// A handler may destroy the object or the event system that owns `e` (even at once): the walk
+// re-reads both after every call.
 template <typename H>
-void Send(GameObject* go, PointerEventData& e, void (H::*fn)(PointerEventData&), const char* name) {
-    if (!go) return;
-    for (size_t i = 0; i < go->Components().size(); ++i) {
+void Send(const Ref<EventSystem>& owner, GameObject* target, PointerEventData& e,
+          void (H::*fn)(PointerEventData&), const char* name) {
+    Ref<GameObject> ref(target);
+    for (size_t i = 0;; ++i) {
+        GameObject* go = ref.Get();
+        if (!owner) return;
+        if (!go || i >= go->Components().size()) return;
         Component* c = go->Components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
         if (H* h = dynamic_cast<H*>(c)) Engine::Current().Call(*c, name, [&] { (h->*fn)(e); });
@@ -79,19 +86,24 @@ Graphic* EventSystem::Raycast(const Vector2& screenPoint) {
     for (size_t i = roots.size(); i-- > 0;) {
         Vector2 point;
         if (!roots[i]->ScreenToCanvasPoint(screenPoint, point)) continue;
-        const auto& graphics = roots[i]->Graphics();
-        for (size_t j = graphics.size(); j-- > 0;) {
-            Graphic* g = graphics[j];
-            if (g->RaycastTarget() && g->Rect().GroupBlocksRaycasts() && g->HitTest(point)) return g;
-        }
+        if (Graphic* g = roots[i]->RaycastTarget(point)) return g;
     }
     return nullptr;
+}
+
+bool EventSystem::StillHere(const Ref<EventSystem>& self) {
+    const EventSystem* system = self.Get();
+    return system && system->_hasPosition; // disabling forgets the position
 }
 
 void EventSystem::Process() {
     if (Current() != this) return;
     Canvas::UpdateAllLayouts();
+    // A position that is not a number (a broken device or script) would pass every drag threshold
+    // and spread into what is dragged: the pointer stays where it was.
     Vector2 position = InputState::PointerPosition();
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
+        position = _hasPosition ? _pointer.position : Vector2();
     _pointer.delta = _hasPosition ? position - _pointer.position : Vector2();
     _pointer.position = position;
     _hasPosition = true;
@@ -99,10 +111,27 @@ void EventSystem::Process() {
     _pointer.hitGraphic = hit;
     GameObject* target = hit ? &hit->gameObject() : nullptr;
 
+    // Handlers may disable or destroy this event system: each step checks it is still here.
+    Ref<EventSystem> self(this);
+    auto here = [&] { return StillHere(self); };
+    const bool down = InputState::PointerDown(), up = InputState::PointerUp(),
+               held = InputState::PointerHeld();
     ProcessMove(target);
-    if (InputState::PointerDown()) ProcessPress();
-    ProcessDrag();
-    if (InputState::PointerUp()) ProcessRelease();
+    if (!here()) return;
+    if (up && down && _pressed) {
+        // Lifted and pressed again within one frame: the first press ends (up, click, end of
+        // drag) before the second begins.
+        ProcessRelease();
+        if (here()) ProcessPress();
+        if (here()) ProcessDrag();
+        if (here() && !held) ProcessRelease();
+        return;
+    }
+    if (down) ProcessPress();
+    if (here()) ProcessDrag();
+    if (here() && up) ProcessRelease();
+    // A tap and a new press within one frame: the new press is held.
+    if (here() && up && down && held) ProcessPress();
 }
 
 void EventSystem::ProcessPress() {
@@ -112,14 +141,17 @@ void EventSystem::ProcessPress() {
     e.dragging = false;
     e.useDragThreshold = true;
     e.pressPosition = e.position;
-    GameObject* current = e.pointerEnter.Get();
-    GameObject* pressed = HandlerOf<IPointerDownHandler>(current);
-    Send<IPointerDownHandler>(pressed, e, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
-    if (!pressed) pressed = HandlerOf<IPointerClickHandler>(current);
+    Ref<EventSystem> self(this);
+    const Ref<GameObject> current = e.pointerEnter;
+    Ref<GameObject> pressed = HandlerOf<IPointerDownHandler>(current.Get());
+    const bool hasDownHandler = !pressed.Empty();
+    Send<IPointerDownHandler>(self, pressed.Get(), e, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
+    if (!StillHere(self)) return;
+    if (!hasDownHandler) pressed = HandlerOf<IPointerClickHandler>(current.Get());
     e.pointerPress = pressed;
     e.rawPointerPress = current;
-    e.pointerDrag = HandlerOf<IDragHandler>(current);
-    Send<IInitializePotentialDragHandler>(e.pointerDrag.Get(), e,
+    e.pointerDrag = HandlerOf<IDragHandler>(current.Get());
+    Send<IInitializePotentialDragHandler>(self, e.pointerDrag.Get(), e,
                                           &IInitializePotentialDragHandler::OnInitializePotentialDrag,
                                           "OnInitializePotentialDrag");
 }
@@ -127,6 +159,8 @@ void EventSystem::ProcessPress() {
 void EventSystem::ProcessMove(GameObject* target) {
     PointerEventData& e = _pointer;
     if (target == e.pointerEnter.Get() && (target || _hovered.empty())) return;
+    const Ref<GameObject> targetRef(target);
+    Ref<EventSystem> self(this);
     // The chain from the new target up to its root; objects that stay in it get no events.
     _nextHovered.clear();
     for (GameObject* go = target; go; go = go->Parent())
@@ -134,49 +168,67 @@ void EventSystem::ProcessMove(GameObject* target) {
     auto contains = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& go) {
         return std::find(list.begin(), list.end(), go) != list.end();
     };
-    for (const Ref<GameObject>& old : _hovered)
+    // By index and re-checked: handlers may destroy hovered objects or this event system.
+    for (size_t i = 0; StillHere(self) && i < _hovered.size(); ++i) {
+        Ref<GameObject> old = _hovered[i];
         if (!old.Empty() && !contains(_nextHovered, old))
-            Send<IPointerExitHandler>(old.Get(), e, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
-    e.pointerEnter = target;
-    for (size_t i = _nextHovered.size(); i-- > 0;)
-        if (!_nextHovered[i].Empty() && !contains(_hovered, _nextHovered[i]))
-            Send<IPointerEnterHandler>(_nextHovered[i].Get(), e, &IPointerEnterHandler::OnPointerEnter,
+            Send<IPointerExitHandler>(self, old.Get(), e, &IPointerExitHandler::OnPointerExit,
+                                      "OnPointerExit");
+    }
+    if (!StillHere(self)) return;
+    e.pointerEnter = targetRef;
+    for (size_t i = _nextHovered.size(); StillHere(self) && i-- > 0;) {
+        Ref<GameObject> next = _nextHovered[i];
+        if (!next.Empty() && !contains(_hovered, next))
+            Send<IPointerEnterHandler>(self, next.Get(), e, &IPointerEnterHandler::OnPointerEnter,
                                        "OnPointerEnter");
-    std::swap(_hovered, _nextHovered);
+    }
+    if (StillHere(self)) std::swap(_hovered, _nextHovered);
 }
 
 void EventSystem::ProcessDrag() {
     PointerEventData& e = _pointer;
-    GameObject* drag = e.pointerDrag.Get();
+    Ref<EventSystem> self(this);
+    const Ref<GameObject> drag = e.pointerDrag;
     if (!_pressed || !drag) return;
     if (!e.dragging) {
         float threshold = static_cast<float>(_pixelDragThreshold);
         if (e.useDragThreshold && (e.position - e.pressPosition).SqrMagnitude() < threshold * threshold)
             return;
-        Send<IBeginDragHandler>(drag, e, &IBeginDragHandler::OnBeginDrag, "OnBeginDrag");
+        Send<IBeginDragHandler>(self, drag.Get(), e, &IBeginDragHandler::OnBeginDrag, "OnBeginDrag");
+        if (!StillHere(self)) return;
         e.dragging = true;
     }
     // Once another object drags, the pressed one is released without a click.
-    if (GameObject* press = e.pointerPress.Get(); press && press != drag) {
-        Send<IPointerUpHandler>(press, e, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+    if (GameObject* press = e.pointerPress.Get(); press && press != drag.Get()) {
+        Send<IPointerUpHandler>(self, press, e, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+        if (!StillHere(self)) return;
         e.eligibleForClick = false;
         e.pointerPress.Reset();
         e.rawPointerPress.Reset();
     }
-    if (e.delta.x != 0.0f || e.delta.y != 0.0f) Send<IDragHandler>(drag, e, &IDragHandler::OnDrag, "OnDrag");
+    if (e.delta.x != 0.0f || e.delta.y != 0.0f)
+        Send<IDragHandler>(self, drag.Get(), e, &IDragHandler::OnDrag, "OnDrag");
 }
 
 void EventSystem::ProcessRelease() {
     PointerEventData& e = _pointer;
+    Ref<EventSystem> self(this);
     _pressed = false;
-    GameObject* press = e.pointerPress.Get();
-    Send<IPointerUpHandler>(press, e, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+    const Ref<GameObject> press = e.pointerPress;
+    Send<IPointerUpHandler>(self, press.Get(), e, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+    if (!StillHere(self)) return;
     GameObject* clickHandler = HandlerOf<IPointerClickHandler>(e.pointerEnter.Get());
-    if (press && press == clickHandler && e.eligibleForClick) {
+    if (press && press.Get() == clickHandler && e.eligibleForClick) {
         ++e.clickCount;
-        Send<IPointerClickHandler>(press, e, &IPointerClickHandler::OnPointerClick, "OnPointerClick");
+        Send<IPointerClickHandler>(self, press.Get(), e, &IPointerClickHandler::OnPointerClick,
+                                   "OnPointerClick");
+        if (!StillHere(self)) return;
     }
-    if (e.dragging) Send<IEndDragHandler>(e.pointerDrag.Get(), e, &IEndDragHandler::OnEndDrag, "OnEndDrag");
+    if (e.dragging) {
+        Send<IEndDragHandler>(self, e.pointerDrag.Get(), e, &IEndDragHandler::OnEndDrag, "OnEndDrag");
+        if (!StillHere(self)) return;
+    }
     e.eligibleForClick = false;
     e.dragging = false;
     e.pointerPress.Reset();

@@ -47,6 +47,8 @@ private:
     void ProcessMove(GameObject* target);
     void ProcessDrag();
     void ProcessRelease();
+    // Whether a handler left this event system alive and enabled.
+    static bool StillHere(const Ref<EventSystem>& self);
 
     int _pixelDragThreshold = 10;
     PointerEventData _pointer;

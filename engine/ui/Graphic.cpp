@@ -22,15 +22,20 @@ void Graphic::OnEnable() {
 void Graphic::OnDisable() {
     if (RectTransform* rect = GetComponent<RectTransform>(); rect && rect->_graphic == this)
         rect->_graphic = nullptr;
-    if (_canvas) _canvas->Forget(this);
+    // The canvas' list skips disabled graphics until its next layout drops them.
     _canvas = nullptr;
+}
+
+Canvas* Graphic::OwningCanvas() const {
+    Canvas* canvas = _canvas.Get();
+    return canvas && canvas->_layouts == _canvasLayout ? canvas : nullptr;
 }
 
 bool Graphic::HitTest(const Vector2& canvasPoint) const {
     if (_clipped && !_clipRect.Contains(canvasPoint)) return false;
     const RectTransform& rect = Rect();
-    Vector3 local = rect.LocalToCanvas().Inverse().MultiplyPoint3x4({canvasPoint.x, canvasPoint.y, 0.0f});
-    return rect.GetRect().Contains({local.x, local.y});
+    Vector2 local;
+    return rect.CanvasToLocalPoint(canvasPoint, local) && rect.GetRect().Contains(local);
 }
 
 void Graphic::WriteGeometry(UiMesh& mesh) const {

@@ -9,6 +9,8 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
+#include <cstdint>
+
 namespace engine {
 class Texture2D;
 }
@@ -32,8 +34,9 @@ public:
     void SetTint(const Color& c) { _tint = c; }
 
     RectTransform& Rect() const;
-    // The canvas that gathered this graphic at the last layout, or null.
-    Canvas* OwningCanvas() const { return _canvas; }
+    // The canvas that gathered this graphic at its last layout, or null (never gathered, or that
+    // canvas has since been laid out without it, disabled or destroyed).
+    Canvas* OwningCanvas() const;
     // Draw position within the canvas, as of the last layout.
     bool IsClipped() const { return _clipped; }
     engine::Rect ClipRect() const { return _clipRect; }
@@ -57,7 +60,8 @@ private:
     Color _color = Color::White();
     bool _raycastTarget = true;
     Color _tint = Color::White();
-    Canvas* _canvas = nullptr;
+    Ref<Canvas> _canvas;
+    uint64_t _canvasLayout = 0; // the canvas' layout count when it gathered this graphic
     bool _clipped = false;
     engine::Rect _clipRect;
 };

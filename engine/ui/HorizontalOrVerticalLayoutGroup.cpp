@@ -22,27 +22,23 @@ void HorizontalOrVerticalLayoutGroup::ArrangeChildren() {
     float used = _spacing * static_cast<float>(n - 1);
     ForEachChild([&](RectTransform& child, int) { used += slotOf(child.Size()[main]); });
     const float padStart[2] = {static_cast<float>(_padding.left), static_cast<float>(_padding.top)};
-    float cursor = padStart[main] + (inner[main] - used) * align[main];
+    const float start = padStart[main] + (inner[main] - used) * align[main];
 
-    auto place = [&](RectTransform& child) {
+    // One pass in child order; reversed, a child starts where the slots of the children after it
+    // end, so the reversed column costs the same as the plain one.
+    float before = 0; // slots and spacing of the children before this one
+    ForEachChild([&](RectTransform& child, int) {
         Vector2 size = child.Size();
         float slot = slotOf(size[main]);
         if (control[main]) size[main] = slot;
         if (control[cross] && expand[cross]) size[cross] = inner[cross];
+        float at = _reverseArrangement ? start + used - before - slot : start + before;
         Vector2 position;
-        position[main] = cursor + (slot - size[main]) * align[main];
+        position[main] = at + (slot - size[main]) * align[main];
         position[cross] = padStart[cross] + (inner[cross] - size[cross]) * align[cross];
         Place(child, position, size);
-        cursor += slot + _spacing;
-    };
-    if (!_reverseArrangement) {
-        ForEachChild([&](RectTransform& child, int) { place(child); });
-    } else {
-        for (int k = n - 1; k >= 0; --k)
-            ForEachChild([&](RectTransform& child, int i) {
-                if (i == k) place(child);
-            });
-    }
+        before += slot + _spacing;
+    });
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiMesh.h"
@@ -21,6 +22,10 @@ void Image::SetSprite(Sprite* s) {
 }
 
 void Image::SetFillAmount(float amount) {
+    if (std::isnan(amount)) {
+        Log::Error("An image's fill amount must be a number.", this);
+        return;
+    }
     _fillAmount = Mathf::Clamp01(amount);
 }
 

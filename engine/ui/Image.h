@@ -23,7 +23,7 @@ public:
     void SetType(ImageType t) { _type = t; }
     FillMethod GetFillMethod() const { return _fillMethod; }
     void SetFillMethod(FillMethod m) { _fillMethod = m; }
-    // 0..1: the share shown by a filled image.
+    // 0..1: the share shown by a filled image (clamped; not a number is logged and ignored).
     float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);
     // Horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left.

@@ -39,7 +39,8 @@ public:
     // The size minus the size of the anchors' span in the parent.
     Vector2 SizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(const Vector2& v);
-    // Sets the size along one axis, keeping the anchors.
+    // Sets the size along one axis, keeping the anchors. Every setter here refuses a value that is
+    // not a finite number (logged, nothing changes).
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
     // Scale and rotation live on the Transform; these are the UI's names for them.
@@ -55,6 +56,9 @@ public:
     void GetWorldCorners(Vector3 out[4]) const;
     // Local space to the space of the root canvas, as of the last layout.
     const Matrix4x4& LocalToCanvas() const { return _toCanvas; }
+    // Where a canvas-space point lies in this element's plane, in local space, as of the last
+    // layout. False when the element is scaled to nothing or turned edge-on: then it covers no point.
+    bool CanvasToLocalPoint(const Vector2& canvasPoint, Vector2& localPoint) const;
     // The nearest RectTransform above, or null.
     RectTransform* ParentRect() const;
     // Recomputes the rectangle and the Transform's local position from the parent's rectangle.
@@ -79,6 +83,8 @@ private:
     // A root: its rectangle is `size` around the pivot, whatever the anchors say.
     void ApplyRootLayout(const Vector2& size);
     void OnAfterDeserialize() override;
+    // Logs and answers true when a value is not finite.
+    bool Refuse(bool finite, const char* what) const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

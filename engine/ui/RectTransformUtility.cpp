@@ -12,9 +12,7 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
     Canvas* canvas = rect.OwningCanvas();
     Vector2 canvasPoint;
     if (!canvas || !canvas->ScreenToCanvasPoint(screenPoint, canvasPoint)) return false;
-    Vector3 local = rect.LocalToCanvas().Inverse().MultiplyPoint3x4({canvasPoint.x, canvasPoint.y, 0.0f});
-    localPoint = {local.x, local.y};
-    return true;
+    return rect.CanvasToLocalPoint(canvasPoint, localPoint);
 }
 
 bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect,

@@ -1,10 +1,13 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+
+#include <cmath>
 
 namespace engine::ui {
 
@@ -19,16 +22,28 @@ int AxisOf(SliderDirection d) {
 
 void Slider::Awake() {
     Selectable::Awake();
+    // Numbers past float range arrive from content as infinities.
+    if (!std::isfinite(_minValue)) _minValue = 0.0f;
+    if (!std::isfinite(_maxValue)) _maxValue = 1.0f;
+    if (!std::isfinite(_value)) _value = _minValue;
     _value = ClampValue(_value);
     UpdateVisuals();
 }
 
+bool Slider::Refused(float v) const {
+    if (std::isfinite(v)) return false;
+    Log::Error("Slider values must be finite numbers.", this);
+    return true;
+}
+
 void Slider::SetMinValue(float v) {
+    if (Refused(v)) return;
     _minValue = v;
     Set(_value, true);
 }
 
 void Slider::SetMaxValue(float v) {
+    if (Refused(v)) return;
     _maxValue = v;
     Set(_value, true);
 }
@@ -52,6 +67,7 @@ float Slider::NormalizedValue() const {
 }
 
 void Slider::SetNormalizedValue(float n) {
+    if (Refused(n)) return;
     SetValue(Mathf::Lerp(_minValue, _maxValue, n));
 }
 
@@ -77,11 +93,18 @@ float Slider::ClampValue(float v) const {
 }
 
 void Slider::Set(float v, bool notify) {
+    if (Refused(v)) return;
     float next = ClampValue(v);
     bool changed = next != _value;
     _value = next;
     UpdateVisuals();
-    if (changed && notify) _onValueChanged.Invoke(_value);
+    // Two sliders that echo each other's changes (or a listener that sets this one) would call
+    // back and forth: a change made while this slider notifies is kept but not announced again.
+    if (!changed || !notify || _notifying) return;
+    _notifying = true;
+    Ref<Slider> self(this);
+    _onValueChanged.Invoke(_value);
+    if (self) _notifying = false;
 }
 
 void Slider::UpdateVisuals() {

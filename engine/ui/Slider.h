@@ -23,7 +23,9 @@ public:
     bool WholeNumbers() const { return _wholeNumbers; }
     void SetWholeNumbers(bool on);
     float Value() const { return _value; }
-    // Clamped (and rounded for whole numbers); raises onValueChanged when it changes.
+    // Clamped (and rounded for whole numbers); raises onValueChanged when it changes, except for a
+    // change made by one of its own listeners. Values that are not finite are logged and ignored
+    // (so for the bounds).
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
     // 0 at the minimum, 1 at the maximum.
@@ -44,6 +46,7 @@ public:
 private:
     void Awake() override;
     void Set(float v, bool notify);
+    bool Refused(float v) const;
     float ClampValue(float v) const;
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& e);
@@ -56,6 +59,7 @@ private:
     bool _wholeNumbers = false;
     float _value = 0.0f;
     PersistentEvent<float> _onValueChanged;
+    bool _notifying = false;
 };
 
 } // namespace engine::ui

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,9 @@ public:
         return InRange(array, x) && InRange(array[x], y) && InRange(array[x][y], z);
     }
 
-    // A uniform element; the collection must not be empty.
+    // A uniform element; std::out_of_range for an empty collection.
     template <typename C> static auto& GetRandom(C& list, engine::Random* generator = nullptr) {
+        if (std::size(list) == 0) throw std::out_of_range("GetRandom of an empty collection");
         engine::Random& g = generator ? *generator : Generator();
         return list[static_cast<size_t>(g.Next(0, static_cast<int>(list.size())))];
     }

@@ -45,6 +45,8 @@ bool IntegerExt::InRange(int i, int min, int max) {
 }
 
 int IntegerExt::MapAsIndex(int i, int step, int length) {
+    // A zero step or length has no index to map to but the first.
+    if (step == 0 || length == 0) return 0;
     float ratio = static_cast<float>(i) / static_cast<float>(step);
     return static_cast<int>(std::floor(std::fmod(ratio, static_cast<float>(length))));
 }

@@ -65,6 +65,8 @@ public:
     T& Get(engine::Transform* parent = nullptr) {
         for (;;) {
             if (_pool.empty()) {
+                // Copies destroyed with their scene are gone: they neither count nor come back.
+                if (static_cast<int>(_outOfPoolItems.size()) >= _maxSize) DropDead(_outOfPoolItems);
                 if (static_cast<int>(_outOfPoolItems.size()) < _maxSize || _outOfPoolItems.empty()) {
                     T& spawned = SpawnItem();
                     Tell(spawned);
@@ -180,6 +182,12 @@ private:
                 return true;
             }
         return false;
+    }
+    static void DropDead(std::vector<engine::Ref<T>>& list) {
+        std::erase_if(list, [](const engine::Ref<T>& r) {
+            const T* item = r.Get();
+            return item == nullptr || item->IsDestroying() || item->gameObject().IsDestroying();
+        });
     }
     template <typename F> static void ForEachLive(const std::vector<engine::Ref<T>>& list, F&& f) {
         for (const auto& r : list)

@@ -1,5 +1,7 @@
 #include "foundation/statemachine/StateMachineBase.h"
 
+#include <algorithm>
+
 namespace quorvel::Runtime {
 
 StateMachineBase::StateMachineBase(engine::GameObject& owner) {
@@ -10,6 +12,12 @@ StateMachineBase::StateMachineBase(engine::GameObject& owner) {
 
 StateMachineBase::~StateMachineBase() {
     Unsubscribe();
+    if (StateMachineEngine* engine = m_engine.Get()) {
+        for (const std::shared_ptr<StateBase>& state : _registered) {
+            engine->RemoveTransitions(state->Transitions());
+            engine->RemoveData(state, state);
+        }
+    }
 }
 
 void StateMachineBase::Subscribe(StateMachineEngine& engine) {
@@ -57,9 +65,12 @@ void StateMachineBase::Register(const std::shared_ptr<StateBase>& state, DataMod
     if (mode == DataMode::Add) {
         engine->AddTransitions(state->Transitions());
         engine->AddData(_fixedUpdateEnabled ? state : nullptr, _updateEnabled ? state : nullptr);
+        if (std::find(_registered.begin(), _registered.end(), state) == _registered.end())
+            _registered.push_back(state);
     } else {
         engine->RemoveTransitions(state->Transitions());
         engine->RemoveData(state, state);
+        std::erase(_registered, state);
     }
 }
 
@@ -76,6 +87,8 @@ void StateMachineBase::Merge(StateMachineBase& a, StateMachineBase& b) {
     }
     b.m_engine = a.m_engine;
     shared->ClearData();
+    a._registered.clear();
+    b._registered.clear();
     b.Subscribe(*shared);
     a.Register(a.MainStateBase(), DataMode::Add);
     b.Register(b.MainStateBase(), DataMode::Add);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace quorvel::Runtime {
 
@@ -52,6 +53,9 @@ private:
     bool _fixedUpdateEnabled = false;
     engine::Ref<StateMachineEngine> m_engine;
     uint64_t _transitionToken = 0;
+    // The states this machine put into its engine: their callbacks capture their owners, so they
+    // leave with the machine even when the engine component lives on.
+    std::vector<std::shared_ptr<StateBase>> _registered;
 };
 
 } // namespace quorvel::Runtime

@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace quorvel::Runtime {
@@ -40,9 +43,14 @@ public:
     }
 
     const Vector3Int& Size() const { return m_size; }
-    // No bounds check beyond the lists' own.
-    T& operator()(int x, int y, int z) { return m_x[x].m_y[y].m_z[z]; }
-    const T& operator()(int x, int y, int z) const { return m_x[x].m_y[y].m_z[z]; }
+    // std::out_of_range outside the size, and where authored lists hold fewer cells than the size.
+    T& operator()(int x, int y, int z) { return const_cast<T&>(std::as_const(*this)(x, y, z)); }
+    const T& operator()(int x, int y, int z) const {
+        if (!InRange(x, y, z)) throw std::out_of_range(Describe(x, y, z) + " is outside the grid");
+        if (!HasCell(x, y, z))
+            throw std::out_of_range(Describe(x, y, z) + ": the grid's lists are shorter than its size");
+        return m_x[static_cast<size_t>(x)].m_y[static_cast<size_t>(y)].m_z[static_cast<size_t>(z)];
+    }
 
     bool InRange(int x, int y, int z) const {
         return x >= 0 && y >= 0 && z >= 0 && x < m_size.x && y < m_size.y && z < m_size.z;
@@ -77,6 +85,16 @@ public:
     std::vector<X> m_x;
 
 private:
+    // Content sets the size and the lists apart; they may disagree.
+    bool HasCell(int x, int y, int z) const {
+        const auto ux = static_cast<size_t>(x), uy = static_cast<size_t>(y), uz = static_cast<size_t>(z);
+        return ux < m_x.size() && uy < m_x[ux].m_y.size() && uz < m_x[ux].m_y[uy].m_z.size();
+    }
+    std::string Describe(int x, int y, int z) const {
+        return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) +
+               ") of a " + std::to_string(m_size.x) + "x" + std::to_string(m_size.y) + "x" +
+               std::to_string(m_size.z) + " grid";
+    }
     // Handles and pointers can be empty; plain values always count.
     static bool IsSet(const T& cell) {
         if constexpr (std::is_pointer_v<T>)

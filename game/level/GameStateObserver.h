@@ -71,6 +71,7 @@ public:
 private:
     QUORVEL_REFLECTED
     void LateSetupModules();
+    bool PlayerDead() const;
 
     engine::Ref<quorvel::Runtime::EventObject<>> _onLevelCleared;
     engine::HapticPattern _onLevelWinHaptic = engine::HapticPattern::Success;
@@ -83,6 +84,7 @@ private:
     std::vector<engine::Ref<Characters::Hostage>> _hostages;
     // A level without a player is reported once per level, never cleared.
     bool _missingPlayerReported = false;
+    bool _modulesInitialised = false;
 };
 
 } // namespace Game::Scripts::Runtime::Level

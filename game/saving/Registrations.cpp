@@ -8,6 +8,7 @@
 #include "game/saving/RoomsSave.h"
 #include "game/saving/SerializationBinder.h"
 #include "game/saving/StatsSave.h"
+#include "saving/AdaptableRecord.h"
 #include "saving/SaveCore.h"
 
 namespace G = Game::Scripts::Runtime::Saving;
@@ -49,29 +50,24 @@ QUORVEL_TYPE_NAMED(G::SerializationBinder, "SerializationBinder") {
 
 namespace {
 
-using namespace engine::nrbf;
+using Sv::AdaptableRecord;
+using Sv::AdaptedValueAttribute;
 
-// The records are written under the game's library; a member an older file lacks keeps the
-// record's declared default.
-void RegisterGameRecords(TypeRegistry& r) {
+// The records are written under the game's library; a member an older file lacks takes the value
+// declared here.
+void RegisterGameRecords(engine::nrbf::TypeRegistry& r) {
     const std::string game = r.GameLibrary();
-    r.Register<G::ItemsSave::ItemSave>(
-        {game, "Game.Scripts.Runtime.Saving.ItemsSave+ItemSave"},
-        {{"opened", MemberType::Primitive(PrimitiveType::Boolean)}},
-        [](const G::ItemsSave::ItemSave& s, ClassWriter& w) { w.Set("opened", s.opened); },
-        [](const ClassReader& reader, G::ItemsSave::ItemSave& s) { reader.TryGet("opened", s.opened); });
-    r.Register<G::RoomsSave::OpenableContentSave>(
-        {game, "Game.Scripts.Runtime.Saving.RoomsSave+OpenableContentSave"},
-        {{"progress", MemberType::Primitive(PrimitiveType::Int32)}},
-        [](const G::RoomsSave::OpenableContentSave& s, ClassWriter& w) { w.Set("progress", s.progress); },
-        [](const ClassReader& reader, G::RoomsSave::OpenableContentSave& s) {
-            reader.TryGet("progress", s.progress);
-        });
-    r.Register<S::StatsSave::StatSave>(
-        {game, "Game.Scripts.Runtime.Characters.Stats.StatsSave+StatSave"},
-        {{"level", MemberType::Primitive(PrimitiveType::Int32)}},
-        [](const S::StatsSave::StatSave& s, ClassWriter& w) { w.Set("level", s.level); },
-        [](const ClassReader& reader, S::StatsSave::StatSave& s) { reader.TryGet("level", s.level); });
+    AdaptableRecord<G::ItemsSave::ItemSave>({game, "Game.Scripts.Runtime.Saving.ItemsSave+ItemSave"})
+        .Field<&G::ItemsSave::ItemSave::opened>("opened", AdaptedValueAttribute(false))
+        .Register(r);
+    AdaptableRecord<G::RoomsSave::OpenableContentSave>(
+        {game, "Game.Scripts.Runtime.Saving.RoomsSave+OpenableContentSave"})
+        .Field<&G::RoomsSave::OpenableContentSave::progress>("progress", AdaptedValueAttribute(0))
+        .Register(r);
+    AdaptableRecord<S::StatsSave::StatSave>(
+        {game, "Game.Scripts.Runtime.Characters.Stats.StatsSave+StatSave"})
+        .Field<&S::StatsSave::StatSave::level>("level", AdaptedValueAttribute(1))
+        .Register(r);
 }
 
 [[maybe_unused]] const bool registered = (Sv::SaveCore::AddRecords(RegisterGameRecords), true);

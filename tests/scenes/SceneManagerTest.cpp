@@ -4,6 +4,7 @@
 
 #include "scenes/SceneContext.h"
 #include "scenes/SceneFlowTrace.h"
+#include "scenes/SceneManagementError.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneManagerCore.h"
 
@@ -90,6 +91,19 @@ TEST_F(SceneManagerTest, ScenesOpenAtTheFirstStartUpAreKeptForLaterManagers) {
     ASSERT_EQ(Journal().size(), 2u);
     EXPECT_EQ(Journal()[1], "probe Before@3 [scenes/L2.scene.json,scenes/Init.scene.json] start-loaded");
     EXPECT_EQ(SceneManager::InitiallyLoadedScenesPaths(), first);
+}
+
+TEST_F(SceneManagerTest, AStartSceneWithoutAHandleIsASetUpErrorNotACrash) {
+    Boot();
+    const std::vector<engine::Ref<SceneHandle>> handles = {engine::Ref<SceneHandle>(Handle("L1")),
+                                                           engine::Ref<SceneHandle>()};
+    try {
+        Core::LoadScenesAdditive(handles);
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneManagementError& e) {
+        EXPECT_NE(std::string(e.what()).find("has no scene handle"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(engine::SceneManager::GetSceneByPath(ScenePath("L1")).IsLoaded()) << "nothing half-loaded";
 }
 
 TEST_F(SceneManagerTest, AFailingModuleStopsStartUp) {

@@ -33,7 +33,7 @@ namespace {
 using namespace Game::Scripts::Runtime;
 
 const char* STORE_PAGES = "items/StorePages";
-const char* HERO = "characters/hero/Hero";
+const char* HERO = "characters/prefabs/Hero";
 // The clear colour, keyed out to transparency: no item uses this magenta.
 const engine::Color32 KEY{255, 0, 255, 255};
 const engine::Color32 LOCKED{38, 42, 54, 255};
@@ -95,8 +95,9 @@ engine::GameObject& Model(const Items::Item& item, engine::AssetDatabase& assets
     engine::GameObject& model = hero->Instantiate();
     engine::Transform* body = model.transform().Find("Physical");
     if (!body) throw std::runtime_error("the hero model has no Physical body");
-    if (engine::Transform* animated = model.transform().Find("Animated"))
-        animated->gameObject().SetActive(false);
+    // Only the body is pictured: no health bar, no animation rig.
+    for (size_t i = 0; i < model.transform().ChildCount(); ++i)
+        if (engine::Transform& part = model.transform().GetChild(i); &part != body) part.gameObject().SetActive(false);
     for (engine::MeshRenderer* r : body->gameObject().GetComponentsInChildren<engine::MeshRenderer>(false))
         r->SetSharedMaterial(skin.MainMaterial());
     for (const Items::BodypartDecoration& d : skin.Decorations()) {

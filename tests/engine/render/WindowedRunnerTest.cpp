@@ -110,4 +110,55 @@ TEST_F(RunnerTest, MouseAndKeysArriveInTheInputState) {
     EXPECT_FALSE(InputState::PointerDown());
 }
 
+void PushButton(bool down, int x = 10, int y = 4) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x, e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushFinger(bool down, float x, float y) {
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x, e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+// Presses and lifts shorter than a frame reach the game edge by edge.
+TEST_F(RunnerTest, EveryPressAndLiftWithinAFrameArrives) {
+    QUORVEL_REQUIRE_GL(window, 64, 64);
+    WindowInput::Current() = WindowInput{}; // no button left down by an earlier test
+    WindowedRunner runner(engine, *window);
+    struct Expect {
+        bool down, up, held;
+    };
+    auto expect = [](Expect e, const char* what) {
+        EXPECT_EQ(InputState::PointerDown(), e.down) << what;
+        EXPECT_EQ(InputState::PointerUp(), e.up) << what;
+        EXPECT_EQ(InputState::PointerHeld(), e.held) << what;
+    };
+    PushButton(true);
+    PushButton(false);
+    runner.Step(0.02f);
+    expect({true, true, false}, "a click within one frame");
+    PushButton(true);
+    runner.Step(0.02f);
+    expect({true, false, true}, "held");
+    PushButton(false);
+    PushButton(true, 30, 20);
+    runner.Step(0.02f);
+    expect({true, true, true}, "lifted and pressed again");
+    EXPECT_EQ(InputState::PointerPosition(), Vector2(30, 44));
+    PushButton(false);
+    runner.Step(0.02f);
+    runner.Step(0.02f);
+    PushFinger(true, 0.5f, 0.5f);
+    PushFinger(false, 0.5f, 0.5f);
+    runner.Step(0.02f);
+    expect({true, true, false}, "a tap within one frame");
+    EXPECT_EQ(InputState::PointerPosition(), Vector2(32, 32));
+}
+
 } // namespace

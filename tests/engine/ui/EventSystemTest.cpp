@@ -8,6 +8,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -49,7 +50,44 @@ public:
     void OnEndDrag(PointerEventData&) override { events.push_back("end"); }
 };
 
-class EventSystemTest : public UiFixture {};
+// Destroys its object at once from one kind of pointer event; the recorder after it on the same
+// object must not be reached.
+class Destroyer final : public Behaviour,
+                        public IPointerEnterHandler,
+                        public IPointerDownHandler,
+                        public IPointerUpHandler,
+                        public IPointerClickHandler,
+                        public IBeginDragHandler,
+                        public IDragHandler {
+public:
+    std::string on;
+    bool destroySystem = false;
+    void OnPointerEnter(PointerEventData&) override { Maybe("enter"); }
+    void OnPointerDown(PointerEventData&) override { Maybe("down"); }
+    void OnPointerUp(PointerEventData&) override { Maybe("up"); }
+    void OnPointerClick(PointerEventData&) override { Maybe("click"); }
+    void OnBeginDrag(PointerEventData&) override { Maybe("begin"); }
+    void OnDrag(PointerEventData&) override { Maybe("drag"); }
+
+private:
+    void Maybe(const char* event) {
+        if (on != event) return;
+        if (destroySystem)
+            Object::DestroyImmediate(&EventSystem::Current()->gameObject());
+        else
+            Object::DestroyImmediate(&gameObject());
+    }
+};
+
+class EventSystemTest : public UiFixture {
+protected:
+    // Lifts and presses again at the same place between two frames.
+    void LiftAndPressAgain(Vector2 at) {
+        InputState::SetPointer(at, false);
+        InputState::SetPointer(at, true);
+        Frames();
+    }
+};
 
 TEST_F(EventSystemTest, ClickThroughNestedCanvasGroups) {
     struct Case {
@@ -131,6 +169,123 @@ TEST_F(EventSystemTest, DragReportsEachFramesDeltaAndEndsOnRelease) {
     EXPECT_EQ(EventSystem::TouchCount(), 1);
 }
 
+// The sanitizer build catches the event walk going on through a destroyed object.
+TEST_F(EventSystemTest, HandlersMayDestroyTheirObjectOrTheEventSystemAtOnce) {
+    for (bool destroySystem : {false, true})
+        for (const char* on : {"enter", "down", "up", "click", "begin", "drag"}) {
+            SCOPED_TRACE(std::string(on) + (destroySystem ? " (the event system)" : ""));
+            if (!EventSystem::Current()) GameObject::Create("EventSystem").AddComponent<EventSystem>();
+            Image& box = Box("Box", CanvasRect(), {0, 0}, {400, 400});
+            auto& destroyer = box.gameObject().AddComponent<Destroyer>();
+            destroyer.on = on;
+            destroyer.destroySystem = destroySystem;
+            Ref<DragRecorder> after = &box.gameObject().AddComponent<DragRecorder>();
+            Play({{{400, 700}, false}});
+            Play(InputState::Drag({540, 960}, {540, 1100}, 3));
+            Play(InputState::Tap({540, 960}));
+            if (destroySystem) {
+                EXPECT_EQ(EventSystem::Current(), nullptr);
+                Object::DestroyImmediate(&box.gameObject());
+            } else {
+                EXPECT_TRUE(after.Empty());
+            }
+        }
+}
+
+TEST_F(EventSystemTest, ALiftAndAPressInOneFrameEndTheFirstPressFirst) {
+    Image& box = Box("Box", CanvasRect(), {0, 0}, {400, 400});
+    auto& r = box.gameObject().AddComponent<Recorder>();
+    Play({{{540, 960}, true}});
+    LiftAndPressAgain({540, 960});
+    Play({{{540, 960}, false}});
+    EXPECT_EQ(r.events, (std::vector<std::string>{"enter", "down", "up", "click", "down", "up", "click"}));
+    // A tap shorter than a frame while nothing was held: a press, its release and its click.
+    r.events.clear();
+    InputState::SetPointer({540, 960}, true);
+    InputState::SetPointer({540, 960}, false);
+    Frames();
+    EXPECT_EQ(r.events, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+// A pointer position that is not a number is not a place: no drag starts from it and nothing
+// dragged takes it.
+TEST_F(EventSystemTest, PointerPositionsThatAreNotNumbersAreIgnored) {
+    Image& handle = Box("Handle", CanvasRect(), {0, 0}, {600, 300});
+    auto& r = handle.gameObject().AddComponent<DragRecorder>();
+    const float nan = std::nanf("");
+    Play({{{540, 960}, true}, {{nan, nan}, true}, {{nan, 960}, true}, {{540, 960}, false}});
+    EXPECT_EQ(r.events, (std::vector<std::string>{"enter", "down", "up", "click"}));
+    EXPECT_EQ(EventSystem::Current()->Pointer().position, Vector2(540, 960));
+}
+
+// A popup hidden at scale 0 (or turned edge-on) over the Play button must not take its taps.
+TEST_F(EventSystemTest, AGraphicScaledToNothingHitsNothing) {
+    struct Case {
+        const char* name;
+        Vector3 scale;
+        Quaternion rotation;
+    } cases[] = {
+        {"scale 0", {0, 0, 0}, Quaternion::Identity()},
+        {"no width", {0, 1, 1}, Quaternion::Identity()},
+        {"no height", {1, 0, 1}, Quaternion::Identity()},
+        {"edge-on", {1, 1, 1}, Quaternion::Euler(0, 90, 0)},
+    };
+    for (const Case& c : cases) {
+        Image& play = Box("Play", CanvasRect(), {0, 0}, {300, 120});
+        auto& clicks = play.gameObject().AddComponent<Recorder>();
+        Image& popup = Box("Popup", CanvasRect(), {0, 0}, {1000, 1800});
+        popup.transform().SetLocalScale(c.scale);
+        popup.transform().SetLocalRotation(c.rotation);
+        Frames();
+        Tap({540, 960});
+        EXPECT_EQ(clicks.events, (std::vector<std::string>{"enter", "down", "up", "click"})) << c.name;
+        EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(popup.Rect(), {540, 960})) << c.name;
+        Vector2 local;
+        EXPECT_FALSE(
+            RectTransformUtility::ScreenPointToLocalPointInRectangle(popup.Rect(), {540, 960}, local))
+            << c.name;
+        Object::DestroyImmediate(&play.gameObject());
+        Object::DestroyImmediate(&popup.gameObject());
+    }
+}
+
+// Graphics moved out of their canvas, and canvases nested after being laid out as roots: what a
+// canvas lists is its own, and the sanitizer build sees no write into a destroyed object.
+TEST_F(EventSystemTest, GraphicsFollowTheCanvasTheyAreIn) {
+    Image& image = Box("Loose", CanvasRect(), {0, 0}, {200, 200});
+    Frames();
+    ASSERT_EQ(image.OwningCanvas(), canvas);
+    image.transform().SetParent(nullptr);
+    Frames();
+    EXPECT_EQ(image.OwningCanvas(), nullptr) << "out of the canvas";
+    auto& other = GameObject::Create("Other");
+    other.AddComponent<RectTransform>();
+    Object::DestroyImmediate(&other.AddComponent<Canvas>().gameObject());
+    Object::DestroyImmediate(&canvas->gameObject()); // the canvas goes first
+    image.SetEnabled(false);
+    Object::DestroyImmediate(&image.gameObject());
+
+    // A canvas laid out as a root, then put inside another one.
+    auto& outerObject = GameObject::Create("Outer");
+    outerObject.AddComponent<RectTransform>();
+    Canvas& outer = outerObject.AddComponent<Canvas>();
+    auto& innerObject = GameObject::Create("Inner");
+    RectTransform& innerRect = innerObject.AddComponent<RectTransform>();
+    Canvas& inner = innerObject.AddComponent<Canvas>();
+    Image& button = Box("Button", innerRect, {0, 0}, {200, 200});
+    Frames();
+    ASSERT_EQ(inner.Graphics().size(), 1u);
+    innerObject.transform().SetParent(&outerObject.transform(), false);
+    Frames();
+    EXPECT_TRUE(inner.Graphics().empty()) << "a nested canvas draws through its root";
+    EXPECT_EQ(button.OwningCanvas(), &outer);
+    EXPECT_EQ(EventSystem::Raycast({540, 960}), &button);
+    Object::DestroyImmediate(&button.gameObject());
+    innerObject.SetActive(false);
+    Frames();
+    EXPECT_EQ(EventSystem::Raycast({540, 960}), nullptr);
+}
+
 TEST_F(EventSystemTest, WorldSpaceButtonIsHitThroughTheCamera) {
     auto& cameraObject = GameObject::Create("Camera");
     cameraObject.transform().SetPosition({0, 0, -10});
@@ -158,7 +313,7 @@ TEST_F(EventSystemTest, WorldSpaceButtonIsHitThroughTheCamera) {
     EXPECT_FALSE(EventSystem::IsPointerOverUI());
 }
 
-class ScrollViewTest : public UiFixture {
+class ScrollViewTest : public EventSystemTest {
 protected:
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
@@ -214,6 +369,20 @@ TEST_F(ScrollViewTest, DragMovesTheContentWithTheFingerThenGlides) {
     Frames(600);
     EXPECT_EQ(scroll->Velocity(), Vector2()) << "comes to rest";
     EXPECT_LE(content->AnchoredPosition().y, 2000.0f + 0.5f) << "never past the bottom";
+}
+
+// A finger lifted and put down again within one frame ends the first drag: the view springs back
+// and glides as after any release.
+TEST_F(ScrollViewTest, ALiftAndAPressInOneFrameEndTheDrag) {
+    std::vector<PointerSample> pull = InputState::Drag({540, 1100}, {540, 700}, 8);
+    pull.pop_back(); // still held
+    Play(pull);
+    ASSERT_TRUE(scroll->Dragging());
+    LiftAndPressAgain({540, 700});
+    EXPECT_FALSE(scroll->Dragging());
+    Play({{{540, 700}, false}});
+    Frames(120);
+    EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.5f) << "the elastic edge works after the second press";
 }
 
 TEST_F(ScrollViewTest, PulledPastTheTopSpringsBack) {

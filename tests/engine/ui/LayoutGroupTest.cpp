@@ -23,6 +23,29 @@ protected:
     }
 };
 
+// A reversed column puts the last child on top and mirrors the plain order, sizes and spacing kept.
+TEST_F(LayoutGroupTest, AReversedColumnMirrorsThePlainOne) {
+    const float heights[] = {40, 60, 20, 80};
+    std::vector<Vector2> plain, reversed;
+    for (bool reverse : {false, true}) {
+        RectTransform& column = Element("Column", CanvasRect(), {0, 1}, {0, 1}, {0, 0}, {300, 400}, {0, 1});
+        auto& group = column.gameObject().AddComponent<VerticalLayoutGroup>();
+        group.SetSpacing(10);
+        group.SetPadding({5, 5, 7, 7});
+        group.SetChildForceExpandHeight(false);
+        group.SetReverseArrangement(reverse);
+        std::vector<RectTransform*> rows;
+        for (float h : heights)
+            rows.push_back(&Element("Row", column, {0, 1}, {0, 1}, {}, {100, h}));
+        Frames(1);
+        for (RectTransform* row : rows)
+            (reverse ? reversed : plain).push_back(TopLeftInParent(*row));
+        Object::DestroyImmediate(&column.gameObject());
+    }
+    EXPECT_EQ(plain, (std::vector<Vector2>{{5, 7}, {5, 57}, {5, 127}, {5, 157}}));
+    EXPECT_EQ(reversed, (std::vector<Vector2>{{5, 197}, {5, 127}, {5, 97}, {5, 7}}));
+}
+
 TEST_F(LayoutGroupTest, ThirteenItemsOnPagesOfThreeByTwo) {
     // The content row holds pages side by side; each page is a grid of 3 x 2 cells.
     RectTransform& content = Element("Content", CanvasRect(), {0, 1}, {0, 1}, {0, 0}, {0, 700}, {0, 1});

@@ -2,9 +2,11 @@
 // on different phones, scale and rotation, the safe area and screen/local conversions.
 #include "UiFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/RectTransformUtility.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace uitest {
 namespace {
@@ -29,6 +31,43 @@ TEST_F(RectLayoutTest, ScalerMatchesWidthAndHeightHalfWay) {
         EXPECT_NEAR(CanvasRect().Size().x * c.expected, static_cast<float>(c.width), 0.01f);
         EXPECT_NEAR(CanvasRect().Size().y * c.expected, static_cast<float>(c.height), 0.01f);
     }
+}
+
+// Layout values that are not numbers are refused where they are set, so none spreads down the
+// tree or marks the transforms changed every frame.
+TEST_F(RectLayoutTest, ValuesThatAreNotNumbersAreRefused) {
+    RectTransform& panel = Element("Panel", CanvasRect(), {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {300, 200});
+    RectTransform& child = Element("Child", panel, {0, 0}, {1, 1}, {}, {});
+    Image& bar = child.gameObject().AddComponent<Image>();
+    bar.SetType(ImageType::Filled);
+    bar.SetFillAmount(0.5f);
+    Frames();
+    LogCapture log;
+    const float nan = std::nanf("");
+    for (float bad : {nan, INFINITY}) {
+        panel.SetSizeDelta({bad, 200});
+        panel.SetAnchoredPosition({10, bad});
+        panel.SetAnchors({bad, 0}, {1, 1});
+        panel.SetPivot({bad, bad});
+        panel.SetSizeWithCurrentAnchors(Axis::Horizontal, bad);
+        panel.SetLocalScale({bad, 1, 1});
+        panel.SetZRotation(bad);
+        canvas->GetComponent<CanvasScaler>()->SetMatchWidthOrHeight(bad);
+        canvas->GetComponent<CanvasScaler>()->SetReferenceResolution({bad, 1920});
+    }
+    bar.SetFillAmount(nan);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "RectTransform size must be finite numbers."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "CanvasScaler settings must be finite numbers."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "An image's fill amount must be a number."));
+    Frames();
+    const uint64_t stamp = child.transform().ChangeStamp();
+    Frames(3);
+    EXPECT_EQ(child.transform().ChangeStamp(), stamp) << "nothing is re-stamped frame after frame";
+    EXPECT_EQ(panel.Size(), Vector2(300, 200));
+    EXPECT_EQ(child.Size(), Vector2(300, 200));
+    EXPECT_EQ(panel.AnchoredPosition(), Vector2(10, 20));
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.0f);
+    EXPECT_EQ(bar.FillAmount(), 0.5f);
 }
 
 TEST_F(RectLayoutTest, AnchoredElementsKeepTheirEdgesOnTwoScreens) {

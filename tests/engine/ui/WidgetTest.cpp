@@ -1,10 +1,12 @@
 // Buttons, toggles and sliders driven by the scripted pointer.
 #include "UiFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
+#include <cmath>
 #include <vector>
 
 namespace uitest {
@@ -88,6 +90,40 @@ TEST_F(WidgetTest, SliderFollowsPressAndDragAndDrivesItsFill) {
     slider.SetNormalizedValue(0.34f);
     EXPECT_EQ(slider.Value(), 3.0f);
     EXPECT_EQ(values.back(), 3.0f);
+}
+
+// Two sliders that mirror each other (one shows v, the other 1 - v) stay bounded, and values that
+// are not numbers are refused instead of echoing for ever.
+TEST_F(WidgetTest, SlidersThatEchoEachOtherStayBounded) {
+    auto& a = Element("A", CanvasRect(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {600, 40})
+                  .gameObject()
+                  .AddComponent<Slider>();
+    auto& b = Element("B", CanvasRect(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {600, 40})
+                  .gameObject()
+                  .AddComponent<Slider>();
+    int heard = 0;
+    a.OnValueChanged().listeners.Add([&](float v) {
+        ++heard;
+        b.SetValue(1 - v);
+    });
+    b.OnValueChanged().listeners.Add([&](float v) {
+        ++heard;
+        a.SetValue(1 - v);
+    });
+    a.SetValue(0.25f);
+    EXPECT_EQ(heard, 2);
+    EXPECT_FLOAT_EQ(b.Value(), 0.75f);
+    LogCapture log;
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        a.SetValue(bad);
+        a.SetMinValue(bad);
+        a.SetMaxValue(bad);
+        a.SetNormalizedValue(bad);
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Slider values must be finite numbers."));
+    EXPECT_FLOAT_EQ(a.Value(), 0.25f);
+    EXPECT_FLOAT_EQ(a.MaxValue(), 1.0f);
+    EXPECT_EQ(heard, 2);
 }
 
 } // namespace

@@ -74,6 +74,8 @@ TEST(CollectionExtTest, RangesFillingAndWalking) {
         int pick = CollectionExt::GetRandom(letters, &generator);
         ASSERT_NE(std::find(letters.begin(), letters.end(), pick), letters.end());
     }
+    std::vector<char> none;
+    EXPECT_THROW(CollectionExt::GetRandom(none, &generator), std::out_of_range);
 }
 
 TEST(CollectionExtTest, OptionalKeepsItsValueWhenOffAndEnumeratesEnabledOnes) {

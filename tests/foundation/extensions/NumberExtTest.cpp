@@ -31,6 +31,8 @@ TEST(NumberExtTest, IntegerMembers) {
         {"MapAsIndex wraps", IntegerExt::MapAsIndex(9, 2, 3), 1},      // 4.5 mod 3 = 1.5
         {"MapAsIndex floors", IntegerExt::MapAsIndex(7, 2, 3), 0},     // 3.5 mod 3 = 0.5
         {"MapAsIndex negative", IntegerExt::MapAsIndex(-1, 1, 3), -1}, // fmod keeps the sign
+        {"MapAsIndex step 0", IntegerExt::MapAsIndex(5, 0, 3), 0},
+        {"MapAsIndex length 0", IntegerExt::MapAsIndex(5, 1, 0), 0},
         {"GetSingleLayer", LayerMaskExt::GetSingleLayer(1 << 8), 8},
         {"GetSingleLayer top layer", LayerMaskExt::GetSingleLayer(static_cast<int>(1u << 31)), 31},
         {"GetSingleLayer empty", LayerMaskExt::GetSingleLayer(0), -1},
@@ -144,6 +146,8 @@ TEST(NumberExtTest, FlexibleGridDimensions) {
         {{1000, 600}, {20, 20}, {10, 10}, {180, 180}, 5, 3},
         {{570, 190}, {10, 0}, {10, 10}, {180, 180}, 3, 1}, // an exact fit counts, thanks to the 0.001
         {{50, 50}, {0, 0}, {10, 10}, {180, 180}, 1, 1},    // never below one
+        {{500, 500}, {0, 0}, {0, 5}, {0, -5}, 1, 1},       // cells that take no room fit once
+        {{500, 500}, {0, 0}, {0, 0}, {1e-30f, -2}, 2147483647, 1},
     };
     for (const auto& c : cases) {
         GridDimensions d = LayoutGroupExt::GetFlexibleDimensions(c.rect, c.inset, c.spacing, c.cell);

@@ -147,6 +147,24 @@ TEST_F(PoolTest, ItemsReturnThemselvesAndLeaveWhenDestroyed) {
     EXPECT_EQ(pool.TotalCount(), 0) << "an item without a pool has nowhere to return";
 }
 
+// Plain nodes do not know their pool: one destroyed with its scene stays listed until Get drops it.
+TEST_F(PoolTest, AtMaxSizeCopiesDestroyedMeanwhileAreDroppedNotHandedOut) {
+    for (const bool waitForTheFrame : {true, false}) {
+        SCOPED_TRACE(waitForTheFrame ? "destroyed" : "being destroyed");
+        Pool<> pool(templateObject.transform(), nullptr, 1, {}, false);
+        engine::Transform& first = pool.Get();
+        const int32_t firstId = first.GetInstanceID(); // its address may be reused
+        engine::Object::Destroy(&first.gameObject());
+        if (waitForTheFrame) engine.Frame(0.02f);
+        engine::Transform& next = pool.Get();
+        EXPECT_NE(next.GetInstanceID(), firstId);
+        EXPECT_FALSE(next.gameObject().IsDestroying());
+        EXPECT_EQ(pool.TotalCount(), 1) << "the dead copy does not count";
+        engine.Frame(0.02f);
+        EXPECT_EQ(&pool.Get(), &next) << "the live copy is recycled at the size";
+    }
+}
+
 TEST_F(PoolTest, AddsListsFromTheLastToTheFirst) {
     Pool<Dot> pool(dotTemplate);
     std::vector<Dot*> out{&pool.Get(), &pool.Get(), &pool.Get()};

@@ -263,4 +263,28 @@ TEST_F(StateMachineTest, MergedMachinesShareOneEngine) {
     EXPECT_EQ(owner.GetComponents<StateMachineEngine>().size(), 1u);
 }
 
+// A machine's states call back into its owner; the engine component may outlive both.
+TEST_F(StateMachineTest, AMachineThatDiesTakesItsStatesOutOfTheEngine) {
+    bool fall = false;
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merged" : "alone");
+        Standard();
+        auto other =
+            std::make_unique<Machine>(owner, std::vector<std::shared_ptr<MoveState>>{Make(
+                                                 Move::Fall, {When(UpdateType::Update, Move::Run, &fall)})});
+        if (merged) StateMachineBase::Merge(*machine, *other);
+        StateMachineEngine* shared = other->Engine();
+        other.reset();
+        calls.clear();
+        fall = true;
+        engine.Frame(kFrame);
+        for (const std::string& call : calls)
+            EXPECT_EQ(call.find("Fall"), std::string::npos) << call;
+        for (const auto& t : shared->UpdateTransitions())
+            EXPECT_NE(t->transitionTo, EnumValue(Move::Run)) << "the dead machine's transition is gone";
+        fall = false;
+        machine.reset();
+    }
+}
+
 } // namespace

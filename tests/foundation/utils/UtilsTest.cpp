@@ -112,4 +112,22 @@ TEST_F(UtilsContentTest, ProvidersAndGridsReadAsAuthored) {
     EXPECT_EQ(grid.GetItems(), (std::vector<int>{4, 5}));
 }
 
+TEST_F(UtilsContentTest, AGridWhoseListsAreShorterThanItsSizeFailsClearly) {
+    UseContent({{"scenes/Room.scene.json", R"({"objects": [{"name": "Room", "components": [
+        {"type": "UtilsTestGridHolder", "fields": {"_grid": {"m_size": {"x": 2, "y": 2, "z": 1},
+            "m_x": [{"m_y": [{"m_z": [4]}]}]}}}]}]})"}});
+    engine::SceneManager::LoadScene("scenes/Room.scene.json");
+    const SerializableArray3D<int>& grid =
+        engine::GameObject::Find("Room")->GetComponent<GridHolder>()->_grid;
+    EXPECT_EQ(grid(0, 0, 0), 4);
+    try {
+        grid.GetItems();
+        ADD_FAILURE() << "read past the lists";
+    } catch (const std::out_of_range& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cell (1, 0, 0) of a 2x2x1 grid: the grid's lists are shorter than its size");
+    }
+    EXPECT_THROW(grid(2, 0, 0), std::out_of_range);
+}
+
 } // namespace
