@@ -100,6 +100,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Engine; // end-of-frame destruction takes the dead out of child lists in one pass
     static void SetSceneOfTree(GameObject& go, int sceneHandle);
     void MarkDirty();
     void UpdateWorld() const;
