@@ -22,7 +22,8 @@ template <typename T> bool ParseNumber(std::string_view text, T& out) {
 
 const char* GameOptions::Usage() {
     return "usage: game [--headless] [--frames N] [--frame-time SECONDS] [--content DIR] [--data-dir DIR]\n"
-           "            [--screenshot FILE] [--ads reward|close|unavailable]\n";
+           "            [--screenshot FILE] [--ads reward|close|unavailable] [--level N] [--dump-scene "
+           "FILE]\n";
 }
 
 std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
@@ -49,6 +50,12 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
         } else if (arg == "--data-dir") {
             if (!value(v)) return "--data-dir needs a folder";
             dataDir = v;
+        } else if (arg == "--level") {
+            if (!value(v) || !ParseNumber(v, level) || level < 1)
+                return "--level needs a level number from 1";
+        } else if (arg == "--dump-scene") {
+            if (!value(v)) return "--dump-scene needs a file name";
+            dumpScene = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return "--screenshot needs a file name";
             screenshot = v;

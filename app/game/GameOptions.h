@@ -13,6 +13,8 @@ struct GameOptions {
     std::string dataDir;
     std::string screenshot;
     std::string ads = "reward"; // how unattended ads end: reward, close or unavailable
+    int level = 0;              // start at this level of the world graph; 0: as saved
+    std::string dumpScene;      // write every live object here when the run ends
     bool help = false;
 
     // Returns an error text, or nothing when the arguments are good.

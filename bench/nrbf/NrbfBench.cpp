@@ -8,6 +8,8 @@
 
 #include <any>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 using namespace engine::nrbf;
 
@@ -118,8 +120,40 @@ void DecodeTyped(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
+// The file .NET's formatter wrote for 1,000 item records (bench/nrbf/compare.sh makes it).
+std::vector<std::uint8_t> FormatterFile(benchmark::State& state) {
+    const char* path = std::getenv("NRBF_FORMATTER_FILE");
+    std::ifstream in(path ? path : "", std::ios::binary);
+    std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (file.empty()) state.SkipWithError("set NRBF_FORMATTER_FILE (bench/nrbf/compare.sh does)");
+    return file;
+}
+
+void DecodeFormatterFileTyped(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = FormatterFile(state);
+    if (file.empty()) return;
+    for (auto _ : state) {
+        std::vector<Entry> entries = Registry().Deserialize<std::vector<Entry>>(file);
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+void EncodeFormatterFileTyped(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = FormatterFile(state);
+    if (file.empty()) return;
+    const std::vector<Entry> entries = Registry().Deserialize<std::vector<Entry>>(file);
+    for (auto _ : state) {
+        std::vector<std::uint8_t> written = Registry().Serialize(entries);
+        benchmark::DoNotOptimize(written.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
 } // namespace
 
+BENCHMARK(DecodeFormatterFileTyped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeFormatterFileTyped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeTyped)->Unit(benchmark::kMicrosecond);

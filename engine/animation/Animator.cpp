@@ -258,7 +258,7 @@ void Animator::Evaluate(float deltaTime) {
         if (_fadeElapsed + END_SLACK >= _fadeDuration) _previous = -1;
     }
     uint64_t entries = _entries;
-    FireEvents(_current, before, _time);
+    if (!FireEvents(_current, before, _time)) return; // a handler destroyed this animator
     // A handler that switched states has said where the animator goes next.
     if (entries == _entries) TakeTransition();
     WritePose();
@@ -276,13 +276,13 @@ bool Animator::TakeTransition() {
     return false;
 }
 
-void Animator::FireEvents(int state, double before, double after) {
-    if (after <= before) return;
+bool Animator::FireEvents(int state, double before, double after) {
+    if (after <= before) return true;
     // Copied: a handler may add states to the controller or events to the clip.
     const bool loop = _controller->States()[state].loop;
     const Ref<AnimationClip> clipRef = _controller->States()[state].clip;
     const AnimationClip* clip = clipRef.Get();
-    if (!clip || clip->Events().empty()) return;
+    if (!clip || clip->Events().empty()) return true;
     const double length = clip->Length();
     uint64_t entries = _entries;
     for (size_t i = 0; (clip = clipRef.Get()) && i < clip->Events().size(); ++i) {
@@ -301,18 +301,24 @@ void Animator::FireEvents(int state, double before, double after) {
             count = passed ? 1 : 0;
         }
         for (long k = 0; k < count; ++k) {
-            Dispatch(e);
-            if (entries != _entries) return;
+            if (!Dispatch(e)) return false;
+            if (entries != _entries) return true;
         }
     }
+    return true;
 }
 
-void Animator::Dispatch(const AnimationEvent& e) {
+bool Animator::Dispatch(const AnimationEvent& e) {
     bool received = false;
-    GameObject& go = gameObject();
-    // By index: a handler may add components to this object.
-    for (size_t i = 0; i < go.Components().size(); ++i) {
-        Component& target = *go.Components()[i];
+    // By index and re-read after every call: a handler may add components to this object, or
+    // destroy it (the animator with it) at once.
+    const Ref<Animator> self(this);
+    const Ref<GameObject> owner(&gameObject());
+    for (size_t i = 0;; ++i) {
+        GameObject* go = owner.Get();
+        if (!self || !go) return false;
+        if (i >= go->Components().size()) break;
+        Component& target = *go->Components()[i];
         const TypeInfo* type = TypeRegistry::Of(target);
         const TypeInfo* declaring = nullptr;
         const MethodInfo* method = type ? type->FindMethod(e.functionName, &declaring) : nullptr;
@@ -341,6 +347,7 @@ void Animator::Dispatch(const AnimationEvent& e) {
                                [&] { method->invoke(declaring->Self(target), arg); });
     }
     if (!received) Log::Error("Animation event '" + e.functionName + "' has no receiver.", this);
+    return true;
 }
 
 void Animator::WritePose() {

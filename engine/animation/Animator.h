@@ -107,8 +107,9 @@ private:
     double StateSpeed(int state) const;
     Value* Parameter(std::string_view name, int type, const char* what) const;
     bool TakeTransition();
-    void FireEvents(int state, double before, double after);
-    void Dispatch(const AnimationEvent& e);
+    // False when a handler destroyed this animator: nothing of it may be touched after.
+    bool FireEvents(int state, double before, double after);
+    bool Dispatch(const AnimationEvent& e);
     void WritePose();
 
     Ref<AnimatorController> _controller;

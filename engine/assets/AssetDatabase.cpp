@@ -197,8 +197,12 @@ void AssetDatabase::LoadFiles(std::vector<Pending>& files) {
     AssetResolver resolver(*this);
     for (Pending& file : files) {
         ContentReader reader(file.file, resolver);
-        for (auto& m : file.made)
-            reader.ReadFields(*m.fields, *TypeRegistry::Of(*m.asset), m.asset, true, m.jsonPath);
+        try {
+            for (auto& m : file.made)
+                reader.ReadFields(*m.fields, *TypeRegistry::Of(*m.asset), m.asset, true, m.jsonPath);
+        } catch (const json::exception& e) {
+            throw ContentError(file.file, "", std::string("unreadable JSON: ") + e.what());
+        }
     }
     for (Pending& file : files) {
         Asset* top = Find(file.path);

@@ -120,6 +120,15 @@ struct Numbers {
 } // namespace
 
 void ContentReader::ReadValue(const json& v, const FieldType& type, void* dst, const std::string& path) {
+    // A record type may hold a list of itself; its nesting comes from the file, so bound it.
+    constexpr int kMaxDepth = 64;
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(++d) {}
+        ~Nesting() { --depth; }
+    } nesting(_depth);
+    if (_depth > kMaxDepth)
+        Fail(path, "values are nested deeper than " + std::to_string(kMaxDepth) + " levels");
     Numbers n{*this, path};
     auto expect = [&](bool ok, const char* what) {
         if (!ok) Fail(path, std::string("expected ") + what + ", found " + JsonTypeName(v));

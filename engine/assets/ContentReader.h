@@ -47,6 +47,7 @@ public:
 private:
     std::string _file;
     ReferenceResolver& _resolver;
+    int _depth = 0; // values inside values (records holding lists of records)
 };
 
 // "a/b" + "c" -> "a/b/c", escaping as JSON pointers do.

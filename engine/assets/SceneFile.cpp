@@ -327,15 +327,93 @@ json SceneFile::ReadJson(const std::string& fullPath, const std::string& display
     return ParseJson(text.str(), displayName);
 }
 
+namespace {
+
+// Builds the document as nlohmann's own parser does, keeping the JSON pointer of where it is, so a
+// failure (a syntax error, a number too large for a double) names its place in the file.
+class PointedParser {
+public:
+    explicit PointedParser(json& out) : _dom(out, false) {}
+
+    bool null() { return Value() && _dom.null(); }
+    bool boolean(bool v) { return Value() && _dom.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return Value() && _dom.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value() && _dom.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) {
+        return Value() && _dom.number_float(v, s);
+    }
+    bool string(json::string_t& v) { return Value() && _dom.string(v); }
+    bool binary(json::binary_t& v) { return Value() && _dom.binary(v); }
+    bool start_object(std::size_t n) {
+        Value();
+        _stack.push_back({false, -1, {}});
+        return _dom.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        _stack.back().key = k;
+        return _dom.key(k);
+    }
+    bool end_object() {
+        _stack.pop_back();
+        return _dom.end_object();
+    }
+    bool start_array(std::size_t n) {
+        Value();
+        _stack.push_back({true, -1, {}});
+        return _dom.start_array(n);
+    }
+    bool end_array() {
+        _stack.pop_back();
+        return _dom.end_array();
+    }
+    bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::detail::exception& e) {
+        _pointer.clear();
+        for (size_t i = 0; i < _stack.size(); ++i) {
+            const Frame& f = _stack[i];
+            // The innermost array failed on the element after the last one read.
+            long index = f.index + (i + 1 == _stack.size() ? 1 : 0);
+            _pointer = f.array ? JsonPathAppend(_pointer, static_cast<size_t>(index < 0 ? 0 : index))
+                               : JsonPathAppend(_pointer, f.key);
+        }
+        if (e.id == 406)
+            _reason = "number " + lastToken + " is out of range";
+        else
+            _reason = std::string("malformed JSON: ") + e.what();
+        return false;
+    }
+
+    const std::string& Pointer() const { return _pointer; }
+    const std::string& Reason() const { return _reason; }
+
+private:
+    struct Frame {
+        bool array;
+        long index;
+        std::string key;
+    };
+    bool Value() {
+        if (!_stack.empty() && _stack.back().array) ++_stack.back().index;
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> _dom;
+    std::vector<Frame> _stack;
+    std::string _pointer, _reason;
+};
+
+} // namespace
+
 json SceneFile::ParseJson(const std::string& text, const std::string& displayName) {
+    json document;
+    PointedParser parser(document);
+    bool ok = false;
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw ContentError(displayName, "", std::string("malformed JSON: ") + e.what());
+        ok = json::sax_parse(text, &parser);
     } catch (const json::exception& e) {
-        // Numbers too large for a double and the like.
         throw ContentError(displayName, "", std::string("unreadable JSON: ") + e.what());
     }
+    if (!ok) throw ContentError(displayName, parser.Pointer(), parser.Reason());
+    return document;
 }
 
 void SceneFile::Build(Scene scene, const json& document, const std::string& file, AssetDatabase* assets) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -23,8 +24,10 @@ AppState& State() {
     return state;
 }
 
-extern "C" void OnSignal(int) {
-    g_signalled = true;
+// The first signal asks the loop to quit between frames; a second ends the process at once, so a
+// frame that never ends cannot hold a run that was told to stop.
+extern "C" void OnSignal(int signal) {
+    if (g_signalled.exchange(true)) std::_Exit(128 + signal);
 }
 
 } // namespace

@@ -28,7 +28,8 @@ public:
     static Event<bool>& focusChanged();
     static Event<bool>& pauseChanged();
 
-    // Stops the loop on SIGINT and SIGTERM through the ordinary quit path.
+    // Stops the loop on SIGINT and SIGTERM through the ordinary quit path; a second signal ends
+    // the process at once (exit status 128 + signal).
     static void InstallSignalHandlers();
 };
 

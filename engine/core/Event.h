@@ -1,6 +1,7 @@
-// Multicast callback. The subscriber list is immutable and swapped on every change, so an
-// invocation walks the list that was current when it began: a subscriber that adds or removes
-// others (or itself) affects the next invocation only. Invoking allocates nothing.
+// Multicast callback. An invocation walks the list that was current when it began: a subscriber
+// that adds or removes others (or itself) affects the next invocation only. Invoking allocates
+// nothing. The list is changed in place while no invocation walks it and copied once when one
+// does, so subscribing or unsubscribing n callbacks costs O(n), not O(n^2).
 //
 // Subscribers are identified the way the game compares callbacks: a member function of an
 // object, a free function, or the token returned for a lambda. Adding the same callback twice
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -41,6 +43,17 @@ struct CallbackKey {
     static uint64_t NextToken() {
         static uint64_t next = 0;
         return ++next;
+    }
+};
+
+struct CallbackKeyHash {
+    size_t operator()(const CallbackKey& k) const {
+        uint64_t m[2];
+        std::memcpy(m, k.method, sizeof m);
+        uint64_t h = reinterpret_cast<uintptr_t>(k.target) * 0x9E3779B97F4A7C15ull;
+        for (uint64_t v : {m[0], m[1], k.token})
+            h = (h ^ v) * 0x100000001B3ull + (h >> 29);
+        return static_cast<size_t>(h);
     }
 };
 
@@ -77,15 +90,16 @@ public:
     bool Remove(void (*fn)(Args...)) { return Erase(CallbackKey::ForMember(nullptr, fn)); }
 
     void Clear() { _list.reset(); }
-    size_t Count() const { return _list ? _list->size() : 0; }
+    size_t Count() const { return _list ? _list->live : 0; }
     bool Empty() const { return Count() == 0; }
 
     // A throwing subscriber ends this invocation; the exception reaches the caller.
     void Invoke(Args... args) const {
+        // Holding the list keeps it unchanged: a change made meanwhile goes to a copy.
         std::shared_ptr<const List> list = _list;
         if (!list) return;
-        for (const Entry& e : *list)
-            e.fn(args...);
+        for (const Entry& e : list->entries)
+            if (e.live) e.fn(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -93,32 +107,90 @@ private:
     struct Entry {
         CallbackKey key;
         Function fn;
+        bool live = true;
     };
-    using List = std::vector<Entry>;
+    // Long lists keep, per key, the positions of its live entries (oldest first), so removing
+    // one is not a search of the whole list.
+    static constexpr size_t kIndexFrom = 32;
+    struct List {
+        std::vector<Entry> entries; // removed entries stay as holes until compacted
+        size_t live = 0;
+        bool indexed = false;
+        std::unordered_map<CallbackKey, std::vector<uint32_t>, CallbackKeyHash> index;
+    };
+
+    static void Reindex(List& l) {
+        l.index.clear();
+        l.indexed = l.entries.size() >= kIndexFrom;
+        if (!l.indexed) return;
+        for (size_t i = 0; i < l.entries.size(); ++i)
+            if (l.entries[i].live) l.index[l.entries[i].key].push_back(static_cast<uint32_t>(i));
+    }
+
+    // The live entries of `from`, without the one at `skip`.
+    static std::shared_ptr<List> Compacted(const List& from, size_t skip = SIZE_MAX) {
+        auto next = std::make_shared<List>();
+        next->entries.reserve(from.live + 1);
+        for (size_t i = 0; i < from.entries.size(); ++i)
+            if (from.entries[i].live && i != skip) next->entries.push_back(from.entries[i]);
+        next->live = next->entries.size();
+        Reindex(*next);
+        return next;
+    }
 
     void Insert(Entry entry) {
-        auto next = std::make_shared<List>();
-        if (_list) {
-            next->reserve(_list->size() + 1);
-            *next = *_list;
-        }
-        next->push_back(std::move(entry));
-        _list = std::move(next);
-    }
-    bool Erase(const CallbackKey& key) {
-        if (!_list) return false;
-        for (size_t i = _list->size(); i-- > 0;) {
-            if ((*_list)[i].key == key) {
-                auto next = std::make_shared<List>(*_list);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _list = next->empty() ? nullptr : std::move(next);
-                return true;
-            }
-        }
-        return false;
+        if (!_list)
+            _list = std::make_shared<List>();
+        else if (_list.use_count() > 1)
+            _list = Compacted(*_list);
+        List& l = *_list;
+        l.entries.push_back(std::move(entry));
+        ++l.live;
+        if (l.indexed)
+            l.index[l.entries.back().key].push_back(static_cast<uint32_t>(l.entries.size() - 1));
+        else if (l.entries.size() >= kIndexFrom)
+            Reindex(l);
     }
 
-    std::shared_ptr<const List> _list;
+    bool Erase(const CallbackKey& key) {
+        if (!_list) return false;
+        List& l = *_list;
+        size_t at = SIZE_MAX;
+        if (l.indexed) {
+            auto it = l.index.find(key);
+            if (it == l.index.end()) return false;
+            at = it->second.back();
+        } else {
+            for (size_t i = l.entries.size(); i-- > 0;)
+                if (l.entries[i].live && l.entries[i].key == key) {
+                    at = i;
+                    break;
+                }
+            if (at == SIZE_MAX) return false;
+        }
+        if (l.live == 1) {
+            _list.reset();
+            return true;
+        }
+        if (_list.use_count() > 1) {
+            _list = Compacted(l, at);
+            return true;
+        }
+        l.entries[at].live = false;
+        l.entries[at].fn = nullptr;
+        --l.live;
+        if (l.indexed) {
+            auto it = l.index.find(key);
+            it->second.pop_back();
+            if (it->second.empty()) l.index.erase(it);
+        }
+        while (!l.entries.back().live)
+            l.entries.pop_back();
+        if (l.entries.size() > 2 * l.live + kIndexFrom) _list = Compacted(l);
+        return true;
+    }
+
+    std::shared_ptr<List> _list;
 };
 
 } // namespace engine

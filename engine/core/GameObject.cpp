@@ -267,8 +267,9 @@ void GameObject::DestroyComponent(Component& c) {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+    // From the back: scenes and parents tear down last child first, so each detach is O(1) there.
     auto take = [this](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
-        for (size_t i = 0; i < list.size(); ++i)
+        for (size_t i = list.size(); i-- > 0;)
             if (list[i].get() == this) {
                 auto owned = std::move(list[i]);
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));

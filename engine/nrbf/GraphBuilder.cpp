@@ -2,6 +2,7 @@
 
 #include "engine/nrbf/GraphError.h"
 #include "engine/nrbf/TypeRegistry.h"
+#include "engine/nrbf/TypeTable.h"
 
 namespace engine::nrbf {
 
@@ -15,16 +16,16 @@ template <class U> Value AddAs(GraphBuilder& builder, const std::any& value) {
     return builder.Add(std::any_cast<const U&>(value));
 }
 
-template <class... T> std::unordered_map<std::type_index, AddFn> BuiltInTable() {
-    std::unordered_map<std::type_index, AddFn> table;
-    ((table.emplace(typeid(T), &AddAs<T>), table.emplace(typeid(std::vector<T>), &AddAs<std::vector<T>>)),
+template <class... T> TypeTable<AddFn> BuiltInTable() {
+    TypeTable<AddFn> table;
+    ((table.Emplace(typeid(T), &AddAs<T>), table.Emplace(typeid(std::vector<T>), &AddAs<std::vector<T>>)),
      ...);
     return table;
 }
 
 // What a boxed value may hold without registration: primitives, strings, graph values, and
 // vectors of them (arrays).
-const std::unordered_map<std::type_index, AddFn>& BuiltIns() {
+const TypeTable<AddFn>& BuiltIns() {
     static const auto table =
         BuiltInTable<bool, std::uint8_t, std::int8_t, char16_t, std::int16_t, std::uint16_t, std::int32_t,
                      std::uint32_t, std::int64_t, std::uint64_t, float, double, DecimalNumber, std::string,
@@ -43,8 +44,7 @@ std::size_t ClassWriter::Index(std::string_view member) const {
 
 Value GraphBuilder::AddAny(const std::any& value) {
     if (!value.has_value()) return Value();
-    const auto builtIn = BuiltIns().find(value.type());
-    if (builtIn != BuiltIns().end()) return builtIn->second(*this, value);
+    if (const AddFn* builtIn = BuiltIns().Find(value.type())) return (*builtIn)(*this, value);
     if (const TypeRegistration* r = registry_.FindByType(value.type())) return r->writeAny(*this, value);
     if (const TypeRegistration* r = registry_.FindByVectorType(value.type()))
         return r->writeAnyVector(*this, value);

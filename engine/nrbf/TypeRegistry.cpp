@@ -18,13 +18,13 @@ void TypeRegistry::Add(TypeRegistration registration, std::type_index vectorType
         throw GraphError("type " + registration.key.typeName + " in " + registration.key.library +
                          " is registered twice");
     }
-    if (byType_.count(registration.type) != 0) {
+    if (byType_.Contains(registration.type)) {
         throw GraphError("a C++ type is registered twice, the second time as " + registration.key.typeName);
     }
     const std::size_t index = registrations_.size();
     byKey_.emplace(registration.key, index);
-    byType_.emplace(registration.type, index);
-    byVectorType_.emplace(vectorType, index);
+    byType_.Emplace(registration.type, index);
+    byVectorType_.Emplace(vectorType, index);
     registrations_.push_back(std::move(registration));
 }
 
@@ -34,13 +34,13 @@ TypeKey TypeRegistry::Bind(const std::string& library, const std::string& typeNa
 }
 
 const TypeRegistration* TypeRegistry::FindByType(std::type_index type) const {
-    const auto found = byType_.find(type);
-    return found == byType_.end() ? nullptr : &registrations_[found->second];
+    const std::size_t* found = byType_.Find(type);
+    return found == nullptr ? nullptr : &registrations_[*found];
 }
 
 const TypeRegistration* TypeRegistry::FindByVectorType(std::type_index vectorType) const {
-    const auto found = byVectorType_.find(vectorType);
-    return found == byVectorType_.end() ? nullptr : &registrations_[found->second];
+    const std::size_t* found = byVectorType_.Find(vectorType);
+    return found == nullptr ? nullptr : &registrations_[*found];
 }
 
 const TypeRegistration* TypeRegistry::FindByKey(const TypeKey& key) const {

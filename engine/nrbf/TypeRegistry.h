@@ -8,6 +8,7 @@
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/TypeBinder.h"
 #include "engine/nrbf/TypeKey.h"
+#include "engine/nrbf/TypeTable.h"
 #include "engine/nrbf/Writer.h"
 
 #include <any>
@@ -120,8 +121,8 @@ private:
     std::string frameworkLibrary_;
     const TypeBinder* binder_ = nullptr;
     std::vector<TypeRegistration> registrations_;
-    std::unordered_map<std::type_index, std::size_t> byType_;
-    std::unordered_map<std::type_index, std::size_t> byVectorType_;
+    TypeTable<std::size_t> byType_;
+    TypeTable<std::size_t> byVectorType_;
     std::map<TypeKey, std::size_t> byKey_;
 };
 

@@ -267,7 +267,9 @@ void PhysicsWorld::RetuneConfigurable(ConfigurableJoint& j, JointState& s) {
         bool on = d.positionSpring > 0 || d.positionDamper > 0;
         c->enableSpring(axis, on);
         if (!on) continue;
-        c->setStiffness(axis, d.positionSpring);
+        // Bullet would quietly cap the spring by the lighter body's inertia (a forearm's is tiny), so
+        // a character's joints could not hold its pose; the damping keeps Bullet's stability cap.
+        c->setStiffness(axis, d.positionSpring, false);
         c->setDamping(axis, d.positionDamper);
         c->setEquilibriumPoint(axis, target[i]);
     }
@@ -341,7 +343,7 @@ void PhysicsWorld::ApplySpringJoints(float dt) {
             float error = std::fabs(c->getAngle(i) - target[i]);
             float k = d.positionSpring;
             if (error * k > d.maximumForce) k = std::max(0.0f, d.maximumForce) / error;
-            c->setStiffness(3 + i, k);
+            c->setStiffness(3 + i, k, false);
         }
     }
 }

@@ -28,7 +28,7 @@ public:
     static std::string Resolve(const std::string& relPath, const Asset& namedBy);
     // Reads a whole file, at most MAX_FILE_BYTES; `file` names it in errors.
     static std::vector<uint8_t> Read(const std::string& fullPath, const std::string& file);
-    // Reads and decodes a picture named by content (header first, at most Image::MAX_SIDE a side).
+    // Reads and decodes a picture named by content (header first, at most Image::MaxSide() a side).
     static Image LoadImage(const std::string& relPath, const Asset& namedBy);
 };
 

@@ -40,12 +40,25 @@ void Image::WritePng(const std::string& path) const {
         throw RenderError("Could not write the screenshot '" + path + "'.");
 }
 
+namespace {
+int g_maxSide = Image::MAX_SIDE;
+} // namespace
+
+int Image::MaxSide() {
+    return g_maxSide;
+}
+
+void Image::SetMaxSide(int pixels) {
+    g_maxSide = pixels > 0 ? pixels : 1;
+}
+
 Image Image::LoadFile(const std::string& path) {
+    const int limit = MaxSide();
     int w = 0, h = 0, n = 0;
     if (!stbi_info(path.c_str(), &w, &h, &n)) throw RenderError("Could not read the image '" + path + "'.");
-    if (w > MAX_SIDE || h > MAX_SIDE)
+    if (w > limit || h > limit)
         throw RenderError("The image '" + path + "' is " + std::to_string(w) + "x" + std::to_string(h) +
-                          ", larger than " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE) + ".");
+                          ", larger than " + std::to_string(limit) + "x" + std::to_string(limit) + ".");
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) throw RenderError("Could not read the image '" + path + "'.");
     Image image(w, h);
@@ -55,14 +68,15 @@ Image Image::LoadFile(const std::string& path) {
 }
 
 bool Image::Decode(const uint8_t* data, size_t size, Image& out, std::string& whyNot) {
+    const int limit = MaxSide();
     int w = 0, h = 0, n = 0;
     if (size == 0 || size > size_t(INT32_MAX) || !stbi_info_from_memory(data, int(size), &w, &h, &n)) {
         whyNot = "not a readable image";
         return false;
     }
-    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
+    if (w <= 0 || h <= 0 || w > limit || h > limit) {
         whyNot = "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
-                 std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE);
+                 std::to_string(limit) + "x" + std::to_string(limit);
         return false;
     }
     unsigned char* pixels = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);

@@ -30,15 +30,17 @@ public:
     uint64_t Hash() const;
     // Throws RenderError when the file cannot be written.
     void WritePng(const std::string& path) const;
-    // Throws RenderError when the file is missing, not an image, or larger than MAX_SIDE.
+    // Throws RenderError when the file is missing, not an image, or larger than MaxSide().
     static Image LoadFile(const std::string& path);
     // Decodes a PNG (or anything stb_image reads) held in memory. The header is read first, so a
-    // picture larger than MAX_SIDE on either side is refused before any pixel is decoded. On
+    // picture larger than MaxSide() on either side is refused before any pixel is decoded. On
     // failure `out` is left alone and `whyNot` says what is wrong.
     static bool Decode(const uint8_t* data, size_t size, Image& out, std::string& whyNot);
 
-    // Content pictures are at most this many pixels on a side.
+    // Content pictures are at most this many pixels on a side, unless the limit is set otherwise.
     static constexpr int MAX_SIDE = 4096;
+    static int MaxSide();
+    static void SetMaxSide(int pixels);
 
 private:
     int _width = 0, _height = 0;

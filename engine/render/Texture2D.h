@@ -1,7 +1,7 @@
 // A picture the GPU samples: sprites, icons, the font atlas, material textures. Pixels stay on
 // the CPU side too, so headless runs and tests can read them; the device uploads on first use
 // and again after Apply(). Content names a picture with "_file" (a PNG below the content folder,
-// at most Image::MAX_SIDE pixels a side), read when the asset is enabled.
+// at most Image::MaxSide() pixels a side), read when the asset is enabled.
 #pragma once
 
 #include "engine/assets/Asset.h"

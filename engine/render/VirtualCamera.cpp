@@ -111,6 +111,10 @@ Camera* VirtualCamera::TargetCamera() const {
     return Camera::Main();
 }
 
+void VirtualCamera::SetTargetCamera(Camera* c) {
+    _camera = c;
+}
+
 void VirtualCamera::SnapToTargets() {
     Place(0.0f, true);
     if (Active() == this) Drive();

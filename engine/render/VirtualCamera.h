@@ -44,7 +44,7 @@ public:
     void SetPriority(int p) { _priority = p; }
     // The camera it drives; the main camera when unset.
     Camera* TargetCamera() const;
-    void SetTargetCamera(Camera* c) { _camera = c; }
+    void SetTargetCamera(Camera* c);
 
     // Jumps to the follow point and aim at once, forgetting the damping's motion.
     void SnapToTargets();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -448,6 +449,17 @@ Tween Made(State& s) {
     return Tween(s.id);
 }
 
+// End values that are not finite would carry their target off to NaN: no tween is made, and the
+// handle reads as not running.
+bool Finite(Object& target, std::initializer_list<float> values) {
+    for (float v : values)
+        if (!std::isfinite(v)) {
+            Log::Error("A tween's values must be finite numbers; no tween was made.", &target);
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 // --- Tween handle ------------------------------------------------------------------------------
@@ -510,6 +522,7 @@ void Tween::Cancel() {
 
 Tween Tweens::Value(Object& target, float from, float to, float seconds,
                     std::function<void(float)> onUpdate) {
+    if (!Finite(target, {from, to})) return Tween();
     State& s = Scheduler::Get().Make(target, Kind::Value, seconds);
     s.from[0] = from;
     s.to[0] = to;
@@ -519,6 +532,7 @@ Tween Tweens::Value(Object& target, float from, float to, float seconds,
 
 Tween Tweens::Vector(Object& target, const Vector3& from, const Vector3& to, float seconds,
                      std::function<void(const Vector3&)> apply) {
+    if (!Finite(target, {from.x, from.y, from.z, to.x, to.y, to.z})) return Tween();
     State& s = Scheduler::Get().Make(target, Kind::Vector, seconds);
     s.from[0] = from.x, s.from[1] = from.y, s.from[2] = from.z;
     s.to[0] = to.x, s.to[1] = to.y, s.to[2] = to.z;
@@ -528,6 +542,7 @@ Tween Tweens::Vector(Object& target, const Vector3& from, const Vector3& to, flo
 
 namespace {
 Tween MakeTo(GameObject& target, Kind kind, const Vector3& to, float seconds) {
+    if (!Finite(target, {to.x, to.y, to.z})) return Tween();
     State& s = Scheduler::Get().Make(target, kind, seconds);
     s.to[0] = to.x, s.to[1] = to.y, s.to[2] = to.z;
     return Made(s);
@@ -557,6 +572,7 @@ Tween Tweens::MoveSpline(GameObject& target, const Spline& path, float seconds, 
 }
 
 Tween Tweens::RotateZ(GameObject& target, float degrees, float seconds) {
+    if (!Finite(target, {degrees})) return Tween();
     State& s = Scheduler::Get().Make(target, Kind::RotateZ, seconds);
     s.degrees = degrees;
     return Made(s);
@@ -564,6 +580,7 @@ Tween Tweens::RotateZ(GameObject& target, float degrees, float seconds) {
 
 Tween Tweens::RotateAround(GameObject& target, const Vector3& point, const Vector3& axis, float degrees,
                            float seconds) {
+    if (!Finite(target, {point.x, point.y, point.z, axis.x, axis.y, axis.z, degrees})) return Tween();
     State& s = Scheduler::Get().Make(target, Kind::RotateAround, seconds);
     s.pivot = point;
     s.axis = axis;
@@ -572,6 +589,7 @@ Tween Tweens::RotateAround(GameObject& target, const Vector3& point, const Vecto
 }
 
 Tween Tweens::Spin(GameObject& target, const Vector3& axis, float degrees, float seconds) {
+    if (!Finite(target, {axis.x, axis.y, axis.z, degrees})) return Tween();
     State& s = Scheduler::Get().Make(target, Kind::Spin, seconds);
     s.axis = axis; // a zero axis turns nothing
     s.degrees = degrees;
@@ -579,12 +597,14 @@ Tween Tweens::Spin(GameObject& target, const Vector3& axis, float degrees, float
 }
 
 Tween Tweens::MoveAnchored(ui::RectTransform& target, const Vector2& to, float seconds) {
+    if (!Finite(target, {to.x, to.y})) return Tween();
     State& s = Scheduler::Get().Make(target, Kind::Anchored, seconds);
     s.to[0] = to.x, s.to[1] = to.y;
     return Made(s);
 }
 
 Tween Tweens::Alpha(ui::CanvasGroup& target, float to, float seconds) {
+    if (!Finite(target, {to})) return Tween();
     State& s = Scheduler::Get().Make(target, Kind::Alpha, seconds);
     s.to[0] = to;
     return Made(s);

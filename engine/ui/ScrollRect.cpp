@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -42,8 +43,25 @@ Vector2 ScrollRect::ContentPosition() const {
     return content ? content->AnchoredPosition() : Vector2();
 }
 
+bool ScrollRect::Refused(bool finite) const {
+    if (!finite) Log::Error("ScrollRect values must be finite numbers.", this);
+    return !finite;
+}
+
+void ScrollRect::SetElasticity(float e) {
+    if (!Refused(std::isfinite(e))) _elasticity = e;
+}
+
+void ScrollRect::SetDecelerationRate(float r) {
+    if (!Refused(std::isfinite(r))) _decelerationRate = r;
+}
+
+void ScrollRect::SetVelocity(const Vector2& v) {
+    if (!Refused(std::isfinite(v.x) && std::isfinite(v.y))) _velocity = v;
+}
+
 void ScrollRect::SetContentPosition(const Vector2& p) {
-    MoveContentTo(p);
+    if (!Refused(std::isfinite(p.x) && std::isfinite(p.y))) MoveContentTo(p);
 }
 
 Rect ScrollRect::ContentBounds() const {
@@ -107,6 +125,7 @@ Vector2 ScrollRect::NormalizedPosition() const {
 }
 
 void ScrollRect::SetNormalizedPosition(const Vector2& n) {
+    if (Refused(std::isfinite(n.x) && std::isfinite(n.y))) return;
     RectTransform* content = _content.Get();
     if (!content) return;
     Rect bounds = ContentBounds(), view = Viewport().GetRect();

@@ -38,15 +38,16 @@ public:
     MovementType GetMovementType() const { return _movementType; }
     void SetMovementType(MovementType m) { _movementType = m; }
     float Elasticity() const { return _elasticity; }
-    void SetElasticity(float e) { _elasticity = e; }
+    // The numeric setters refuse values that are not finite (logged, nothing changes).
+    void SetElasticity(float e);
     bool Inertia() const { return _inertia; }
     void SetInertia(bool on) { _inertia = on; }
     // The share of the velocity kept after one second.
     float DecelerationRate() const { return _decelerationRate; }
-    void SetDecelerationRate(float r) { _decelerationRate = r; }
+    void SetDecelerationRate(float r);
 
     Vector2 Velocity() const { return _velocity; }
-    void SetVelocity(const Vector2& v) { _velocity = v; }
+    void SetVelocity(const Vector2& v);
     void StopMovement() { _velocity = Vector2(); }
     bool Dragging() const { return _dragging; }
     Vector2 ContentPosition() const;
@@ -54,13 +55,13 @@ public:
     Vector2 NormalizedPosition() const;
     void SetNormalizedPosition(const Vector2& n);
     PersistentEvent<Vector2>& OnValueChanged() { return _onValueChanged; }
-
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
 
 private:
+    bool Refused(bool finite) const;
     void Awake() override;
     void OnDisable() override;
     // Inertia and the elastic pull run after the frame's drags, on real time (menus keep moving

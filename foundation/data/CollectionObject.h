@@ -50,6 +50,19 @@ public:
         std::stable_sort(this->_value.begin(), this->_value.end(), less);
     }
 
+    // A list is one object: another list is a change even when it holds the same items; only
+    // the object's own list is no change.
+    bool TrySetValue(EventArg<List> value) override {
+        if (&value == &this->_value) return false;
+        if (this->Readonly()) {
+            engine::Log::Error(this->Name() + " is readonly, setting value is not allowed", this);
+            return false;
+        }
+        this->_value = value;
+        this->InvokeUpdate();
+        return true;
+    }
+
 protected:
     CollectionObject() = default;
 };

@@ -27,6 +27,7 @@ public:
         return true;
     }
     bool ObserveTarget() const { return _observeTarget; }
+    engine::PersistentEvent<T>& OnValueChangedEvent() { return _onValueChanged; }
 
     static void RegisterFields(engine::TypeInfo& type) {
         type.Base<engine::Behaviour>()

@@ -13,13 +13,13 @@ class EventListenerBase : public engine::Behaviour {
 public:
     virtual std::vector<IEventBindable*> Callbacks() = 0;
 
+    // Labels match ordinally, ignoring letter case (Latin, Greek and Cyrillic letters included).
+    static bool LabelMatches(std::string_view label, std::string_view eventName);
+
 protected:
     EventListenerBase() = default;
     void OnEnable() override;
     void OnDisable() override;
-
-    // Labels match ignoring letter case (ASCII), character by character.
-    static bool LabelMatches(std::string_view label, std::string_view eventName);
 };
 
 } // namespace quorvel::Runtime

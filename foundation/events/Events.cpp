@@ -52,8 +52,12 @@ QUORVEL_TYPE_NAMED(R::EventCallback<bool>, "EventCallback<bool>") {
 QUORVEL_TYPE_NAMED(R::EventListenerV2<bool>, "EventListenerV2<bool>") {
     R::EventListenerV2<bool>::RegisterFields(type);
 }
+QUORVEL_TYPE_NAMED(R::ValueEventListener<bool>::ResponseCall, "BoolEventListener.Response") {
+    type.Field<&R::ValueEventListener<bool>::ResponseCall::eventName>("eventName")
+        .Field<&R::ValueEventListener<bool>::ResponseCall::value>("value");
+}
 QUORVEL_TYPE_NAMED(R::BoolEventListener, "BoolEventListener") {
-    type.Base<R::EventListenerV2<bool>>();
+    type.Base<R::EventListenerV2<bool>>().Method<&R::BoolEventListener::RespondWith>("Response");
 }
 QUORVEL_TYPE_NAMED(L::EventListener<bool>, "EventListener<bool>") {
     L::EventListener<bool>::RegisterFields(type);
@@ -77,8 +81,12 @@ QUORVEL_TYPE_NAMED(R::EventCallback<int32_t>, "EventCallback<int>") {
 QUORVEL_TYPE_NAMED(R::EventListenerV2<int32_t>, "EventListenerV2<int>") {
     R::EventListenerV2<int32_t>::RegisterFields(type);
 }
+QUORVEL_TYPE_NAMED(R::ValueEventListener<int32_t>::ResponseCall, "IntEventListener.Response") {
+    type.Field<&R::ValueEventListener<int32_t>::ResponseCall::eventName>("eventName")
+        .Field<&R::ValueEventListener<int32_t>::ResponseCall::value>("value");
+}
 QUORVEL_TYPE_NAMED(R::IntEventListener, "IntEventListener") {
-    type.Base<R::EventListenerV2<int32_t>>();
+    type.Base<R::EventListenerV2<int32_t>>().Method<&R::IntEventListener::RespondWith>("Response");
 }
 QUORVEL_TYPE_NAMED(L::EventListener<int32_t>, "EventListener<int>") {
     L::EventListener<int32_t>::RegisterFields(type);
@@ -102,8 +110,12 @@ QUORVEL_TYPE_NAMED(R::EventCallback<float>, "EventCallback<float>") {
 QUORVEL_TYPE_NAMED(R::EventListenerV2<float>, "EventListenerV2<float>") {
     R::EventListenerV2<float>::RegisterFields(type);
 }
+QUORVEL_TYPE_NAMED(R::ValueEventListener<float>::ResponseCall, "FloatEventListener.Response") {
+    type.Field<&R::ValueEventListener<float>::ResponseCall::eventName>("eventName")
+        .Field<&R::ValueEventListener<float>::ResponseCall::value>("value");
+}
 QUORVEL_TYPE_NAMED(R::FloatEventListener, "FloatEventListener") {
-    type.Base<R::EventListenerV2<float>>();
+    type.Base<R::EventListenerV2<float>>().Method<&R::FloatEventListener::RespondWith>("Response");
 }
 QUORVEL_TYPE_NAMED(L::EventListener<float>, "EventListener<float>") {
     L::EventListener<float>::RegisterFields(type);
@@ -127,8 +139,13 @@ QUORVEL_TYPE_NAMED(R::EventCallback<engine::Vector3>, "EventCallback<Vector3>") 
 QUORVEL_TYPE_NAMED(R::EventListenerV2<engine::Vector3>, "EventListenerV2<Vector3>") {
     R::EventListenerV2<engine::Vector3>::RegisterFields(type);
 }
+QUORVEL_TYPE_NAMED(R::ValueEventListener<engine::Vector3>::ResponseCall, "Vector3EventListener.Response") {
+    type.Field<&R::ValueEventListener<engine::Vector3>::ResponseCall::eventName>("eventName")
+        .Field<&R::ValueEventListener<engine::Vector3>::ResponseCall::value>("value");
+}
 QUORVEL_TYPE_NAMED(R::Vector3EventListener, "Vector3EventListener") {
-    type.Base<R::EventListenerV2<engine::Vector3>>();
+    type.Base<R::EventListenerV2<engine::Vector3>>().Method<&R::Vector3EventListener::RespondWith>(
+        "Response");
 }
 QUORVEL_TYPE_NAMED(L::EventListener<engine::Vector3>, "EventListener<Vector3>") {
     L::EventListener<engine::Vector3>::RegisterFields(type);

@@ -5,12 +5,23 @@
 #include "foundation/events/EventListenerV2.h"
 
 #include <cstdint>
+#include <string>
 
 namespace quorvel::Runtime {
 
-class BoolEventListener : public EventListenerV2<bool> {};
-class IntEventListener : public EventListenerV2<int32_t> {};
-class FloatEventListener : public EventListenerV2<float> {};
-class Vector3EventListener : public EventListenerV2<engine::Vector3> {};
+// Content calls take one argument: Response of a label and a value comes as one record.
+template <typename T> class ValueEventListener : public EventListenerV2<T> {
+public:
+    struct ResponseCall {
+        std::string eventName;
+        T value{};
+    };
+    void RespondWith(const ResponseCall& call) { this->Response(call.eventName, call.value); }
+};
+
+class BoolEventListener : public ValueEventListener<bool> {};
+class IntEventListener : public ValueEventListener<int32_t> {};
+class FloatEventListener : public ValueEventListener<float> {};
+class Vector3EventListener : public ValueEventListener<engine::Vector3> {};
 
 } // namespace quorvel::Runtime

@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
+#include <cmath>
+
 namespace quorvel::Extensions {
 
 namespace {
@@ -32,10 +34,20 @@ engine::Vector2 VectorScreenExt::ToViewportPosition(const engine::Vector2& scree
 engine::Vector2 VectorScreenExt::ToLocalPositionInRect(const engine::Vector3& point,
                                                        const engine::Camera& camera,
                                                        const engine::ui::RectTransform& rect) {
+    const engine::Vector2 screen = GetScreenPosition(point, camera);
+    const engine::ui::Canvas* canvas = rect.OwningCanvas();
+    if (canvas && canvas->GetRenderMode() == engine::ui::RenderMode::WorldSpace) {
+        // A rectangle in the world is seen through this camera: where its ray meets the plane.
+        const engine::Ray ray = camera.ScreenPointToRay(engine::Vector3(screen.x, screen.y, 0));
+        const engine::Transform& t = rect.transform();
+        const engine::Vector3 normal = t.Rotation() * engine::Vector3::Forward();
+        const float facing = engine::Vector3::Dot(ray.direction, normal);
+        if (std::fabs(facing) < 1e-6f) return {}; // seen edge-on
+        const float distance = engine::Vector3::Dot(t.Position() - ray.origin, normal) / facing;
+        return XY(t.InverseTransformPoint(ray.origin + ray.direction * distance));
+    }
     engine::Vector2 local;
-    if (!engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-            rect, GetScreenPosition(point, camera), local))
-        return {};
+    if (!engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, local)) return {};
     return local;
 }
 

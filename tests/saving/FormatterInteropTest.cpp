@@ -1,34 +1,17 @@
 // Files the save system writes load in .NET's binary formatter (Mono's) as the same values.
+#include "MonoRun.h"
 #include "SaveFixture.h"
 
 #include "saving/GenericSave.h"
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 using namespace savetest;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int RunCommand(const std::string& command, const fs::path& output) {
-    return std::system((command + " > '" + output.string() + "' 2>&1").c_str());
-}
-
 // Builds the reader once per process into a folder of its own.
 fs::path Reader(std::string& problem) {
-    if (std::system("command -v mcs > /dev/null 2>&1 && command -v mono > /dev/null 2>&1") != 0) {
-        problem = "Mono is not installed (scripts/setup installs mono-mcs and mono-runtime)";
-        return {};
-    }
+    if (!MonoInstalled(problem)) return {};
     const fs::path src = QUORVEL_SOURCE_DIR;
     const fs::path dir = fs::path(SAVING_INTEROP_DIR) / ("reader-" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -8,6 +8,7 @@
 //      "name": "Hero",                           name of the root
 //      "layer": 8,                               layer of the physical skeleton
 //      "hitboxes": true,                         a Hitbox on every physical bone with a collider
+//      "bodyFields": {"_drag": 1},               fields set on every physical rigid body
 //      "bones": {"Hips": [components...]},       more components on physical bones, by name
 //      "components": [...], "children": [...]}   more components and objects on the root
 //
@@ -62,7 +63,8 @@ void Build(const fs::path& file) {
     const std::string name = file.string();
     json d = Read(file);
     if (!d.is_object()) throw engine::ContentError(name, "", "expected an object");
-    static const char* keys[] = {"rig", "name", "layer", "hitboxes", "bones", "components", "children"};
+    static const char* keys[] = {"rig",        "name",  "layer",      "hitboxes",
+                                 "bodyFields", "bones", "components", "children"};
     for (auto& [key, _] : d.items())
         if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
             throw engine::ContentError(name, "/" + key, "unknown member '" + key + "'");
@@ -84,8 +86,14 @@ void Build(const fs::path& file) {
                 for (json& child : *c)
                     if (child.value("name", "") == "Mesh") setLayer(child);
             bool hasCollider = false;
-            for (const json& c : bone.value("components", json::array()))
-                hasCollider = hasCollider || c.value("type", "").ends_with("Collider");
+            if (auto c = bone.find("components"); c != bone.end())
+                for (json& component : *c) {
+                    const std::string type = component.value("type", "");
+                    hasCollider = hasCollider || type.ends_with("Collider");
+                    if (type == "Rigidbody" && d.contains("bodyFields"))
+                        for (auto& [field, value] : d["bodyFields"].items())
+                            component["fields"][field] = value;
+                }
             if (hitboxes && hasCollider) Append(bone, "components", json::array({{{"type", "Hitbox"}}}));
             if (auto extra = bones.find(bone.value("name", "")); extra != bones.end())
                 Append(bone, "components", *extra);

@@ -3,12 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "foundation/extensions/RoutineExt.h"
 #include "game/economy/items/Item.h"
 #include "game/economy/opening/ItemOpener.h"
+#include "game/integrations/RewardAdButton.h"
 
 #include <cmath>
 
@@ -58,12 +58,11 @@ void ItemProgressMenu::OnDisable() {
 }
 
 void ItemOpenMenu::Awake() {
-    _adPlacement = AD_PLACEMENT;
-    if (_adButton) _adToken = _adButton->OnClick().listeners.Add([this] { OpenItem(); });
-}
-
-void ItemOpenMenu::OnDestroy() {
-    if (_adButton && _adToken) _adButton->OnClick().listeners.Remove(_adToken);
+    engine::Ref<ItemOpenMenu> self(this);
+    if (_adButton)
+        _adButton->SetRewardAdCallback(AD_PLACEMENT, [self] {
+            if (self) self->OpenItem();
+        });
 }
 
 void ItemOpenMenu::OnEnable() {

@@ -12,11 +12,14 @@
 namespace engine {
 class GameObject;
 namespace ui {
-class Button;
 class Image;
 class Slider;
 } // namespace ui
 } // namespace engine
+
+namespace Game::Integrations {
+class RewardAdButton;
+}
 
 namespace Game::Scripts::Runtime::Items {
 
@@ -63,21 +66,18 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     // The video was watched: the gift is the player's.
     void OpenItem();
     // Declined: the gift is lost; the next cleared level draws a new one.
     void NoThanksCallback();
 
-    const std::string& AdPlacement() const { return _adPlacement; }
-
 private:
     QUORVEL_REFLECTED
     void ScaleOutGift();
 
     engine::Ref<ItemOpener> _itemOpener;
-    engine::Ref<engine::ui::Button> _adButton;
+    engine::Ref<Game::Integrations::RewardAdButton> _adButton;
     engine::Ref<engine::GameObject> _nButton;
     float _nButtonDelay = 2.0f;
     engine::Ref<engine::GameObject> _particle;
@@ -91,8 +91,6 @@ private:
     engine::AnimationCurve _shakeCurve;
     float _giftScaleOutDur = 0.4f;
     float _itemScaleInDur = 0.2f;
-    std::string _adPlacement;
-    uint64_t _adToken = 0;
 };
 
 } // namespace Game::Scripts::Runtime::Items

@@ -1,11 +1,11 @@
 // Content registrations of the gift module and its menus.
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "foundation/data/IntObject.h"
 #include "game/economy/opening/ItemMenus.h"
 #include "game/economy/opening/ItemOpener.h"
+#include "game/integrations/RewardAdButton.h"
 #include "game/level/BonusLevelManager.h"
 #include "game/saving/InventorySave.h"
 #include "game/saving/ItemsSave.h"

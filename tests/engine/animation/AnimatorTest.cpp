@@ -38,7 +38,21 @@ public:
     std::vector<float> values;
 };
 
+// Destroys its object at once from an animation event.
+class Vanisher : public Behaviour {
+public:
+    void OnVanish() {
+        ++calls;
+        Object::DestroyImmediate(&gameObject());
+    }
+    static inline int calls = 0;
+};
+
 } // namespace
+
+QUORVEL_TYPE_NAMED(Vanisher, "AnimatorTestVanisher") {
+    type.Base<engine::Behaviour>().Method<&Vanisher::OnVanish>("OnVanish");
+}
 
 QUORVEL_TYPE_NAMED(EventRecorder, "AnimatorTestEventRecorder") {
     type.Base<engine::Behaviour>()
@@ -401,6 +415,26 @@ TEST_F(AnimatorTest, AnEventHandlerMaySwapOrClearTheController) {
             EXPECT_LT(ArmDegreesFrom(90), 0.05f);
         }
     }
+}
+
+// The sanitizer build catches the event walk or the pose write going on in a destroyed animator.
+TEST_F(AnimatorTest, AnEventHandlerMayDestroyTheAnimatorsObjectAtOnce) {
+    auto& other = GameObject::Create("Other");
+    Animator& doomed = other.AddComponent<Animator>();
+    doomed.SetBones(map);
+    doomed.SetController(&controller);
+    other.AddComponent<Vanisher>();
+    other.AddComponent<Vanisher>(); // never reached: the object is gone
+    Ref<GameObject> ref(&other);
+    swing.AddEvent(Event(0.2f, "OnVanish"));
+    doomed.Play("Swing");
+    Vanisher::calls = 0;
+    for (int i = 0; i < 50 && ref; ++i)
+        doomed.Evaluate(0.01f);
+    EXPECT_TRUE(ref.Empty());
+    EXPECT_EQ(Vanisher::calls, 1);
+    Run(0.5f); // the fixture's own animator plays on
+    EXPECT_TRUE(animator->IsInState("Still"));
 }
 
 struct ContentCase {

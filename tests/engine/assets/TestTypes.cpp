@@ -8,6 +8,10 @@ QUORVEL_TYPE(Range) {
     type.Field<&Range::min>("min").Field<&Range::max>("max");
 }
 
+QUORVEL_TYPE(Tree) {
+    type.Field<&Tree::value>("value").Field<&Tree::branches>("branches");
+}
+
 QUORVEL_TYPE(Settings) {
     type.Base<engine::Asset>()
         .Field<&Settings::count>("count")
@@ -39,6 +43,7 @@ QUORVEL_TYPE(Everything) {
         .Field<&Everything::peer>("peer")
         .Field<&Everything::onPoke>("onPoke")
         .Field<&Everything::onCount>("onCount")
+        .Field<&Everything::tree>("tree")
         .Field<&Everything::maybeSettings>("maybeSettings")
         .Field<&Everything::maybeMask>("maybeMask")
         .Field<&Everything::maybeRange>("maybeRange")

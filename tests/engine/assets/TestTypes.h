@@ -23,6 +23,12 @@ struct Range {
     float max = 1;
 };
 
+// A record that holds more of itself: its nesting depth comes from the file.
+struct Tree {
+    int value = 0;
+    std::vector<Tree> branches;
+};
+
 class Everything;
 
 class Settings : public engine::Asset {
@@ -63,6 +69,7 @@ public:
     engine::Ref<Everything> peer;
     engine::PersistentEvent<> onPoke;
     engine::PersistentEvent<int> onCount;
+    Tree tree;
     quorvel::Extensions::Optional<engine::Ref<Settings>> maybeSettings;
     quorvel::Extensions::Optional<engine::LayerMask> maybeMask;
     quorvel::Extensions::Optional<Range> maybeRange;

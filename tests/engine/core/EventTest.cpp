@@ -47,6 +47,46 @@ TEST(Event, InvocationWalksTheListCurrentAtItsStart) {
     EXPECT_EQ(out, (std::vector<std::string>{"first", "late"}));
 }
 
+// Past a few dozen subscribers the list is indexed and compacted; what callers see must not change.
+TEST(Event, LongListsKeepOrderAndRemoveTheLastAddedCopy) {
+    std::vector<std::string> out;
+    Listener a{&out, "a"};
+    Event<int> e;
+    std::vector<uint64_t> tokens;
+    for (int i = 0; i < 100; ++i) {
+        if (i == 10 || i == 60) e.Add(&a, &Listener::On);
+        tokens.push_back(e.Add([&out, i](int) { out.push_back(std::to_string(i)); }));
+    }
+    EXPECT_TRUE(e.Remove(&a, &Listener::On));
+    for (int i = 0; i < 100; i += 2)
+        EXPECT_TRUE(e.Remove(tokens[static_cast<size_t>(i)]));
+    EXPECT_FALSE(e.Remove(tokens[0]));
+    EXPECT_EQ(e.Count(), 51u);
+    e.Invoke(0);
+    std::vector<std::string> expected;
+    for (int i = 1; i < 100; i += 2) {
+        if (i == 11) expected.push_back("a0");
+        expected.push_back(std::to_string(i));
+    }
+    EXPECT_EQ(out, expected);
+
+    // Everyone removed mid-walk still runs this time, and no one the next.
+    out.clear();
+    Event<> all;
+    std::vector<uint64_t> ids;
+    all.Add([&] {
+        for (uint64_t id : ids)
+            all.Remove(id);
+    });
+    for (int i = 0; i < 50; ++i)
+        ids.push_back(all.Add([&out] { out.push_back("x"); }));
+    all.Invoke();
+    EXPECT_EQ(out.size(), 50u);
+    all.Invoke();
+    EXPECT_EQ(out.size(), 50u);
+    EXPECT_EQ(all.Count(), 1u);
+}
+
 TEST(Event, ThrowingSubscriberStopsTheInvocation) {
     int reached = 0;
     Event<> e;

@@ -22,7 +22,7 @@ using namespace engine;
 namespace {
 
 constexpr int kSteps = 300;
-constexpr uint64_t kWorldHash = 0xc090e58df091af5aull;
+constexpr uint64_t kWorldHash = 0x86824e39bf79962eull; // drives at their full stiffness
 
 // FNV-1a over the bits of every body's pose and velocities, in creation order.
 struct Hash {

@@ -201,6 +201,24 @@ TEST_F(TweenFixture, PlaysShorterThanAFrameNeverHangIt) {
     EXPECT_NEAR(go.transform().LocalPosition().y, 2, 1e-5);
 }
 
+TEST_F(TweenFixture, EndValuesThatAreNotNumbersMakeNoTween) {
+    const float nan = std::nanf("");
+    go.transform().SetLocalPosition({1, 2, 3});
+    Tween made[] = {
+        Tweens::Value(go, 0, nan, 1, nullptr),
+        Tweens::MoveLocal(go, {nan, 0, 0}, 1),
+        Tweens::Scale(go, {1, INFINITY, 1}, 1),
+        Tweens::RotateZ(go, nan, 1),
+        Tweens::RotateAround(go, Vector3::Zero(), {0, nan, 0}, 90, 1),
+        Tweens::Spin(go, Vector3::Up(), INFINITY, 1),
+    };
+    for (const Tween& t : made)
+        EXPECT_FALSE(t.IsRunning());
+    Frames(3);
+    EXPECT_EQ(Tweens::Count(), 0);
+    EXPECT_EQ(go.transform().LocalPosition(), Vector3(1, 2, 3));
+}
+
 // Finished tweens give back everything they took: many short-lived tweens leave the heap as it was.
 TEST_F(TweenFixture, ShortLivedTweensDoNotGrowMemory) {
     auto burst = [&] {

@@ -2,6 +2,7 @@
 // the order of pointer events, scroll view drags with inertia and the elastic edge.
 #include "UiFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -258,6 +259,7 @@ TEST_F(EventSystemTest, GraphicsFollowTheCanvasTheyAreIn) {
     image.transform().SetParent(nullptr);
     Frames();
     EXPECT_EQ(image.OwningCanvas(), nullptr) << "out of the canvas";
+    EXPECT_EQ(image.Rect().OwningCanvas(), nullptr);
     auto& other = GameObject::Create("Other");
     other.AddComponent<RectTransform>();
     Object::DestroyImmediate(&other.AddComponent<Canvas>().gameObject());
@@ -383,6 +385,23 @@ TEST_F(ScrollViewTest, ALiftAndAPressInOneFrameEndTheDrag) {
     Play({{{540, 700}, false}});
     Frames(120);
     EXPECT_NEAR(content->AnchoredPosition().y, 0.0f, 0.5f) << "the elastic edge works after the second press";
+}
+
+TEST_F(ScrollViewTest, PositionsAndSpeedsThatAreNotNumbersAreRefused) {
+    scroll->SetNormalizedPosition({0, 0.5f});
+    Vector2 at = content->AnchoredPosition();
+    LogCapture log;
+    for (float bad : {std::nanf(""), INFINITY}) {
+        scroll->SetVelocity({0, bad});
+        scroll->SetContentPosition({0, bad});
+        scroll->SetNormalizedPosition({0, bad});
+        scroll->SetElasticity(bad);
+        scroll->SetDecelerationRate(bad);
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "ScrollRect values must be finite numbers."));
+    Frames(10);
+    EXPECT_EQ(content->AnchoredPosition(), at);
+    EXPECT_EQ(scroll->Velocity(), Vector2());
 }
 
 TEST_F(ScrollViewTest, PulledPastTheTopSpringsBack) {

@@ -89,6 +89,18 @@ TEST_F(CollectionObjectTest, EditsNotifyAsDocumented) {
     EXPECT_EQ(notified, 3);
 }
 
+// Lists compare as objects: another list with the same items is still a new value.
+TEST_F(CollectionObjectTest, SettingAListIsAChangeUnlessItIsTheOwnList) {
+    NameList& list = List(R"(["a", "b"])");
+    EXPECT_TRUE(list.TrySetValue(Names{"a", "b"}));
+    EXPECT_EQ(notified, 1);
+    EXPECT_FALSE(list.TrySetValue(list.Value()));
+    EXPECT_EQ(notified, 1);
+    list.SetValue(Names{"c"});
+    EXPECT_EQ(list.Value(), (Names{"c"}));
+    EXPECT_EQ(notified, 2);
+}
+
 TEST_F(CollectionObjectTest, RuntimeCollectionStartsEmptyWhateverTheFileHolds) {
     UseContent({{"data/Live.asset.json", R"({"type": "TestLiveNames", "fields": {"_value": ["stale"]}})"}});
     auto& live = Find<LiveNames>("data/Live");

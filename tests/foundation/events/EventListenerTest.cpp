@@ -6,6 +6,7 @@
 #include "foundation/events/EventListener.h"
 #include "foundation/events/EventListenerV2.h"
 #include "foundation/events/PayloadEvents.h"
+#include "foundation/events/TypedEventListeners.h"
 
 #include <string>
 
@@ -23,6 +24,9 @@ const char* kLevelScene = R"({"objects": [
   {"name": "CoinWatcher", "components": [{"type": "Legacy.IntEventListener", "fields": {
       "_binderType": "DataObject", "_dataObjects": [{"$asset": "data/Coins"}],
       "_response": [{"target": {"$asset": "data/Counter"}, "method": "Add", "dynamic": true}]}}]},
+  {"name": "Scores", "components": [{"type": "IntEventListener", "fields": {"_eventCallbacks": [
+      {"label": "Score", "events": [], "callback": [{"target": {"$asset": "data/Counter"}, "method": "Add", "dynamic": true}]},
+      {"label": "Bonus", "events": [], "callback": [{"target": {"$asset": "data/Counter"}, "method": "Add", "argument": 1000}]}]}}]},
   {"name": "Old", "components": [{"type": "EventListener", "fields": {
       "_events": [{"$asset": "events/Restart"}],
       "_response": [{"target": {"$asset": "events/LevelCleared"}, "method": "Invoke"}]}}]}
@@ -68,6 +72,40 @@ TEST_F(EventListenerTest, ResponseRaisesEveryEntryWhoseLabelMatchesIgnoringCase)
         On<EventListenerV2<>>("Hud").Response(c.eventName);
         EXPECT_EQ(counter().total, c.expected);
     }
+}
+
+TEST(EventLabelTest, LabelsMatchOrdinallyIgnoringCaseBeyondAscii) {
+    struct Case {
+        const char* label;
+        const char* eventName;
+        bool matches;
+    } cases[] = {
+        {"Cleared", "cLEARED", true},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89", true},                               // été, ÉTÉ
+        {"\xd0\xbf\xd1\x83\xd1\x81\xd0\xba", "\xd0\x9f\xd0\xa3\xd0\xa1\xd0\x9a", true}, // пуск, ПУСК
+        {"\xce\xb1\xcf\x82", "\xce\x91\xce\xa3", true},                                 // ας, ΑΣ
+        {"Stra\xc3\x9f"
+         "e",
+         "STRASSE", false}, // no culture rules: ß is not SS
+        {"Clear", "Cleared", false},
+        {"\xff", "\xff", true}, // bytes that are no text compare as they are
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EventListenerBase::LabelMatches(c.label, c.eventName), c.matches)
+            << c.label << " / " << c.eventName;
+}
+
+// Content calls take one argument; a typed Response gets the label and the value as one record.
+TEST_F(EventListenerTest, TypedListenersRespondToContentCallsWithTheirValue) {
+    auto& scores = On<IntEventListener>("Scores");
+    const engine::MethodInfo* response =
+        engine::TypeRegistry::Find("IntEventListener")->FindMethod("Response");
+    ASSERT_NE(response, nullptr);
+    ASSERT_NE(response->argument, nullptr);
+    const IntEventListener::ResponseCall call{"score", 7};
+    response->invoke(&scores, &call);
+    scores.Response("BONUS", 3);
+    EXPECT_EQ(counter().calls, (std::vector<int>{7, 1000}));
 }
 
 TEST_F(EventListenerTest, DataObjectKindHearsOnlyRealValueChanges) {

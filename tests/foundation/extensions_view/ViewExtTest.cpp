@@ -20,6 +20,10 @@ using engine::Vector3;
 
 namespace {
 
+Vector2 XYOf(const Vector3& v) {
+    return {v.x, v.y};
+}
+
 // The default portrait screen, a camera at the origin looking along +Z with a 90° view, and
 // an overlay canvas over the screen.
 class ViewExtTest : public ::testing::Test {
@@ -70,6 +74,20 @@ TEST_F(ViewExtTest, CanvasAndRectPositionsAreMeasuredFromTheCentre) {
     engine::Transform& node = engine::GameObject::Create("Marker").transform();
     node.SetPosition({0, -10, 10});
     Near(VectorScreenExt::GetLocalPositionInRect(node, camera, rect), {0, -h / 2});
+}
+
+// A rectangle in the world is found through the given camera, not the screen.
+TEST_F(ViewExtTest, AWorldSpaceRectIsSeenThroughTheGivenCamera) {
+    canvas->SetRenderMode(engine::ui::RenderMode::WorldSpace);
+    canvasObject.transform().SetPosition({0, 0, 20});
+    engine::GameObject& panel = engine::GameObject::Create("Panel");
+    auto& rect = panel.AddComponent<engine::ui::RectTransform>();
+    panel.transform().SetParent(&canvasObject.transform(), false);
+    canvas->UpdateLayout();
+    // Halfway to the rectangle 5 up is 10 up where the ray meets it.
+    Near(VectorScreenExt::ToLocalPositionInRect({0, 5, 10}, camera, rect),
+         XYOf(panel.transform().InverseTransformPoint({0, 10, 20})));
+    EXPECT_NEAR(panel.transform().TransformPoint({0, 0, 0}).z, 20.0f, 1e-3f);
 }
 
 TEST(GraphicExtTest, EmptyImagesShareOneTransparentPicture) {

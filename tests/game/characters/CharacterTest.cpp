@@ -93,9 +93,9 @@ TEST_F(CharacterTest, ASecondModuleOfOneClassStopsTheStartUp) {
     EXPECT_FALSE(spawned);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"Root init, ragdoll empty", "Child init, ragdoll empty"}))
         << "no module reaches its second pass";
-    EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Error, "Exception in Character.Start on 'Root': An item with the same "
-                                              "key has already been added. Key: ProbeModule"))
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Exception in Character.Start on 'Root': An item with the same "
+                             "key has already been added. Key: ProbeModule"))
         << log.Lines().back().message;
     (void)character;
 }

@@ -1,25 +1,11 @@
 // The game's save files and .NET's binary formatter (Mono's) read each other's.
 #include "GameSavesFixture.h"
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "tests/saving/MonoRun.h"
 
 using namespace gamesaves;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int RunCommand(const std::string& command, const fs::path& output) {
-    return std::system((command + " > '" + output.string() + "' 2>&1").c_str());
-}
 
 struct GameSavesInterop : GameSavesFixture {
     fs::path dir = fs::path(GAME_SAVING_INTEROP_DIR) / ("run-" + std::to_string(::getpid()));
@@ -28,10 +14,7 @@ struct GameSavesInterop : GameSavesFixture {
     // Builds the framework's and the game's record classes, each as the library the game names,
     // and the program over them.
     fs::path Program(std::string& problem) {
-        if (std::system("command -v mcs > /dev/null 2>&1 && command -v mono > /dev/null 2>&1") != 0) {
-            problem = "Mono is not installed (scripts/setup installs mono-mcs and mono-runtime)";
-            return {};
-        }
+        if (!MonoInstalled(problem)) return {};
         const std::string gameLibrary = quorvel::Runtime::Saving::SaveCore::Registry().GameLibrary();
         const std::string gameDll = gameLibrary.substr(0, gameLibrary.find(',')) + ".dll";
         const fs::path src = QUORVEL_SOURCE_DIR;

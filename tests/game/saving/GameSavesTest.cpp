@@ -210,6 +210,32 @@ TEST_F(GameSaves, ABinderConversionReadsFilesOfAnOldLibraryName) {
     EXPECT_FALSE(weapons[2]->opened);
 }
 
+TEST_F(GameSaves, AFileHoldingValuesOfTheWrongKindIsSetAsideAndItsSaveStartsFromDefaults) {
+    UseGameSaves();
+    system->Initialize();
+    damage->SetLevel(3);
+    weapons[2]->opened = true;
+    struct Case {
+        SaveableBase* save;
+        std::vector<Entry> file;
+    };
+    const Case cases[] = {
+        {items.get(), {{weapons[2]->GetGUID(), std::string("yes")}}},
+        {stats.get(), {{damage->GetGUID(), ItemsSave::ItemSave{{}, true}}}},
+        {rooms.get(), {{"wall", 7.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save->Name());
+        WriteEntries(*c.save, c.file);
+        engine::LogCapture log;
+        system->LoadAll();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+        EXPECT_FALSE(std::filesystem::exists(FileOf(*c.save)));
+    }
+    EXPECT_FALSE(weapons[2]->opened);
+    EXPECT_EQ(damage->Level(), 1);
+}
+
 TEST_F(GameSaves, TheInventoryRefusesToComeBeforeItsItems) {
     system->SetSaves({inventory.get(), items.get()});
     try {

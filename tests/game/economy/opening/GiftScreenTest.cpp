@@ -14,6 +14,7 @@
 #include "game/economy/items/Item.h"
 #include "game/economy/opening/ItemMenus.h"
 #include "game/economy/opening/ItemOpener.h"
+#include "game/integrations/RewardAdButton.h"
 #include "game/saving/InventorySave.h"
 #include "game/saving/ItemsSave.h"
 #include "saving/SaveSystem.h"
@@ -109,7 +110,8 @@ TEST_F(GiftScreen, ACompleteGiftIsUnwrappedAndTakenForTheVideo) {
     EXPECT_TRUE(Open("GiftScreen/Menus/Progress"));
     EXPECT_TRUE(Open("GiftScreen/Menus/Open"));
     EXPECT_FLOAT_EQ(At("GiftScreen/Menus/Progress/Bar").GetComponent<engine::ui::Slider>()->Value(), 0.0f);
-    EXPECT_EQ(At("GiftScreen/Menus/Open").GetComponent<Items::ItemOpenMenu>()->AdPlacement(), "get_gift");
+    auto& take = *At("GiftScreen/Menus/Open/Take").GetComponent<Game::Integrations::RewardAdButton>();
+    EXPECT_EQ(take.PlacementName(), "get_gift");
 
     // The decline button waits; the box shakes, shrinks away and the item springs up.
     EXPECT_FALSE(Open("GiftScreen/Menus/Open/NoThanks"));
@@ -124,7 +126,11 @@ TEST_F(GiftScreen, ACompleteGiftIsUnwrappedAndTakenForTheVideo) {
     inventory.itemChangeRequested.Add([&](Items::Item* item, bool temporary) {
         if (!temporary) equipped.push_back(item);
     });
-    At("GiftScreen/Menus/Open/Take").GetComponent<engine::ui::Button>()->OnClick().Invoke();
+    // No video, no gift: the press asks the ads for one, and there is none here.
+    take.GetButton()->OnClick().Invoke();
+    EXPECT_FALSE(gift->opened);
+    // The video paid.
+    At("GiftScreen/Menus/Open").GetComponent<Items::ItemOpenMenu>()->OpenItem();
     EXPECT_TRUE(gift->opened);
     EXPECT_EQ(equipped, std::vector<Items::Item*>{gift});
     EXPECT_FALSE(opener.HasItem());

@@ -1,0 +1,95 @@
+// Damaged content ends in a ContentError naming the file and place, never a crash, a hang or a
+// flood of memory.
+#include "TempContent.h"
+#include "TestTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+struct BadContent {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string message;
+};
+
+class DamagedContent : public ::testing::TestWithParam<BadContent> {};
+
+TEST_P(DamagedContent, IsAContentErrorWithFileAndPlace) {
+    auto files = GetParam().files;
+    if (!files.count("build.json")) files["build.json"] = R"({"scenes": ["scenes/Bad.scene.json"]})";
+    TempContent content(files);
+    EXPECT_EQ(ContentAndScenesLoadError(content), GetParam().message);
+}
+
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i)
+        s += open;
+    s += inner;
+    for (int i = 0; i < depth; ++i)
+        s += close;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, DamagedContent,
+    ::testing::Values(
+        BadContent{
+            "NumberTooLargeForADouble",
+            {{"a/X.asset.json", R"({"type": "Settings", "fields": {"count": 1e999}})"}, {"build.json", "{}"}},
+            "a/X.asset.json: /fields/count: number 1e999 is out of range"},
+        BadContent{
+            "NumberTooLargeInAList",
+            {{"scenes/Bad.scene.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"numbers": [1, 2, -1e999]}}]}]})"}},
+            "scenes/Bad.scene.json: /objects/0/components/0/fields/numbers/2: number -1e999 is out of range"},
+        BadContent{
+            "NumberTooLargeForAFloat",
+            {{"scenes/Bad.scene.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"real": 1e300}}]}]})"}},
+            "scenes/Bad.scene.json: /objects/0/components/0/fields/real: number 1e+300 is out of range for "
+            "float"},
+        BadContent{
+            "WholeNumberTooLarge",
+            {{"scenes/Bad.scene.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"big": 1e30}}]}]})"}},
+            "scenes/Bad.scene.json: /objects/0/components/0/fields/big: number 1e+30 is out of range for "
+            "long"},
+        BadContent{"PrefabContainingItself",
+                   {{"p/A.prefab.json", R"({"root": {"name": "A", "children": [{"prefab": "p/A"}]}})"},
+                    {"scenes/Bad.scene.json", R"({"objects": [{"prefab": "p/A"}]})"}},
+                   "p/A.prefab.json: /root/children/0/prefab: prefab instance cycle: p/A -> p/A"},
+        BadContent{"PrefabsContainingEachOther",
+                   {{"p/A.prefab.json", R"({"root": {"name": "A", "children": [{"prefab": "p/B"}]}})"},
+                    {"p/B.prefab.json", R"({"root": {"prefab": "p/A"}})"},
+                    {"scenes/Bad.scene.json", R"({"objects": [{"prefab": "p/B"}]})"}},
+                   "p/A.prefab.json: /root/children/0/prefab: prefab instance cycle: p/B -> p/A -> p/B"},
+        BadContent{
+            "PrefabCycleReachedFromAnAsset",
+            {{"p/A.prefab.json",
+              R"({"root": {"name": "A", "components": [{"type": "Everything"}], "children": [{"prefab": "p/A"}]}})"},
+             {"a/W.asset.json",
+              R"({"type": "Settings", "fields": {"part": {"$asset": "p/A", "component": "Everything"}}})"},
+             {"build.json", "{}"}},
+            "p/A.prefab.json: /root/children/0/prefab: prefab instance cycle: p/A -> p/A"},
+        BadContent{
+            "ObjectsNestedTenThousandDeep",
+            {{"scenes/Bad.scene.json",
+              R"({"objects": [)" + Nested(R"({"name": "n", "children": [)", "{}", "]}", 10000) + "]}"}},
+            "scenes/Bad.scene.json: /objects/0" + Nested("/children/0", "", "", 256) +
+                ": objects are nested deeper than 256 levels"},
+        BadContent{
+            "RecordsNestedDeep",
+            {{"scenes/Bad.scene.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"tree": )" +
+                  Nested(R"({"branches": [)", "{}", "]}", 5000) + "}}]}]}"}},
+            "scenes/Bad.scene.json: /objects/0/components/0/fields/tree" + Nested("/branches/0", "", "", 32) +
+                ": values are nested deeper than 64 levels"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "tools/contentcheck/ContentCheck.h"
+
+#include "tests/engine/assets/TempContent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kOneScene = R"({"scenes": ["scenes/A.scene.json"]})";
+const char* kEmptyScene = R"({"objects": []})";
+
+struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> problems;
+};
+
+class ContentCheck : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ContentCheck, ReportsWhatTheGameWouldRefuse) {
+    TempContent content(GetParam().files);
+    EXPECT_EQ(contentcheck::Check(content.Dir()).problems, GetParam().problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ContentCheck,
+    ::testing::Values(
+        Case{"NoScenesToStart",
+             {{"build.json", R"({"scenes": []})"}},
+             {"build.json: /scenes: no scenes, so the game has nothing to start"}},
+        Case{"SceneHandleOutsideTheBuildList",
+             {{"build.json", kOneScene},
+              {"scenes/A.scene.json", kEmptyScene},
+              {"scenes/B.scene.json", kEmptyScene},
+              {"handles/A.asset.json",
+               R"({"type": "SceneHandle", "fields": {"_buildPath": "scenes/A.scene.json"}})"},
+              {"handles/B.asset.json",
+               R"({"type": "SceneHandle", "fields": {"_buildPath": "scenes/B.scene.json"}})"}},
+             {"handles/B.asset.json: /fields/_buildPath: the scene 'scenes/B.scene.json' is not in "
+              "build.json's scenes, so loading it would fail"}},
+        Case{"SaveEntriesSharingAKey",
+             {{"build.json", kOneScene},
+              {"scenes/A.scene.json", kEmptyScene},
+              {"data/Coins.asset.json", R"({"type": "IntObject"})"},
+              {"saving/Values.asset.json", R"({"type": "AdaptableGenericSave", "fields": {
+                  "_ints": [{"key": {"idType": "SaveID", "_saveID": "coins"}, "objectReference": {"$asset": "data/Coins"}}],
+                  "_bools": [{"key": {"idType": "SaveID", "_saveID": "sound"}},
+                             {"key": {"idType": "SaveID", "_saveID": "coins"}}]}})"}},
+             {"saving/Values.asset.json: /fields/_bools/1/key: the key 'coins' is also used at /_ints/0/key, "
+              "so "
+              "every save of it would fail"}},
+        Case{
+            "JointWithoutABody",
+            {{"build.json", kOneScene}, {"scenes/A.scene.json", R"({"objects": [{"name": "Rope", "children": [
+                  {"name": "Link", "components": [{"type": "FixedJoint"}]},
+                  {"name": "Held", "components": [{"type": "Rigidbody"}, {"type": "FixedJoint"}]}]}]})"}},
+            {"scenes/A.scene.json: object 'Rope/Link': its FixedJoint has no Rigidbody on its object"}},
+        Case{"UnusedPrefabWithACycle",
+             {{"build.json", kOneScene},
+              {"scenes/A.scene.json", kEmptyScene},
+              {"p/Loop.prefab.json", R"({"root": {"name": "Loop", "children": [{"prefab": "p/Loop"}]}})"}},
+             {"p/Loop.prefab.json: /root/children/0/prefab: prefab instance cycle: p/Loop -> p/Loop"}},
+        // The scenes close while the assets their listeners unbind from are still there.
+        Case{"ListenersCloseBeforeTheirEvents",
+             {{"build.json", kOneScene},
+              {"events/Ping.asset.json", R"({"type": "EventObject"})"},
+              {"scenes/A.scene.json", R"({"objects": [{"name": "L", "components": [
+                  {"type": "EventListener", "fields": {"_events": [{"$asset": "events/Ping"}]}}]}]})"}},
+             {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "ui/menus/Tab.h"
+
+namespace quorvel::Runtime::UI {
+
+bool Tab::Open(const std::vector<engine::Ref<Tab>>& others) {
+    if (_opened) return false;
+    for (size_t i = 0; i < others.size(); ++i)
+        if (Tab* other = others[i].Get(); other && other != this) other->Close_Internal();
+    return Open_Internal();
+}
+
+bool Tab::Close(const std::vector<engine::Ref<Tab>>&) {
+    return Close_Internal();
+}
+
+bool Tab::Open_Internal() {
+    _opened = true;
+    _onOpen.Invoke();
+    if (Menu* menu = _menu.Get()) menu->Open();
+    return true;
+}
+
+bool Tab::Close_Internal() {
+    if (!_opened) return false;
+    _opened = false;
+    _onClose.Invoke();
+    if (Menu* menu = _menu.Get()) menu->Close();
+    return true;
+}
+
+void Tab::OnPointerClick(engine::ui::PointerEventData&) {
+    Open();
+}
+
+void TabGroup::Start() {
+    CloseAllItems();
+    if (Tab* tab = _openAtStart.Get()) tab->Open();
+}
+
+} // namespace quorvel::Runtime::UI
+
+namespace UI = quorvel::Runtime::UI;
+
+QUORVEL_TYPE_NAMED(UI::GroupBase<UI::Tab>, "GroupBase<Tab>") {
+    UI::GroupBase<UI::Tab>::RegisterFields(type);
+}
+QUORVEL_TYPE_NAMED(UI::GroupItemBase<UI::Tab>, "GroupItemBase<Tab>") {
+    UI::GroupItemBase<UI::Tab>::RegisterFields(type);
+}
+QUORVEL_TYPE_NAMED(UI::Tab, "Tab") {
+    type.Base<UI::GroupItemBase<UI::Tab>>().Field<&UI::Tab::_menu>("_menu").Field<&UI::Tab::_opened>(
+        "_opened");
+}
+QUORVEL_TYPE_NAMED(UI::TabGroup, "TabGroup") {
+    type.Base<UI::GroupBase<UI::Tab>>().Field<&UI::TabGroup::_openAtStart>("_openAtStart");
+}
