@@ -37,6 +37,7 @@ enum class Key : uint16_t {
     Tab = 43,
     Space = 44,
     F1 = 58,
+    F5 = 62,
     Right = 79,
     Left = 80,
     Down = 81,

@@ -61,6 +61,9 @@ public:
 
 protected:
     EventObject() = default;
+    // The configured payload, for events that prepare it before raising (audio events set the
+    // play's cancellers on it).
+    T& MutableInvokeData() { return _invokeData; }
     void AddSubscriber(const typename IEventBinder<T>::CallbackType& callback) override {
         _event.Add(callback.Key(), callback.Fn());
     }

@@ -1,6 +1,6 @@
-// soundgen DIR: writes the game's short sound effects (hit, explosion, pickup, coin, win,
-// button) as 16-bit mono WAV files into DIR. Fully deterministic: the same bytes on every run,
-// so the files in content/audio/ can be regenerated and compared.
+// soundgen DIR: writes the game's sound effects (hit, death, explosion, saw, pickup, coin, win,
+// lose, button) and its music loop as 16-bit mono WAV files into DIR. Fully deterministic: the same bytes on
+// every run, so the files in content/audio/ can be regenerated and compared.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -115,6 +115,42 @@ int main(int argc, char** argv) {
                     (Tone(t, notes[i]) + 0.3 * Tone(t, 2 * notes[i]));
          }},
         {"button", 0.04, [](double t) { return 0.5 * std::exp(-t * 90) * Tone(t, 1500); }},
+        {"death", 0.5,
+         [&](double t) {
+             double hz = 420 * std::exp(-t * 3.5); // a falling groan
+             return std::exp(-t * 4) *
+                    (0.55 * Tone(t, hz) + 0.25 * Tone(t, hz * 1.5) + 0.15 * hitNoise.Next());
+         }},
+        {"saw", 0.6,
+         [](double t) {
+             double hz = 180 + 25 * std::sin(2 * kPi * 7 * t); // a wobbling buzz
+             double phase = std::fmod(t * hz, 1.0);
+             return 0.35 * (2 * phase - 1) + 0.15 * Tone(t, 2 * hz);
+         }},
+        {"lose", 0.9,
+         [](double t) {
+             static const double notes[] = {329.63, 311.13, 293.66, 277.18}; // E, E flat, D, D flat
+             int i = std::min(3, static_cast<int>(t / 0.2));
+             double local = t - i * 0.2;
+             return 0.55 * std::exp(-local * (i == 3 ? 2 : 6)) *
+                    (Tone(t, notes[i]) + 0.4 * Tone(t, notes[i] / 2));
+         }},
+        {"music", 8.0,
+         [](double t) {
+             // Two bars at 120 beats a minute, four chords, a bass note and an arpeggio per beat.
+             static const double roots[] = {130.81, 110.0, 87.31, 98.0}; // C, A, F, G
+             static const double third[] = {1.25992, 1.18921, 1.25992, 1.25992};
+             const double beat = 0.5;
+             int chord = static_cast<int>(t / 2.0) % 4;
+             double inBeat = std::fmod(t, beat);
+             int step = static_cast<int>(t / (beat / 2)) % 4;
+             double root = roots[chord];
+             double arp[] = {root * 2, root * 2 * third[chord], root * 3, root * 4};
+             double bass = 0.35 * std::exp(-inBeat * 3) * Tone(t, root / 2);
+             double lead = 0.22 * std::exp(-std::fmod(t, beat / 2) * 8) * Tone(t, arp[step]);
+             double pad = 0.08 * (Tone(t, root) + Tone(t, root * third[chord]) + Tone(t, root * 1.5));
+             return bass + lead + pad;
+         }},
     };
     for (const Sound& s : sounds) {
         std::string path = dir + "/" + s.name + ".wav";
