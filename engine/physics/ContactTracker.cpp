@@ -55,6 +55,7 @@ void ContactTracker::Gather(PhysicsWorld& world) {
             uint32_t ia = static_cast<uint32_t>(p.a->GetInstanceID()),
                      ib = static_cast<uint32_t>(p.b->GetInstanceID());
             p.key = (static_cast<uint64_t>(ia) << 32) | ib;
+            p.order = static_cast<uint32_t>(_points.size());
             btVector3 normalOn0 = pt.m_normalWorldOnB; // from body1 towards body0
             p.position = FromBt(pt.getPositionWorldOnB());
             p.normalOnA = FromBt(swap ? -normalOn0 : normalOn0);
@@ -69,8 +70,10 @@ void ContactTracker::Gather(PhysicsWorld& world) {
             if (!o0->isActive() && !o1->isActive()) _points.back().impulse = -1.0f;
         }
     }
-    std::stable_sort(_points.begin(), _points.end(),
-                     [](const Point& x, const Point& y) { return x.key < y.key; });
+    // A stable sort would take a fresh buffer every step; the gathered order breaks ties instead.
+    std::sort(_points.begin(), _points.end(), [](const Point& x, const Point& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
 }
 
 void ContactTracker::Update(PhysicsWorld& world) {

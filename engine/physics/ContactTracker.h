@@ -31,7 +31,8 @@ public:
 private:
     struct Point {
         uint64_t key;
-        Collider* a; // lower instance id
+        uint32_t order; // gathered order, so sorting keeps it within a pair
+        Collider* a;    // lower instance id
         Collider* b;
         Vector3 position;
         Vector3 normalOnA; // from b towards a

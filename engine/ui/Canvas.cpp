@@ -135,6 +135,7 @@ void Canvas::UpdateLayout() {
 
 void Canvas::Walk(RectTransform& rect, const Matrix4x4& toCanvas, WalkState state) {
     rect._canvas = this;
+    rect._canvasLayout = _layouts;
     rect._toCanvas = toCanvas;
     if (CanvasGroup* group = rect._group) {
         if (group->IgnoreParentGroups())

@@ -68,6 +68,7 @@ public:
 
 private:
     friend class Graphic;
+    friend class RectTransform;
     struct WalkState {
         float alpha;
         bool interactable;

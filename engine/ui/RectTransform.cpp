@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/Canvas.h"
 
 #include <cmath>
 #include <string>
@@ -107,6 +108,11 @@ bool RectTransform::CanvasToLocalPoint(const Vector2& canvasPoint, Vector2& loca
     float x = canvasPoint.x - m(0, 3), y = canvasPoint.y - m(1, 3);
     localPoint = {(d * x - b * y) / det, (a * y - c * x) / det};
     return std::isfinite(localPoint.x) && std::isfinite(localPoint.y);
+}
+
+Canvas* RectTransform::OwningCanvas() const {
+    Canvas* canvas = _canvas.Get();
+    return canvas && canvas->_layouts == _canvasLayout ? canvas : nullptr;
 }
 
 RectTransform* RectTransform::ParentRect() const {

@@ -10,6 +10,8 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
+
 namespace engine::ui {
 
 class Canvas;
@@ -68,8 +70,9 @@ public:
     float GroupAlpha() const { return _groupAlpha; }
     bool GroupInteractable() const { return _groupInteractable; }
     bool GroupBlocksRaycasts() const { return _groupBlocksRaycasts; }
-    // The root canvas of the last layout that reached this element, or null.
-    Canvas* OwningCanvas() const { return _canvas.Get(); }
+    // The root canvas of the last layout that reached this element, or null (never reached, or
+    // that canvas has since been laid out without it, disabled or destroyed).
+    Canvas* OwningCanvas() const;
 
 private:
     friend class Canvas;
@@ -96,6 +99,7 @@ private:
     Rect _rect{-50.0f, -50.0f, 100.0f, 100.0f};
     Matrix4x4 _toCanvas = Matrix4x4::Identity();
     Ref<Canvas> _canvas;
+    uint64_t _canvasLayout = 0; // the canvas' layout count when it reached this element
     Graphic* _graphic = nullptr;
     CanvasGroup* _group = nullptr;
     LayoutGroup* _layoutGroup = nullptr;

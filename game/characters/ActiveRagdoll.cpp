@@ -49,6 +49,10 @@ void ActiveRagdoll::SetUseBalance(bool on) {
 }
 
 void ActiveRagdoll::FixedUpdate() {
+    Step();
+}
+
+void ActiveRagdoll::Step() {
     if (!owner) return; // not started yet
     SyncAnimatedBody();
     if (_alignToAnimations)

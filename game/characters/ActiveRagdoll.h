@@ -43,6 +43,10 @@ public:
     const std::vector<engine::Ref<engine::Collider>>& BodyColliders() const { return _bodyColliders; }
     const std::vector<engine::Ref<engine::Rigidbody>>& Rigidbodies() const { return _rigidbodies; }
 
+    // One physics step of the body (its FixedUpdate): pose sync, joint targets, ground test,
+    // balancer.
+    void Step();
+
 protected:
     void Init() override;
     void FixedUpdate() override;

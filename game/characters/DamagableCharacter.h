@@ -66,7 +66,7 @@ private:
     float _invincibilityTime = 0.1f;
     engine::LayerMask _bodypartLayer;
     engine::LayerMask _aliveLayer;
-    std::string _onDeathHaptic;
+    engine::HapticPattern _onDeathHaptic = engine::HapticPattern::HeavyImpact;
     engine::Ref<Team> _team;
     ParticlesPoolRef _deathParticle;
     bool _triggerSplash = true;

@@ -61,7 +61,7 @@ private:
     float _slowmoDur = 0;
     engine::AnimationCurve _slowmoCurve;
     quorvel::Extensions::Optional<engine::Ref<quorvel::Runtime::FloatObject>> _slowmoMult;
-    std::string _onHitHaptic;
+    engine::HapticPattern _onHitHaptic = engine::HapticPattern::MediumImpact;
     ParticlesPoolRef _hitParticles;
     bool _invertParticlesRotation = false;
     AudioEventRef _onDamageAudio;

@@ -7,8 +7,8 @@ void PlayAudio(const AudioEventRef& audio) {
     if (quorvel::Runtime::EventObject<>* e = audio.value.Get()) e->Invoke();
 }
 
-void PlayHaptic(const std::string& pattern) {
-    if (pattern.empty()) return;
+void PlayHaptic(engine::HapticPattern pattern) {
+    engine::Haptics::Play(pattern);
 }
 
 } // namespace Game::Characters

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/platform/Haptics.h"
 #include "foundation/events/EventObject.h"
 #include "foundation/extensions/Optional.h"
 
@@ -13,7 +14,7 @@ namespace Game::Characters {
 using AudioEventRef = quorvel::Extensions::Optional<engine::Ref<quorvel::Runtime::EventObject<>>>;
 
 void PlayAudio(const AudioEventRef& audio);
-// Plays a haptic pattern by name; an empty name plays nothing.
-void PlayHaptic(const std::string& pattern);
+// Through the device's vibrator, which the player's switch may have turned off.
+void PlayHaptic(engine::HapticPattern pattern);
 
 } // namespace Game::Characters

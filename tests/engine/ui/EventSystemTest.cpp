@@ -259,6 +259,7 @@ TEST_F(EventSystemTest, GraphicsFollowTheCanvasTheyAreIn) {
     image.transform().SetParent(nullptr);
     Frames();
     EXPECT_EQ(image.OwningCanvas(), nullptr) << "out of the canvas";
+    EXPECT_EQ(image.Rect().OwningCanvas(), nullptr);
     auto& other = GameObject::Create("Other");
     other.AddComponent<RectTransform>();
     Object::DestroyImmediate(&other.AddComponent<Canvas>().gameObject());

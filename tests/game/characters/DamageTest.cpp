@@ -3,6 +3,8 @@
 #include "CharacterFixture.h"
 
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Material.h"
 #include "foundation/interactions/Hitbox.h"
 #include "game/characters/Enemy.h"
 
@@ -100,9 +102,15 @@ TEST_F(DamageTest, DeathGoesLimpOnTheDeadLayerAndReviveUndoesIt) {
         EXPECT_EQ(node->gameObject().Layer(), GameLayers::DEAD_BODY) << int(bone);
     for (BodyPart* part : body.GetAllBodyparts())
         EXPECT_EQ(part->physicsJoint->AngularXDrive().positionSpring, 0.0f);
+    ASSERT_FALSE(engine::Haptics::Played().empty());
+    EXPECT_EQ(engine::Haptics::Played().back().pattern, engine::HapticPattern::HeavyImpact);
     d.Die();
     Run(0.5f);
     EXPECT_TRUE(d.Dead()) << "still dead: only Revive leaves death";
+    // Something (a skin's dead look) dressed the body while it lay dead.
+    engine::Renderer& look = *enemy->Renderer();
+    engine::Material dead;
+    look.SetSharedMaterial(&dead);
 
     int revived = 0;
     d.onRevive.Add([&] { ++revived; });
@@ -113,6 +121,7 @@ TEST_F(DamageTest, DeathGoesLimpOnTheDeadLayerAndReviveUndoesIt) {
     EXPECT_EQ(d.health, d.maxHealth);
     EXPECT_TRUE(d.Invincible()) << "revival opens an invincibility window";
     EXPECT_TRUE(body.UseBalance() && body.AlignToAnimations());
+    EXPECT_NE(look.SharedMaterial(), &dead) << "revival puts the body's own material back";
     for (const auto& [bone, node] : body.GetAllBones())
         EXPECT_EQ(node->gameObject().Layer(), GameLayers::ALIVE_BODY);
     for (BodyPart* part : body.GetAllBodyparts())

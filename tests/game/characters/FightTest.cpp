@@ -2,6 +2,7 @@
 // swung into the shipped characters frame by frame, and the roles answer as the level needs.
 #include "CharacterFixture.h"
 
+#include "engine/platform/Haptics.h"
 #include "foundation/data/IntObject.h"
 #include "foundation/interactions/Hitbox.h"
 #include "game/characters/Enemy.h"
@@ -55,8 +56,11 @@ TEST_F(FightTest, TheHeroDiesRevivesOnceAndThenFailsTheLevel) {
     Run(0.5f);
     auto& player = dynamic_cast<Player&>(*hero.Entity());
 
+    engine::Haptics::ClearRecord();
     Strike(hero, &enemy);
     EXPECT_FLOAT_EQ(Damagable(hero).health, 40) << "one thrust, one hit";
+    ASSERT_EQ(engine::Haptics::Played().size(), 1u);
+    EXPECT_EQ(engine::Haptics::Played()[0].pattern, engine::HapticPattern::MediumImpact);
     player.Revive();
     EXPECT_EQ(player.RevivesCount(), 0) << "the living are not revived";
     Strike(hero, &enemy);

@@ -56,8 +56,15 @@ struct ObserverTest : chartest::CharacterFixture {
 
     quorvel::Runtime::Callback<> clearedCallback{[this] {
         order.push_back(std::string("cleared") + (GameStateObserver::levelCleared ? " (latched)" : "") +
-                        (engine::Haptics::PlayedCount() ? " after haptic" : ""));
+                        (WinHaptics() ? " after haptic" : ""));
     }};
+    // Deaths vibrate too; the level's own haptic is the win pattern.
+    static size_t WinHaptics() {
+        size_t n = 0;
+        for (const engine::HapticCall& call : engine::Haptics::Played())
+            n += call.pattern == engine::HapticPattern::Success;
+        return n;
+    }
 
     Character& Hero(float x = 0) { return Spawn("characters/prefabs/Hero", {x, 0, 0}); }
     Character& Foe(float x) { return Spawn("characters/prefabs/Enemy", {x, 0, 0}); }
@@ -86,8 +93,7 @@ TEST_F(ObserverTest, TheLastEnemyDyingWithThePlayerAliveClearsTheLevelOnceInOrde
     Damagable(second).Die();
     EXPECT_EQ(order, (std::vector<std::string>{"before", "cleared (latched)"}));
     EXPECT_TRUE(GameStateObserver::levelCleared);
-    ASSERT_EQ(engine::Haptics::PlayedCount(), 1u);
-    EXPECT_EQ(engine::Haptics::Played()[0].pattern, engine::HapticPattern::Success);
+    EXPECT_EQ(WinHaptics(), 1u);
     EXPECT_TRUE(Invincible(hero)); // the hero heard it last: its win pose
     EXPECT_EQ(observer->AllCharacters().size(), 2u);
     EXPECT_EQ(deaths, (std::vector<Character*>{&first, &second}));
@@ -97,7 +103,7 @@ TEST_F(ObserverTest, TheLastEnemyDyingWithThePlayerAliveClearsTheLevelOnceInOrde
     revived.Invoke();
     Run(1.0f);
     EXPECT_EQ(order.size(), 2u);
-    EXPECT_EQ(engine::Haptics::PlayedCount(), 1u);
+    EXPECT_EQ(WinHaptics(), 1u);
 }
 
 TEST_F(ObserverTest, AfterThePlayerDiedTheLevelClearsHalfASecondAfterTheRevive) {
@@ -164,7 +170,7 @@ TEST_F(ObserverTest, ClearingWithoutALevelClearedEventFailsWithItsName) {
     } catch (const quorvel::Runtime::MissingReferenceError& e) {
         EXPECT_STREQ(e.what(), "The game state observer Game State has no level-cleared event");
     }
-    EXPECT_EQ(engine::Haptics::PlayedCount(), 0u);
+    EXPECT_EQ(WinHaptics(), 0u);
 }
 
 TEST_F(ObserverTest, LevelStartReachesEveryRoleAndNamesTheBrokenOnes) {
