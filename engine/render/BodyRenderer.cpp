@@ -42,11 +42,10 @@ void BodyRenderer::Snapshot() {
     }
     _ownLooks.clear();
     if (body) _ownLooks.emplace_back(body);
-    if (!given) {
+    if (!given)
         Renderer::SetSharedMaterial(body);
-    } else {
-        Apply(body);
-    }
+    else
+        Apply();
 }
 
 bool BodyRenderer::IsAuthoredLook(const Material* m) const {
@@ -56,8 +55,11 @@ bool BodyRenderer::IsAuthoredLook(const Material* m) const {
     return false;
 }
 
-void BodyRenderer::Apply(Material* m) {
+void BodyRenderer::Apply() {
+    const auto& body = SharedMaterials();
+    Material* m = body.empty() ? nullptr : body[0].Get();
     bool authored = IsAuthoredLook(m);
+    _baseSlots.assign(_parts.size(), 0);
     for (size_t i = 0; i < _parts.size(); ++i) {
         Renderer* part = _parts[i].Get();
         if (!part) continue;
@@ -74,35 +76,43 @@ void BodyRenderer::Apply(Material* m) {
             for (size_t k = 0; k < own.size(); ++k)
                 slots[k] = own[k].Get();
             if (_showsBody[i] && m) slots[0] = m;
+            // An extra pass needs every surface slot filled, so it lands after them.
+            if (body.size() > 1 && slots.size() < count) slots.resize(count, nullptr);
         }
+        _baseSlots[i] = slots.size();
+        // The body's further slots are extra passes (an outline) over every part.
+        for (size_t k = 1; k < body.size(); ++k)
+            slots.push_back(body[k].Get());
         part->SetSharedMaterials(slots);
     }
 }
 
 void BodyRenderer::SetSharedMaterial(Material* material) {
     Renderer::SetSharedMaterial(material);
-    if (_woken) Apply(material);
+    if (_woken) Apply();
 }
 
 void BodyRenderer::SetSharedMaterials(const std::vector<Material*>& materials) {
-    SetSharedMaterial(materials.empty() ? nullptr : materials.front());
+    Renderer::SetSharedMaterials(materials);
+    if (_woken) Apply();
 }
 
-Material* BodyRenderer::GetMaterial() {
+std::vector<Material*> BodyRenderer::GetMaterials() {
     Material* before = SharedMaterial();
-    if (!before) return nullptr;
-    Material* own = Renderer::GetMaterial();
-    if (own != before) {
-        // A new copy: it stands for the body's own material from now on.
-        if (IsAuthoredLook(before)) _ownLooks.emplace_back(own);
-        if (_woken) Apply(own);
+    std::vector<Material*> own = Renderer::GetMaterials();
+    if (!own.empty() && own[0] != before) {
+        // A new copy of the body's material stands for it from now on.
+        if (before && IsAuthoredLook(before)) _ownLooks.emplace_back(own[0]);
+        if (_woken) Apply();
+    } else if (_woken) {
+        Apply(); // copies of the extra passes
     }
     return own;
 }
 
-std::vector<Material*> BodyRenderer::GetMaterials() {
-    Material* m = GetMaterial();
-    return m ? std::vector<Material*>{m} : std::vector<Material*>{};
+Material* BodyRenderer::GetMaterial() {
+    if (!SharedMaterial()) return nullptr;
+    return GetMaterials()[0];
 }
 
 void BodyRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
@@ -116,11 +126,23 @@ void BodyRenderer::SetPropertyBlock(const MaterialPropertyBlock& block, int mate
         Renderer::SetPropertyBlock(block, materialIndex); // says what is wrong
         return;
     }
-    if (materialIndex == 0) Renderer::SetPropertyBlock(block, 0);
-    for (auto& part : _parts)
-        if (Renderer* r = part.Get();
-            r && size_t(materialIndex) < std::max<size_t>(r->SharedMaterials().size(), 1))
-            r->SetPropertyBlock(block, materialIndex);
+    if (size_t(materialIndex) < std::max<size_t>(SharedMaterials().size(), 1))
+        Renderer::SetPropertyBlock(block, materialIndex);
+    // Slot 0 is the body's surface: every surface slot of a part; slot k > 0 is the k-th extra pass.
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        Renderer* r = _parts[i].Get();
+        if (!r) continue;
+        size_t base = i < _baseSlots.size() && _baseSlots[i]
+                          ? _baseSlots[i]
+                          : std::max<size_t>(r->SharedMaterials().size(), 1);
+        size_t slots = std::max<size_t>(r->SharedMaterials().size(), 1);
+        if (materialIndex == 0) {
+            for (size_t k = 0; k < base; ++k)
+                r->SetPropertyBlock(block, int(k));
+        } else if (base + size_t(materialIndex) - 1 < slots) {
+            r->SetPropertyBlock(block, int(base + size_t(materialIndex) - 1));
+        }
+    }
 }
 
 Bounds BodyRenderer::GetBounds() const {

@@ -12,7 +12,10 @@
 //   accents included; null does the same.
 // - GetMaterial() makes the body's own copy of its material, once, and the body parts draw with
 //   it: changing its colour changes the whole body at once. Accents keep theirs.
-// - Property blocks (whole renderer, or one slot) go to every part that has the slot.
+// - Further body slots (SetSharedMaterials({body, outline})) are extra passes drawn over every
+//   part after its own slots; SetSharedMaterials({body}) takes them off again.
+// - Property blocks: the whole-renderer block goes to every part; the block of slot 0 to every
+//   surface slot of each part, of slot k > 0 to that extra pass.
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -43,14 +46,16 @@ private:
     QUORVEL_REFLECTED
     void Snapshot();
     bool IsAuthoredLook(const Material* m) const;
-    // Puts `m` on the parts: the authored look when m is the body's own material or null.
-    void Apply(Material* m);
+    // Puts the body's slots on the parts: slot 0 as the surface (the authored look when it is the
+    // body's own material or null), the others as extra passes after each part's own slots.
+    void Apply();
 
     std::vector<Ref<Renderer>> _parts;
     // Per part, its materials as authored, and whether it showed the body's material.
     std::vector<std::vector<Ref<Material>>> _authored;
     std::vector<bool> _showsBody;
     std::vector<Ref<Material>> _ownLooks; // the authored body material and the copies made of it
+    std::vector<size_t> _baseSlots;       // per part, its surface slots before the extra passes
     bool _woken = false;
 };
 

@@ -432,8 +432,9 @@ ImportedModel GltfImporter::Import(const std::string& fullPath, const std::strin
                     reader.Fail(primPath + "/indices", "index " + std::to_string(i) + " is out of range (" +
                                                            std::to_string(n) + " vertices)");
 
-            int slotKey = prim.material + 1;
-            if (slotKey < 0) slotKey = 0;
+            if (prim.material >= 0 && size_t(prim.material) >= model.materials.size())
+                reader.Fail(primPath + "/material", "no material " + std::to_string(prim.material));
+            int slotKey = prim.material < 0 ? 0 : prim.material + 1;
             if (size_t(slotKey) >= submeshOfMaterial.size())
                 submeshOfMaterial.resize(size_t(slotKey) + 1, -1);
             int& sub = submeshOfMaterial[size_t(slotKey)];

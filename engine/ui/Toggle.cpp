@@ -12,7 +12,13 @@ void Toggle::Awake() {
 void Toggle::SetIsOn(bool on) {
     if (on == _isOn) return;
     SetIsOnWithoutNotify(on);
+    // As with sliders: a change made by one of its own listeners (two toggles that echo each
+    // other) is kept but not announced again, so the echo cannot go round for ever.
+    if (_notifying) return;
+    _notifying = true;
+    Ref<Toggle> self(this);
     _onValueChanged.Invoke(_isOn);
+    if (self) _notifying = false;
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

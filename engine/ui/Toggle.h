@@ -29,6 +29,7 @@ private:
     bool _isOn = true;
     Ref<Graphic> _graphic;
     PersistentEvent<bool> _onValueChanged;
+    bool _notifying = false;
 };
 
 } // namespace engine::ui

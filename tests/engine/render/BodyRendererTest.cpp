@@ -71,6 +71,27 @@ TEST_F(BodyTest, OwnCopyIsSharedByTheBodyPartsAndRestoresAfterDeath) {
     EXPECT_EQ(head->SharedMaterial(), &face);
 }
 
+TEST_F(BodyTest, ExtraSlotIsAnOutlinePassOverEveryPart) {
+    Material outline{Color::White()};
+    Renderer& asRenderer = body;
+    asRenderer.SetSharedMaterials({asRenderer.SharedMaterial(), &outline});
+    ASSERT_EQ(head->SharedMaterials().size(), 2u);
+    EXPECT_EQ(head->SharedMaterials()[0].Get(), &face);
+    EXPECT_EQ(head->SharedMaterials()[1].Get(), &outline);
+    EXPECT_EQ(torso->SharedMaterials()[1].Get(), &outline);
+    MaterialPropertyBlock glow;
+    glow.SetColor(Material::COLOR, Color::Red());
+    asRenderer.SetPropertyBlock(glow, 1);
+    MaterialPropertyBlock got;
+    head->GetPropertyBlock(got, 1);
+    EXPECT_EQ(got.GetColor(Material::COLOR), Color::Red()) << "the outline pass of the head";
+    head->GetPropertyBlock(got, 0);
+    EXPECT_TRUE(got.IsEmpty()) << "not its surface";
+    asRenderer.SetSharedMaterials({&shirt});
+    EXPECT_EQ(head->SharedMaterials().size(), 1u);
+    EXPECT_EQ(head->SharedMaterial(), &face);
+}
+
 TEST_F(BodyTest, PropertyBlocksReachEveryLivePart) {
     MaterialPropertyBlock flash;
     flash.SetColor(Material::COLOR, Color::White());
@@ -81,14 +102,14 @@ TEST_F(BodyTest, PropertyBlocksReachEveryLivePart) {
         part->GetPropertyBlock(got);
         EXPECT_EQ(got.GetColor(Material::COLOR), Color::White());
     }
-    head->SetSharedMaterials({&face, &face});
-    body.SetPropertyBlock(flash, 1); // only parts with a second slot
-    EXPECT_TRUE(head->HasPropertyBlock());
-    MaterialPropertyBlock slot;
+    MaterialPropertyBlock red, slot;
+    red.SetColor(Material::COLOR, Color::Red());
+    body.SetPropertyBlock(red, 0); // the surface of every part
+    head->GetPropertyBlock(slot, 0);
+    EXPECT_EQ(slot.GetColor(Material::COLOR), Color::Red());
+    body.SetPropertyBlock(red, 1); // no extra pass: nothing to reach, nothing said
     torso->GetPropertyBlock(slot, 1);
     EXPECT_TRUE(slot.IsEmpty());
-    head->GetPropertyBlock(slot, 1);
-    EXPECT_FALSE(slot.IsEmpty());
     // The box covers the parts left: torso at y 1 and head at y 2, unit cubes.
     Bounds b = body.GetBounds();
     EXPECT_FLOAT_EQ(b.Min().y, 0.5f);

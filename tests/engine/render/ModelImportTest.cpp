@@ -10,11 +10,13 @@
 #include <nlohmann/json.hpp>
 #include <stb_image_write.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 using namespace engine;
+using namespace std::string_literals;
 using nlohmann::json;
 
 namespace {
@@ -176,6 +178,8 @@ TEST(ModelFile, DamagedFilesAreContentErrorsNamingThem) {
          "models/Quad.gltf: /: not a readable glTF model"},
         {"missing accessor", [](json& d) { d["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = 9; },
          "models/Quad.gltf: /meshes/0/primitives/0/attributes/NORMAL: no accessor 9"},
+        {"missing material", [](json& d) { d["meshes"][0]["primitives"][0]["material"] = 2147483647; },
+         "models/Quad.gltf: /meshes/0/primitives/0/material: no material 2147483647"},
         {"node cycle", [](json& d) { d["nodes"][0]["children"] = {0}; },
          "models/Quad.gltf: /nodes/0: the node appears twice in the scene's tree"},
         {"picture too large", [](json& d) { d["images"][0]["uri"] = "Wide.png"; },
@@ -201,4 +205,113 @@ TEST(ModelFile, DamagedFilesAreContentErrorsNamingThem) {
     }
     TempContent missing({{"models/Quad.asset.json", std::string(kMeshAsset)}});
     EXPECT_EQ(ContentLoadError(missing), "models/Quad.asset.json: /fields/_file: no file 'models/Quad.gltf'");
+}
+
+namespace {
+
+// The quad as a binary container: its buffer moved into the BIN chunk.
+std::string QuadGlb() {
+    json doc = json::parse(ReadFixture("TexturedQuad.gltf"));
+    std::string uri = doc["buffers"][0]["uri"];
+    std::string b64 = uri.substr(uri.find(',') + 1);
+    std::string bin;
+    auto val = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        return c == '+' ? 62 : 63;
+    };
+    for (size_t i = 0; i + 3 < b64.size(); i += 4) {
+        uint32_t v = uint32_t(val(b64[i])) << 18 | uint32_t(val(b64[i + 1])) << 12;
+        bin += char(v >> 16);
+        if (b64[i + 2] != '=') v |= uint32_t(val(b64[i + 2])) << 6, bin += char((v >> 8) & 255);
+        if (b64[i + 3] != '=') v |= uint32_t(val(b64[i + 3])), bin += char(v & 255);
+    }
+    doc["buffers"][0].erase("uri");
+    std::string text = doc.dump();
+    while (text.size() % 4)
+        text += ' ';
+    while (bin.size() % 4)
+        bin += '\0';
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    return "glTF" + u32(2) + u32(uint32_t(28 + text.size() + bin.size())) + u32(uint32_t(text.size())) +
+           "JSON" + text + u32(uint32_t(bin.size())) + "BIN\0"s + bin;
+}
+
+std::map<std::string, std::string> GlbContent(const std::string& bytes) {
+    auto files = QuadContent();
+    files["models/Quad.glb"] = bytes;
+    files["models/Quad.asset.json"] = R"({"type": "Mesh", "fields": {"_file": "models/Quad.glb"}})";
+    return files;
+}
+
+// Loading either works or is a ContentError; anything else (another exception, a crash under
+// the sanitizers) fails the test.
+std::string TryLoad(const std::map<std::string, std::string>& files) {
+    TempContent content(files);
+    try {
+        AssetDatabase db(content.Dir());
+        return "loaded";
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+}
+
+} // namespace
+
+TEST(ModelFile, BinaryContainerLoadsAndItsDamageIsRefused) {
+    std::string glb = QuadGlb();
+    {
+        TempContent content(GlbContent(glb));
+        AssetDatabase db(content.Dir());
+        auto* mesh = db.Find<Mesh>("models/Quad");
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->Vertices().size(), 4u);
+    }
+    auto with = [&](size_t at, uint32_t v) {
+        std::string b = glb;
+        std::memcpy(&b[at], &v, 4);
+        return b;
+    };
+    for (const std::string& bad :
+         {glb.substr(0, 19), glb.substr(0, glb.size() / 2), glb.substr(0, glb.size() - 4),
+          with(8, 0xFFFFFFF0u), with(12, 0xFFFFFFF0u), with(12, 3)})
+        EXPECT_EQ(TryLoad(GlbContent(bad)).rfind("models/Quad.glb: /: not a readable glTF model", 0), 0u)
+            << TryLoad(GlbContent(bad));
+}
+
+// Seeded corruption, byte by byte and number by number: every variant loads or is refused cleanly.
+TEST(ModelFile, CorruptedModelsNeverCrash) {
+    uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(state >> 33);
+    };
+    std::string text = QuadContent()["models/Quad.gltf"], glb = QuadGlb();
+    for (int i = 0; i < 60; ++i) {
+        std::string t = text, g = glb;
+        for (int k = 0; k < 4; ++k) {
+            t[next() % t.size()] = char(next() & 255);
+            g[20 + next() % (g.size() - 20)] = char(next() & 255);
+        }
+        auto files = QuadContent();
+        files["models/Quad.gltf"] = t;
+        EXPECT_FALSE(TryLoad(files).empty());
+        EXPECT_FALSE(TryLoad(GlbContent(g)).empty());
+    }
+    const char* numbers[][2] = {
+        {"accessors", "count"},         {"accessors", "byteOffset"},   {"accessors", "bufferView"},
+        {"accessors", "componentType"}, {"bufferViews", "byteOffset"}, {"bufferViews", "byteLength"},
+        {"bufferViews", "byteStride"},  {"bufferViews", "buffer"},     {"meshes", "material"}};
+    const int64_t values[] = {-1, 0, 1, 3, 7, 255, 65535, 2147483647, 4294967295ll, -2147483648ll};
+    for (auto& [array, key] : numbers)
+        for (int64_t v : values) {
+            auto files = QuadContent([&](json& d) {
+                json& list = d[array];
+                json& item =
+                    std::string(array) == "meshes" ? list[0]["primitives"][0] : list[next() % list.size()];
+                item[key] = v;
+            });
+            EXPECT_FALSE(TryLoad(files).empty()) << array << "." << key << " = " << v;
+        }
 }

@@ -92,9 +92,9 @@ TEST_F(WidgetTest, SliderFollowsPressAndDragAndDrivesItsFill) {
     EXPECT_EQ(values.back(), 3.0f);
 }
 
-// Two sliders that mirror each other (one shows v, the other 1 - v) stay bounded, and values that
-// are not numbers are refused instead of echoing for ever.
-TEST_F(WidgetTest, SlidersThatEchoEachOtherStayBounded) {
+// Two sliders that mirror each other (one shows v, the other 1 - v) stay bounded, values that are
+// not numbers are refused instead of echoing for ever, and so for toggles.
+TEST_F(WidgetTest, SlidersAndTogglesThatEchoEachOtherStayBounded) {
     auto& a = Element("A", CanvasRect(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {600, 40})
                   .gameObject()
                   .AddComponent<Slider>();
@@ -124,6 +124,27 @@ TEST_F(WidgetTest, SlidersThatEchoEachOtherStayBounded) {
     EXPECT_FLOAT_EQ(a.Value(), 0.25f);
     EXPECT_FLOAT_EQ(a.MaxValue(), 1.0f);
     EXPECT_EQ(heard, 2);
+
+    // Toggles where one follows the other and the other does the opposite would flip for ever.
+    auto& follower = Element("Follow", CanvasRect(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {50, 50})
+                         .gameObject()
+                         .AddComponent<Toggle>();
+    auto& contrary = Element("Contrary", CanvasRect(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {50, 50})
+                         .gameObject()
+                         .AddComponent<Toggle>();
+    int flips = 0;
+    follower.OnValueChanged().listeners.Add([&](bool on) {
+        ++flips;
+        contrary.SetIsOn(on);
+    });
+    contrary.OnValueChanged().listeners.Add([&](bool on) {
+        ++flips;
+        follower.SetIsOn(!on);
+    });
+    follower.SetIsOn(false);
+    EXPECT_EQ(flips, 2);
+    EXPECT_FALSE(contrary.IsOn());
+    EXPECT_TRUE(follower.IsOn()) << "the echo's last word is kept";
 }
 
 } // namespace
