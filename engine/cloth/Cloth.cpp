@@ -35,10 +35,6 @@ Live& Registry() {
     return live;
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
     const Vector3 ab = b - a;
     const float len2 = ab.SqrMagnitude();
@@ -104,7 +100,7 @@ void Cloth::SetAnchor(Transform* anchor) {
 }
 
 void Cloth::SetGravity(const Vector3& g) {
-    if (!Finite(g)) {
+    if (!g.IsFinite()) {
         Log::Error("Cloth: gravity must be finite", this);
         return;
     }
@@ -112,7 +108,7 @@ void Cloth::SetGravity(const Vector3& g) {
 }
 
 void Cloth::SetWind(const Vector3& w) {
-    if (!Finite(w)) {
+    if (!w.IsFinite()) {
         Log::Error("Cloth: the wind must be finite", this);
         return;
     }
@@ -174,8 +170,8 @@ void Cloth::ClearColliders() {
 void Cloth::OnAfterDeserialize() {
     _size = Vector2(std::isfinite(_size.x) ? Mathf::Max(0.0f, _size.x) : 1.0f,
                     std::isfinite(_size.y) ? Mathf::Max(0.0f, _size.y) : 1.0f);
-    if (!Finite(_gravity)) _gravity = Vector3(0, -9.81f, 0);
-    if (!Finite(_wind)) _wind = Vector3();
+    if (!_gravity.IsFinite()) _gravity = Vector3(0, -9.81f, 0);
+    if (!_wind.IsFinite()) _wind = Vector3();
     _damping = std::isfinite(_damping) ? Mathf::Clamp01(_damping) : 0.02f;
     _stiffness = std::isfinite(_stiffness) ? Mathf::Clamp01(_stiffness) : 1.0f;
     _bendStiffness = std::isfinite(_bendStiffness) ? Mathf::Clamp01(_bendStiffness) : 0.3f;
@@ -374,7 +370,7 @@ void Cloth::Step(float dt) {
 
     // One bad input (a collider at infinity) must not leave the cloth broken for good.
     for (const Vector3& p : _position)
-        if (!Finite(p)) {
+        if (!p.IsFinite()) {
             if (!_reportedInvalid) Log::Error("Cloth: the simulation became invalid and was reset", this);
             _reportedInvalid = true;
             ResetToRest();

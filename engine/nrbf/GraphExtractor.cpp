@@ -192,9 +192,14 @@ void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out)
     if (r == nullptr) throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
     const ClassObject& object = graph_.AsInstance(value);
     const ClassInfo& info = graph_.ClassAt(object.classId);
-    const TypeKey key = registry_.Bind(info.library, info.name);
-    if (key != r->key)
-        throw GraphError("expected " + r->key.typeName + ", found " + key.typeName + " in " + key.library);
+    // A class of the file is bound once per pass, however many instances it has.
+    const auto bound = bound_.find(object.classId);
+    if (bound == bound_.end() || bound->second != r) {
+        const TypeKey key = registry_.Bind(info.library, info.name);
+        if (key != r->key)
+            throw GraphError("expected " + r->key.typeName + ", found " + key.typeName + " in " + key.library);
+        bound_[object.classId] = r;
+    }
     Enter();
     r->read(ClassReader(*this, info, object), out);
     Leave();

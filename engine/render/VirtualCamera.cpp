@@ -44,10 +44,6 @@ void StepAll() {
         live.cameras[i]->Step(dt);
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 } // namespace
 
 VirtualCamera* VirtualCamera::Active() {
@@ -75,7 +71,7 @@ void VirtualCamera::OnDisable() {
 }
 
 void VirtualCamera::SetFollowOffset(const Vector3& offset) {
-    if (!Finite(offset)) {
+    if (!offset.IsFinite()) {
         Log::Error("VirtualCamera: the follow offset must be finite", this);
         return;
     }

@@ -31,22 +31,31 @@ template <typename T> struct Optional {
 
 namespace engine::reflection {
 
-// A record with the two fields, described on first use so no registration per T is needed.
+// A record with the two fields. It is described when content first reads one, so no registration
+// per T is needed; a type registered by name keeps its registration.
 template <typename T> struct FieldTypeOf<quorvel::Extensions::Optional<T>> {
     using O = quorvel::Extensions::Optional<T>;
+    static const TypeInfo* Record() {
+        static TypeInfo* info = [] {
+            TypeInfo& i = Storage<O>();
+            if (i._fields.empty()) {
+                i.Field<&O::enabled>("enabled");
+                i.Field<&O::value>("value");
+            }
+            if (i._name.empty()) i._name = "Optional<" + FieldTypeFor<T>().name + ">";
+            if (!i._create) i._create = [] { return static_cast<void*>(new O()); };
+            i._cppType = typeid(O);
+            return &i;
+        }();
+        if (!info->_asField) info->_asField = &Get();
+        return info;
+    }
     static const FieldType& Get() {
         static const FieldType f = [] {
-            TypeInfo& info = Storage<O>();
-            info._name = "Optional<" + FieldTypeFor<T>().name + ">";
-            info._cppType = typeid(O);
-            info._create = [] { return static_cast<void*>(new O()); };
-            info.Field<&O::enabled>("enabled");
-            info.Field<&O::value>("value");
-            FieldType t = MakeBasic<O>(FieldKind::Record, info._name);
-            t.record = &TypeOf<O>;
+            FieldType t = MakeBasic<O>(FieldKind::Record, "Optional");
+            t.record = &Record;
             return t;
         }();
-        Storage<O>()._asField = &f;
         return f;
     }
 };

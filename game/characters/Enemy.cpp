@@ -7,7 +7,7 @@ namespace Game::Characters {
 void Enemy::OnDeath(const DamageResult& cause) {
     (void)cause;
     if (engine::Behaviour* outline = _outlineScript.Get()) outline->SetEnabled(false);
-    if (engine::GameObject* particles = _aliveParticles.Get()) particles->SetActive(false);
+    if (engine::ParticleSystem* particles = _aliveParticles.Get()) particles->gameObject().SetActive(false);
 }
 
 } // namespace Game::Characters

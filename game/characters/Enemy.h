@@ -1,6 +1,7 @@
 // An enemy's role: on death its outline goes off and its alive effect stops.
 #pragma once
 
+#include "engine/render/ParticleSystem.h"
 #include "game/characters/EntityBase.h"
 
 namespace Game::Characters {
@@ -19,7 +20,7 @@ private:
     QUORVEL_REFLECTED
     EnemyType _entityType = EnemyType::Regural;
     engine::Ref<engine::Behaviour> _outlineScript;
-    engine::Ref<engine::GameObject> _aliveParticles;
+    engine::Ref<engine::ParticleSystem> _aliveParticles;
 };
 
 } // namespace Game::Characters

@@ -1,6 +1,7 @@
 // A scene object's value through the whole cycle: handed over before a save pass, written in its
 // generic save's file, read back on the next start when the component is first enabled.
 #include "SaveFixture.h"
+#include "tests/foundation/ContentFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "saving/GenericSave.h"
@@ -129,6 +130,24 @@ TEST_F(MonoSaveFixture, DataThatCannotBeWrittenIsRefusedByName) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Data of Lamp is not serializable"));
     std::any stored;
     EXPECT_FALSE(scene->TryGetMonoSave("lamp", stored));
+}
+
+} // namespace
+
+namespace {
+
+class MonoSaveContentTest : public ContentFixture {};
+
+// Scenes made for the game name the generator beside their MonoSaves.
+TEST_F(MonoSaveContentTest, ASceneWithAGuidGeneratorLoads) {
+    UseContent({{"scenes/Room.scene.json", R"({"objects": [{"name": "Door", "components": [
+        {"type": "MonoGUIDGenerator"}, {"type": "MonoSave", "fields": {"_saveId": {"_GUID": "door-in-content"}}}]}]})"}});
+    engine::SceneManager::LoadScene("scenes/Room.scene.json");
+    engine::GameObject* door = engine::GameObject::Find("Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_NE(door->GetComponent<MonoGUIDGenerator>(), nullptr);
+    ASSERT_NE(door->GetComponent<MonoSave>(), nullptr);
+    EXPECT_EQ(door->GetComponent<MonoSave>()->GetSaveID().ToString(), "door-in-content");
 }
 
 } // namespace

@@ -31,8 +31,26 @@ QUORVEL_TYPE_NAMED(I::Skin, "Skin") {
         .Field<&I::Skin::_mainMaterial>("_mainMaterial")
         .Field<&I::Skin::_decorations>("_decorations");
 }
+std::vector<I::Item*> St::StorePageSettings::GetAllItems() const {
+    std::vector<I::Item*> out;
+    for (const StorePage& page : _storePages)
+        for (const auto& item : page.Items())
+            if (I::Item* i = item.Get()) out.push_back(i);
+    return out;
+}
+
+std::vector<I::Item*> St::StorePageSettings::GetPageItems(size_t pageIndex) const {
+    std::vector<I::Item*> out;
+    if (pageIndex >= _storePages.size()) return out;
+    for (const auto& item : _storePages[pageIndex].Items())
+        if (I::Item* i = item.Get()) out.push_back(i);
+    return out;
+}
+
 QUORVEL_TYPE_NAMED(St::StorePage, "StorePage") {
-    type.Field<&St::StorePage::_pageType>("_pageType").Field<&St::StorePage::_items>("_items");
+    type.Field<&St::StorePage::_storePage>("_storePage")
+        .Field<&St::StorePage::_pageType>("_pageType")
+        .Field<&St::StorePage::_items>("_items");
 }
 QUORVEL_TYPE_NAMED(St::StorePageSettings, "StorePageSettings") {
     type.Base<engine::Asset>().Field<&St::StorePageSettings::_storePages>("_storePages");

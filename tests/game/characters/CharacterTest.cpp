@@ -2,8 +2,10 @@
 // their exact class; the spawn notice comes last.
 #include "CharacterFixture.h"
 
+#include "engine/cloth/Cloth.h"
 #include "game/characters/AnimationModule.h"
 #include "game/characters/CharacterModuleBase.h"
+#include "game/characters/ClothController.h"
 #include "game/characters/Enemy.h"
 #include "game/characters/Player.h"
 
@@ -129,6 +131,43 @@ TEST_F(CharacterTest, TheShippedPrefabsStartWithTheirRolesAndBaseModules) {
     }
     EXPECT_EQ(dynamic_cast<Enemy*>(characters[2]->Entity())->EntityType(), EnemyType::Boss);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+// A cape as a skin would put it on: its cloth leaves the hierarchy and drapes over the wearer.
+class TestCape : public ClothModule {
+public:
+    engine::cloth::Cloth* cloth = nullptr;
+    void Init(ClothController& controller) override {
+        cloth->transform().SetParent(nullptr, true);
+        for (const auto& collider : controller.ClothColliders())
+            cloth->AddCollider(*collider);
+    }
+};
+
+TEST_F(CharacterTest, TheHerosClothCollidersReachTheCapeItWears) {
+    Ground();
+    Character& hero = Spawn("characters/prefabs/Hero", {0, 0, 0});
+    engine.Frame(STEP);
+    auto& controller = hero.GetModule<ClothController>();
+    ASSERT_EQ(controller.ClothColliders().size(), 2u) << "hips and back";
+
+    auto& capeObject = engine::GameObject::Create("Cape");
+    capeObject.transform().SetParent(Body(hero).GetBone(engine::HumanBodyBones::Spine), false);
+    auto& cape = capeObject.AddComponent<TestCape>();
+    auto& clothObject = engine::GameObject::Create("Cloth");
+    clothObject.transform().SetParent(&capeObject.transform(), false);
+    clothObject.transform().SetLocalPosition({0, 0.45f, -0.15f});
+    cape.cloth = &clothObject.AddComponent<engine::cloth::Cloth>();
+    cape.cloth->SetAnchor(&capeObject.transform());
+    auto& plain = engine::GameObject::Create("Hat").AddComponent<engine::Behaviour>();
+    engine::Component* decorations[] = {&plain, &cape};
+    controller.RegisterModule(decorations);
+
+    EXPECT_EQ(clothObject.transform().Parent(), nullptr);
+    ASSERT_EQ(cape.cloth->Colliders().size(), 2u);
+    EXPECT_EQ(cape.cloth->Colliders()[0].Get(), controller.ClothColliders()[0].Get());
+    Run(1.0f);
+    EXPECT_GT(Body(hero).PhysicsHips()->transform().Position().y, 0.8f) << "the hero stands in its cape";
 }
 
 } // namespace
