@@ -320,8 +320,15 @@ struct SuspendedLifecycle {
 } // namespace
 
 json SceneFile::ReadJson(const std::string& fullPath, const std::string& displayName) {
-    std::ifstream in(fullPath, std::ios::binary);
+    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
     if (!in) throw ContentError(displayName, "", "cannot open the file");
+    // A parsed document takes several times its text in memory: bound what one file may cost.
+    const auto size = static_cast<long long>(in.tellg());
+    if (size > kMaxFileBytes)
+        throw ContentError(displayName, "",
+                           "the file is " + std::to_string(size) + " bytes; content files may be at most " +
+                               std::to_string(kMaxFileBytes) + " bytes");
+    in.seekg(0);
     std::stringstream text;
     text << in.rdbuf();
     return ParseJson(text.str(), displayName);

@@ -56,6 +56,7 @@ void PhysicsWorld::AddJoint(Joint& j) {
     if (s.registered) return;
     s.registered = true;
     s.dirty = true;
+    s.listIndex = static_cast<int32_t>(_joints.size());
     _joints.push_back(&j);
     _dirty = true;
 }
@@ -65,7 +66,9 @@ void PhysicsWorld::RemoveJoint(Joint& j) {
     if (!s || !s->registered) return;
     TearDownJoint(j);
     s->registered = false;
-    std::erase(_joints, &j);
+    _joints[static_cast<size_t>(s->listIndex)] = nullptr;
+    s->listIndex = -1;
+    _holes = true;
     std::erase(_broken, &j);
 }
 

@@ -3,6 +3,8 @@
 #include "TempContent.h"
 #include "TestTypes.h"
 
+#include "engine/assets/SceneFile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,5 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
             "scenes/Bad.scene.json: /objects/0/components/0/fields/tree" + Nested("/branches/0", "", "", 32) +
                 ": values are nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DamagedContent, FilesOverTheSizeLimitAreRefusedBeforeParsing) {
+    std::string big = R"({"type": "Settings", "fields": {"others": [)";
+    while (big.size() <= static_cast<size_t>(SceneFile::kMaxFileBytes))
+        big += "null,";
+    big += "null]}}";
+    TempContent content({{"a/Big.asset.json", big}});
+    EXPECT_EQ(ContentLoadError(content), "a/Big.asset.json: /: the file is " + std::to_string(big.size()) +
+                                             " bytes; content files may be at most 16777216 bytes");
+}
 
 } // namespace
