@@ -302,8 +302,11 @@ ImportedMaterial ReadMaterial(const tinygltf::Model& m, int index, const Reader&
         auto found = std::find(usedImages.begin(), usedImages.end(), tex.source);
         out.image = int(found - usedImages.begin());
         if (found == usedImages.end()) usedImages.push_back(tex.source);
-        if (tex.sampler >= 0 && size_t(tex.sampler) < m.samplers.size())
-            out.pointFilter = m.samplers[size_t(tex.sampler)].magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST;
+        if (tex.sampler >= 0 && size_t(tex.sampler) < m.samplers.size()) {
+            const auto& sampler = m.samplers[size_t(tex.sampler)];
+            out.pointFilter = sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST;
+            out.repeat = sampler.wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+        }
     }
     return out;
 }

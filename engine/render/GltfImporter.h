@@ -24,6 +24,7 @@ struct ImportedMaterial {
     bool unlit = false;
     int image = -1; // index into ImportedModel::images, or -1
     bool pointFilter = false;
+    bool repeat = true; // the file's default wrap; clamped only when its sampler says so
 };
 
 struct ImportedModel {

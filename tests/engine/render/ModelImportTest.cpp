@@ -120,6 +120,7 @@ TEST(ModelFile, GltfBecomesAMeshWithItsMaterialAndTexture) {
     EXPECT_EQ(m->Shader(), ShaderKind::Unlit);
     ASSERT_NE(m->MainTexture(), nullptr);
     EXPECT_EQ(m->MainTexture()->Filter(), FilterMode::Point);
+    EXPECT_EQ(m->MainTexture()->WrapMode(), TextureWrapMode::Repeat) << "the file's default";
     EXPECT_EQ(m->MainTexture()->Pixels().Pixel(0, 0), (Color32{255, 0, 0, 255}));
     EXPECT_EQ(mesh->GetBounds().extents, (Vector3{1, 1, 0}));
 }
