@@ -92,6 +92,25 @@ TEST_F(DamageTest, HealthReachingExactlyZeroKillsOnceWithDamageHeardBeforeDeath)
     EXPECT_EQ(heard, (std::vector<std::string>{"damage", "damage (lethal)", "death, not yet dead"}));
 }
 
+TEST_F(DamageTest, ADamageWithABrokenNumberIsRefused) {
+    DamagableCharacter& d = Damagable(*enemy);
+    Damage nan = Hit(std::numeric_limits<float>::quiet_NaN());
+    Damage wild = Hit(10);
+    wild.knockback = std::numeric_limits<float>::infinity();
+    log.Clear();
+    for (const Damage& bad : {nan, wild}) {
+        DamageResult r;
+        EXPECT_FALSE(d.TakeDamage(bad, r));
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "DamagableCharacter refused a damage with a number that is not finite."));
+    EXPECT_FLOAT_EQ(d.health, 100);
+    DamageResult r;
+    EXPECT_TRUE(d.TakeDamage(Hit(100), r)) << "and no window opened";
+    EXPECT_TRUE(d.Dead());
+}
+
 TEST_F(DamageTest, ASecondHitWithinTheInvincibilityWindowIsRefused) {
     DamagableCharacter& d = Damagable(*enemy);
     DamageResult r;
