@@ -204,6 +204,12 @@ TEST(ModelFile, DamagedFilesAreContentErrorsNamingThem) {
         EXPECT_EQ(ContentLoadError(content).substr(0, 43), "models/Quad.gltf: /: not a readable glTF mo")
             << cut;
     }
+    // Nested without end (in "extras", which the parser walks by recursion).
+    auto deep = QuadContent();
+    deep["models/Quad.gltf"].insert(1, "\"extras\": " + std::string(100000, '[') + std::string(100000, ']') +
+                                           ",");
+    TempContent deepContent(deep);
+    EXPECT_EQ(ContentLoadError(deepContent), "models/Quad.gltf: /: the JSON nests deeper than 64 levels");
     TempContent missing({{"models/Quad.asset.json", std::string(kMeshAsset)}});
     EXPECT_EQ(ContentLoadError(missing), "models/Quad.asset.json: /fields/_file: no file 'models/Quad.gltf'");
 }
