@@ -25,10 +25,10 @@ const char* DEALERS = R"({"root": {"name": "Dealers", "children": [
      {"team": {"$asset": "characters/teams/Enemies"}, "multiplier": 2},
      {"team": {"$asset": "characters/teams/Enemies"}, "multiplier": 3}]}}]},
   {"name": "Fast", "components": [{"type": "Rigidbody", "fields": {"_useGravity": false}},
-     {"type": "DamageDealer", "fields": {"damage": 10, "_useVelocityCheck": true, "_minVelocity": 10,
+     {"type": "DamageDealer", "fields": {"damage": 10, "_useVelocityCheck": true, "_minVelocity": 10, "_detachBodyparts": false,
       "_rigidbody": {"$object": "Dealers/Fast", "component": "Rigidbody"}}}]},
   {"name": "FastVictim", "components": [{"type": "DamageDealer", "fields": {"damage": 10,
-      "_useVelocityCheck": true, "_useDamagableVelocity": true, "_minVelocity": 10}}]},
+      "_useVelocityCheck": true, "_useDamagableVelocity": true, "_minVelocity": 10, "_detachBodyparts": false}}]},
   {"name": "Slowmo", "components": [{"type": "DamageDealer", "fields": {"damage": 10, "_useSlowmo": true,
       "_slowmoDur": 1, "_slowmoCurve": {"keys": [[0, 0.2], [1, 1]]}}}]}
 ]}})";
