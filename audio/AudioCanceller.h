@@ -16,25 +16,20 @@ public:
     virtual void Restore() = 0;
 };
 
+// The flag both kinds hold.
+class CancelFlag : public IAudioEventCanceller {
+public:
+    bool Cancelled() const override { return _cancelled; }
+    void Cancel() override { _cancelled = true; }
+    void Restore() override { _cancelled = false; }
+
+private:
+    bool _cancelled = false;
+};
+
 // Must outlive the sounds it was handed to.
-class AudioCanceller final : public IAudioEventCanceller {
-public:
-    bool Cancelled() const override { return _cancelled; }
-    void Cancel() override { _cancelled = true; }
-    void Restore() override { _cancelled = false; }
+class AudioCanceller final : public CancelFlag {};
 
-private:
-    bool _cancelled = false;
-};
-
-class AudioCancellerObject final : public engine::Asset, public IAudioEventCanceller {
-public:
-    bool Cancelled() const override { return _cancelled; }
-    void Cancel() override { _cancelled = true; }
-    void Restore() override { _cancelled = false; }
-
-private:
-    bool _cancelled = false;
-};
+class AudioCancellerObject final : public engine::Asset, public CancelFlag {};
 
 } // namespace quorvel::Runtime::Audio

@@ -6,8 +6,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 using namespace engine;
 
@@ -47,5 +50,34 @@ void OverlapSphereOverAGrid(benchmark::State& state) {
 }
 // 32 x 32 and 90 x 90 boxes: about 1,000 and 8,000 hits.
 BENCHMARK(OverlapSphereOverAGrid)->Arg(32)->Arg(90)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Milliseconds for the end of a frame that destroys `count` bodies with their colliders (a
+// shattered wall, a level's debris): each leaves the world's lists.
+void DestroyManyBodiesInOneFrame(benchmark::State& state) {
+    int count = static_cast<int>(state.range(0));
+    Engine engine;
+    std::vector<GameObject*> objects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        objects.clear();
+        for (int i = 0; i < count; ++i) {
+            auto& go = GameObject::Create("Shard");
+            go.transform().SetPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
+            go.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+            go.AddComponent<Rigidbody>().SetUseGravity(false);
+            objects.push_back(&go);
+        }
+        engine.Frame(0.01f);
+        for (GameObject* go : objects)
+            Object::Destroy(go);
+        state.ResumeTiming();
+        engine.Frame(0.001f); // shorter than a step: only the destruction
+    }
+}
+BENCHMARK(DestroyManyBodiesInOneFrame)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -35,10 +35,6 @@ Live& Registry() {
     return live;
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
     const Vector3 ab = b - a;
     const float len2 = ab.SqrMagnitude();
@@ -87,13 +83,16 @@ void Cloth::SetPinned(int index, bool pinned) {
     if (pinned && it == _pinned.end()) _pinned.push_back(index);
     if (!pinned && it != _pinned.end()) _pinned.erase(it);
     if (!_built) return;
-    _inverseMass[size_t(index)] = IsPinned(index) ? 0.0f : 1.0f;
+    _inverseMass[size_t(index)] = pinned || (_pinTopRow && index < _columns) ? 0.0f : 1.0f;
+    // A particle pinned while the cloth moves is held where it is now.
+    _restInAnchor[size_t(index)] = AnchorTransform().InverseTransformPoint(_position[size_t(index)]);
     _pinTo[size_t(index)] = _pinFrom[size_t(index)] = _position[size_t(index)];
     RefreshPins();
 }
 
 bool Cloth::IsPinned(int index) const {
     if (index < 0 || index >= _columns * _rows) return false;
+    if (_built && size_t(index) < _inverseMass.size()) return _inverseMass[size_t(index)] == 0;
     if (_pinTopRow && index < _columns) return true;
     return std::find(_pinned.begin(), _pinned.end(), index) != _pinned.end();
 }
@@ -104,7 +103,7 @@ void Cloth::SetAnchor(Transform* anchor) {
 }
 
 void Cloth::SetGravity(const Vector3& g) {
-    if (!Finite(g)) {
+    if (!g.IsFinite()) {
         Log::Error("Cloth: gravity must be finite", this);
         return;
     }
@@ -112,7 +111,7 @@ void Cloth::SetGravity(const Vector3& g) {
 }
 
 void Cloth::SetWind(const Vector3& w) {
-    if (!Finite(w)) {
+    if (!w.IsFinite()) {
         Log::Error("Cloth: the wind must be finite", this);
         return;
     }
@@ -174,8 +173,8 @@ void Cloth::ClearColliders() {
 void Cloth::OnAfterDeserialize() {
     _size = Vector2(std::isfinite(_size.x) ? Mathf::Max(0.0f, _size.x) : 1.0f,
                     std::isfinite(_size.y) ? Mathf::Max(0.0f, _size.y) : 1.0f);
-    if (!Finite(_gravity)) _gravity = Vector3(0, -9.81f, 0);
-    if (!Finite(_wind)) _wind = Vector3();
+    if (!_gravity.IsFinite()) _gravity = Vector3(0, -9.81f, 0);
+    if (!_wind.IsFinite()) _wind = Vector3();
     _damping = std::isfinite(_damping) ? Mathf::Clamp01(_damping) : 0.02f;
     _stiffness = std::isfinite(_stiffness) ? Mathf::Clamp01(_stiffness) : 1.0f;
     _bendStiffness = std::isfinite(_bendStiffness) ? Mathf::Clamp01(_bendStiffness) : 0.3f;
@@ -212,10 +211,17 @@ void Cloth::Build() {
         _columns = std::clamp(_columns, 2, MAX_SIDE);
         _rows = std::clamp(_rows, 2, MAX_SIDE);
     }
-    for (int index : _pinned)
-        if (index < 0 || index >= _columns * _rows)
-            Log::Error("Cloth: particle " + std::to_string(index) + " is outside the grid", this);
     const size_t cols = size_t(_columns), rows = size_t(_rows), n = cols * rows;
+    // Pins from the list in one pass: a long list from a file costs its length, once.
+    std::vector<bool> pinned(n, false);
+    size_t outside = 0;
+    for (int index : _pinned)
+        if (index < 0 || size_t(index) >= n)
+            ++outside;
+        else
+            pinned[size_t(index)] = true;
+    if (outside > 0)
+        Log::Error("Cloth: " + std::to_string(outside) + " pinned particles are outside the grid", this);
     _position.assign(n, Vector3());
     _previous.assign(n, Vector3());
     _normal.assign(n, Vector3(0, 0, -1));
@@ -234,7 +240,7 @@ void Cloth::Build() {
             const size_t i = r * cols + c;
             const Vector3 local(-_size.x * 0.5f + float(c) * dx, -float(r) * dy, 0);
             _restInAnchor[i] = anchor.InverseTransformPoint(self.TransformPoint(local));
-            _inverseMass[i] = IsPinned(int(i)) ? 0.0f : 1.0f;
+            _inverseMass[i] = pinned[i] || (_pinTopRow && r == 0) ? 0.0f : 1.0f;
             uv[i] = uv[i + n] = Vector2(float(c) / float(cols - 1), 1.0f - float(r) / float(rows - 1));
         }
     ResetToRest();
@@ -312,17 +318,21 @@ void Cloth::RefreshPins() {
     _tethers.clear();
     const Transform& anchor = AnchorTransform();
     const size_t n = _position.size();
+    std::vector<Vector3> rest(n);
+    std::vector<uint32_t> pins;
+    for (size_t i = 0; i < n; ++i) {
+        rest[i] = anchor.TransformPoint(_restInAnchor[i]);
+        if (_inverseMass[i] == 0) pins.push_back(uint32_t(i));
+    }
     for (size_t i = 0; i < n; ++i) {
         if (_inverseMass[i] == 0) continue;
-        const Vector3 at = anchor.TransformPoint(_restInAnchor[i]);
         float best = INFINITY;
         uint32_t pin = 0;
-        for (size_t j = 0; j < n; ++j)
-            if (_inverseMass[j] == 0) {
-                const float d = (anchor.TransformPoint(_restInAnchor[j]) - at).Magnitude();
-                if (d < best) best = d, pin = uint32_t(j);
-            }
-        if (std::isfinite(best)) _tethers.push_back({uint32_t(i), pin, best});
+        for (uint32_t j : pins) {
+            const float d = (rest[j] - rest[i]).SqrMagnitude();
+            if (d < best) best = d, pin = j;
+        }
+        if (std::isfinite(best)) _tethers.push_back({uint32_t(i), pin, std::sqrt(best)});
     }
 }
 
@@ -374,7 +384,7 @@ void Cloth::Step(float dt) {
 
     // One bad input (a collider at infinity) must not leave the cloth broken for good.
     for (const Vector3& p : _position)
-        if (!Finite(p)) {
+        if (!p.IsFinite()) {
             if (!_reportedInvalid) Log::Error("Cloth: the simulation became invalid and was reset", this);
             _reportedInvalid = true;
             ResetToRest();

@@ -9,10 +9,6 @@
 namespace engine::cloth {
 namespace {
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The largest of the scales across an axis (all three for a sphere): the shape stays round.
 float ScaleAcross(const Vector3& s, int axis) {
     float m = 0;
@@ -24,7 +20,7 @@ float ScaleAcross(const Vector3& s, int axis) {
 } // namespace
 
 void ClothCollider::SetCenter(const Vector3& c) {
-    if (!Finite(c)) {
+    if (!c.IsFinite()) {
         Log::Error("ClothCollider: the centre must be finite", this);
         return;
     }

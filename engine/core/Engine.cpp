@@ -244,17 +244,101 @@ void Engine::QueueDestroy(Object& object, float delay) {
 }
 
 void Engine::ProcessDestroyQueue(bool all) {
-    // Destroy callbacks may queue more; those due now go in this same pass.
-    for (size_t i = 0; i < _destroyQueue.size();) {
-        PendingDestroy pending = _destroyQueue[i];
-        if (!all && pending.at > _clock.time + kTimeEpsilon) {
-            ++i;
+    // Destroy callbacks may queue more; those due now go in this same pass, in a later batch.
+    std::vector<PendingDestroy> batch;
+    batch.swap(_destroyBatch); // reused between frames; a nested pass would get its own
+    size_t kept = 0;
+    for (;;) {
+        batch.clear();
+        for (size_t i = kept; i < _destroyQueue.size(); ++i) {
+            const PendingDestroy& pending = _destroyQueue[i];
+            if (!all && pending.at > _clock.time + kTimeEpsilon)
+                _destroyQueue[kept++] = pending;
+            else
+                batch.push_back(pending);
+        }
+        _destroyQueue.resize(kept);
+        if (batch.empty()) break;
+        DestroyBatch(batch);
+    }
+    batch.swap(_destroyBatch);
+}
+
+void Engine::DestroyBatch(std::vector<PendingDestroy>& batch) {
+    std::vector<GameObject*> ended;
+    ended.swap(_ended);
+    ended.clear();
+    std::vector<GameObject*>* outer = _endedList;
+    _endedList = &ended;
+    for (const PendingDestroy& pending : batch) {
+        Object* object = ObjectTable::Find(pending.slot, pending.generation);
+        if (!object) continue;
+        auto* go = dynamic_cast<GameObject*>(object);
+        if (!go) {
+            Object::DestroyImmediate(object);
             continue;
         }
-        _destroyQueue.erase(_destroyQueue.begin() + static_cast<std::ptrdiff_t>(i));
-        if (Object* object = ObjectTable::Find(pending.slot, pending.generation))
-            Object::DestroyImmediate(object);
+        if (go->_destroyed) continue;
+        go->MarkDestroying();
+        Ref<GameObject> self(go);
+        go->EndLifecycle();
+        if (!self) continue; // a callback destroyed it already
+        go->_endedIndex = static_cast<int32_t>(ended.size());
+        ended.push_back(go);
+        // Refs to the object and everything under it read as empty, as if deleted now.
+        _retiring.push_back(go);
+        while (!_retiring.empty()) {
+            Object* o = _retiring.back();
+            _retiring.pop_back();
+            o->Retire();
+            if (auto* g = dynamic_cast<GameObject*>(o)) {
+                for (auto& c : g->_components)
+                    _retiring.push_back(c.get());
+                for (auto& child : g->transform()._children)
+                    _retiring.push_back(child.get());
+            }
+        }
     }
+    // Each owner list (a parent's children, a scene's roots) drops its dead in one pass.
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+    for (GameObject* go : ended) {
+        if (!go) continue;
+        if (Transform* parent = go->transform().Parent())
+            lists.push_back(&parent->_children);
+        else if (SceneData* scene = FindScene(go->_sceneHandle))
+            lists.push_back(&scene->roots);
+    }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* list : lists) {
+        size_t out = 0;
+        for (size_t i = 0; i < list->size(); ++i) {
+            if ((*list)[i]->_endedIndex >= 0) {
+                (*list)[i]->transform()._parent = nullptr;
+                _grave.push_back(std::move((*list)[i]));
+            } else if (out != i) {
+                (*list)[out++] = std::move((*list)[i]);
+            } else {
+                ++out;
+            }
+        }
+        list->resize(out);
+    }
+    std::sort(_grave.begin(), _grave.end(),
+              [](const auto& a, const auto& b) { return a->_endedIndex < b->_endedIndex; });
+    for (auto& go : _grave)
+        go->_endedIndex = -1;
+    for (auto& go : _grave)
+        go.reset();
+    _grave.clear();
+    _endedList = outer;
+    ended.swap(_ended);
+}
+
+void Engine::ForgetEnded(GameObject& go) {
+    if (_endedList && go._endedIndex < static_cast<int32_t>(_endedList->size()))
+        (*_endedList)[static_cast<size_t>(go._endedIndex)] = nullptr;
+    go._endedIndex = -1;
 }
 
 // --- The frame ---------------------------------------------------------------------------------

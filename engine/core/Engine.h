@@ -146,6 +146,17 @@ private:
         double at;
     };
     std::vector<PendingDestroy> _destroyQueue;
+    // End-of-frame destruction works in batches so that its cost is linear: every due object's
+    // lifecycle ends first (in queue order, each retired so Refs to it read as empty), then each
+    // owner list loses its dead in one pass, then they are deleted (in queue order).
+    void DestroyBatch(std::vector<PendingDestroy>& batch);
+    void ForgetEnded(GameObject& go);
+    friend class GameObject;
+    std::vector<PendingDestroy> _destroyBatch; // reused: the entries due this frame
+    std::vector<GameObject*> _ended;           // game objects of the batch whose lifecycle ended
+    std::vector<GameObject*>* _endedList = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _grave;
+    std::vector<Object*> _retiring;
     int _suspended = 0;
 };
 

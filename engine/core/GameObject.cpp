@@ -60,6 +60,8 @@ void CopyFields(const Component& src, Component& dst, const CloneMap& map) {
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
 GameObject::~GameObject() {
+    // Ended in a batch of end-of-frame destructions, and now taken down with an ancestor.
+    if (_endedIndex >= 0 && Engine::Exists()) Engine::Current().ForgetEnded(*this);
     // Components go last-added first; the Transform (and with it the children) last of all.
     while (_components.size() > 1)
         _components.pop_back();

@@ -148,6 +148,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyed = false;
+    int32_t _endedIndex = -1; // its place in the batch of objects destroyed at the end of a frame
 };
 
 template <typename T> T* Component::GetComponent() const {

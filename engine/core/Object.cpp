@@ -74,7 +74,13 @@ Object::Object(std::string name) : _name(std::move(name)), _instanceId(NextInsta
 }
 
 Object::~Object() {
+    if (_slot) ObjectTable::Release(_slot);
+}
+
+void Object::Retire() {
+    if (!_slot) return;
     ObjectTable::Release(_slot);
+    _slot = 0; // slot 0 is never handed out: nothing finds this object any more
 }
 
 void Object::Destroy(Object* object, float delay) {

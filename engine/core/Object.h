@@ -39,6 +39,8 @@ protected:
 
 private:
     friend class Engine;
+    // Gives up the slot before the object is deleted: Refs to it read as empty from now on.
+    void Retire();
     std::string _name;
     int32_t _instanceId;
     uint32_t _slot;

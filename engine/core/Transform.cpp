@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneData.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Transform::SetSceneOfTree(GameObject& go, int sceneHandle) {
@@ -19,25 +21,59 @@ Transform::~Transform() {
         _children.pop_back();
 }
 
+namespace {
+uint64_t g_stampClock = 0;
+} // namespace
+
+// Hierarchies can be deeper than the stack: both walks below use a list, not recursion.
 void Transform::MarkDirty() {
-    ++_changeStamp;
-    _hasChanged = true;
+    _ownStamp = ++g_stampClock;
     _dirty = true;
-    for (auto& child : _children)
-        child->transform().MarkDirty();
+    thread_local std::vector<Transform*> open;
+    open.push_back(this);
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        for (auto& child : t->_children) {
+            Transform& c = child->transform();
+            if (c._dirty) continue; // and so is everything below it
+            c._dirty = true;
+            open.push_back(&c);
+        }
+    }
 }
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    if (_parent) {
-        _world = _parent->LocalToWorldMatrix() * local;
-        _worldRotation = (_parent->Rotation() * _localRotation).Normalized();
-    } else {
-        _world = local;
-        _worldRotation = _localRotation;
+    // The dirty ancestors are an unbroken line up from here: work them out from the top down.
+    thread_local std::vector<const Transform*> line;
+    for (const Transform* t = this; t && t->_dirty; t = t->_parent)
+        line.push_back(t);
+    for (size_t i = line.size(); i-- > 0;) {
+        const Transform& t = *line[i];
+        Matrix4x4 local = Matrix4x4::TRS(t._localPosition, t._localRotation, t._localScale);
+        if (const Transform* p = t._parent) {
+            t._world = p->_world * local;
+            t._worldRotation = (p->_worldRotation * t._localRotation).Normalized();
+            t._changeStamp = std::max(t._ownStamp, p->_changeStamp);
+        } else {
+            t._world = local;
+            t._worldRotation = t._localRotation;
+            t._changeStamp = t._ownStamp;
+        }
+        t._dirty = false;
     }
-    _dirty = false;
+    line.clear();
+}
+
+uint64_t Transform::ChangeStamp() const {
+    UpdateWorld();
+    return _changeStamp;
+}
+
+void Transform::SetHasChanged(bool changed) {
+    _hasChanged = changed;
+    _unchangedAt = ChangeStamp();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

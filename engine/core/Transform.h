@@ -87,10 +87,11 @@ public:
     Transform* Find(std::string_view path) const;
     void DetachChildren();
 
-    // Counts every change of this transform's world pose; physics and rendering compare it.
-    uint64_t ChangeStamp() const { return _changeStamp; }
-    bool HasChanged() const { return _hasChanged; }
-    void SetHasChanged(bool changed) { _hasChanged = changed; }
+    // Moves on with every change of this transform's world pose (its own or an ancestor's);
+    // physics and rendering compare it.
+    uint64_t ChangeStamp() const;
+    bool HasChanged() const { return _hasChanged || ChangeStamp() != _unchangedAt; }
+    void SetHasChanged(bool changed);
 
     void OnAfterDeserialize() override { MarkDirty(); }
 
@@ -99,6 +100,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Engine; // end-of-frame destruction takes the dead out of child lists in one pass
     static void SetSceneOfTree(GameObject& go, int sceneHandle);
     void MarkDirty();
     void UpdateWorld() const;
@@ -111,10 +113,14 @@ private:
     Transform* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
 
+    // World values are worked out when read. A dirty transform's descendants are all dirty too, so
+    // marking stops at the first dirty one: writing every node of a chain costs its length, once.
     mutable Matrix4x4 _world = Matrix4x4::Identity();
     mutable Quaternion _worldRotation = Quaternion::Identity();
     mutable bool _dirty = true;
-    uint64_t _changeStamp = 0;
+    uint64_t _ownStamp = 0;            // when this transform itself last changed (one clock for all)
+    mutable uint64_t _changeStamp = 0; // the latest of its own and its ancestors' stamps
+    uint64_t _unchangedAt = ~0ull;     // the stamp when HasChanged was last cleared
     bool _hasChanged = true;
 };
 

@@ -36,6 +36,8 @@ struct Vector3 {
     static constexpr Vector3 Back() { return {0.0f, 0.0f, -1.0f}; }
 
     constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
+    // No component is infinite or NaN.
+    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
     // Zero for a vector too short to have a direction.
     Vector3 Normalized() const;

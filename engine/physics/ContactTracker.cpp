@@ -1,12 +1,12 @@
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ btVector3 PointVelocity(const btCollisionObject* o, const btVector3& p) {
 } // namespace
 
 void ContactTracker::Forget(const Collider& c) {
-    std::erase_if(_current, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+    _forgotten.push_back(static_cast<uint32_t>(c.GetInstanceID()));
 }
 
 void ContactTracker::Gather(PhysicsWorld& world) {
@@ -77,6 +77,18 @@ void ContactTracker::Gather(PhysicsWorld& world) {
 }
 
 void ContactTracker::Update(PhysicsWorld& world) {
+    // Pairs of forgotten colliders go by their keys, which hold both ids: the colliders may be
+    // gone, so their pointers are never read.
+    if (!_forgotten.empty()) {
+        std::sort(_forgotten.begin(), _forgotten.end());
+        auto forgotten = [&](uint32_t id) {
+            return std::binary_search(_forgotten.begin(), _forgotten.end(), id);
+        };
+        std::erase_if(_current, [&](const Pair& p) {
+            return forgotten(static_cast<uint32_t>(p.key >> 32)) || forgotten(static_cast<uint32_t>(p.key));
+        });
+        _forgotten.clear();
+    }
     Gather(world);
     _previous.swap(_current);
     _current.clear();

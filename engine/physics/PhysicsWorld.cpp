@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -6,12 +6,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/Finite.h"
 
 #include <algorithm>
@@ -150,6 +150,7 @@ PhysicsWorld::PhysicsWorld() : _settings(Defaults()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outlive the world only while the engine tears down; leave them detached.
+    Compact();
     for (Joint* j : _joints)
         if (j->_state && j->_state->constraint) {
             _world->removeConstraint(j->_state->constraint.get());
@@ -168,7 +169,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::ApplyGravity() {
     _world->setGravity(ToBt(_settings.gravity));
     for (Rigidbody* rb : _bodies)
-        if (rb->_state->inWorld) rb->_state->body->activate(true);
+        if (rb && rb->_state->inWorld) rb->_state->body->activate(true);
 }
 
 ColliderState& PhysicsWorld::StateOf(Collider& c) {
@@ -179,7 +180,7 @@ uint32_t PhysicsWorld::NextQueryMark() {
     if (++_queryMark == 0) {
         // Wrapped: no collider may keep a mark that a new query could be handed again.
         for (Collider* c : _colliders)
-            c->_state->queryMark = 0;
+            if (c) c->_state->queryMark = 0;
         _queryMark = 1;
     }
     return _queryMark;
@@ -248,13 +249,29 @@ bool PhysicsWorld::ObjectsCollide(const btCollisionObject* a, const btCollisionO
     });
 }
 
+namespace {
+int32_t* RefreshSlot(btCollisionObject* o) {
+    if (o->getUserIndex() == KIND_BODY) return &static_cast<BodyState*>(o->getUserPointer())->refreshIndex;
+    if (o->getUserIndex() == KIND_COLLIDER)
+        return &static_cast<ColliderState*>(o->getUserPointer())->refreshIndex;
+    return nullptr;
+}
+} // namespace
+
 void PhysicsWorld::Refresh(btCollisionObject* object) {
-    if (object && object->getBroadphaseHandle()) _refresh.push_back(object);
+    if (!object || !object->getBroadphaseHandle()) return;
+    int32_t* slot = RefreshSlot(object);
+    if (!slot || *slot >= 0) return; // not ours, or queued already
+    *slot = static_cast<int32_t>(_refresh.size());
+    _refresh.push_back(object);
 }
 
 // An object leaving the world must not stay queued for a refresh: the queue would outlive it.
 void PhysicsWorld::RemoveObject(btCollisionObject* object) {
-    std::erase(_refresh, object);
+    if (int32_t* slot = RefreshSlot(object); slot && *slot >= 0) {
+        _refresh[static_cast<size_t>(*slot)] = nullptr;
+        *slot = -1;
+    }
     if (auto* body = btRigidBody::upcast(object))
         _world->removeRigidBody(body);
     else
@@ -310,10 +327,34 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s.owner = &c;
     if (s.registered) return;
     s.registered = true;
+    s.listIndex = static_cast<int32_t>(_colliders.size());
     _colliders.push_back(&c);
     s.pending = true;
+    PushPending(c);
+}
+
+void PhysicsWorld::PushPending(Collider& c) {
+    c._state->pendingIndex = static_cast<int32_t>(_pending.size());
     _pending.push_back(&c);
     _dirty = true;
+}
+
+// Closes the holes that bodies, colliders and joints leaving the world left in its lists.
+void PhysicsWorld::Compact() {
+    if (!_holes) return;
+    _holes = false;
+    auto close = [](auto& list) {
+        size_t out = 0;
+        for (auto* item : list)
+            if (item) {
+                item->_state->listIndex = static_cast<int32_t>(out);
+                list[out++] = item;
+            }
+        list.resize(out);
+    };
+    close(_bodies);
+    close(_colliders);
+    close(_joints);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -321,9 +362,14 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!s || !s->registered) return;
     Detach(c);
     s->registered = false;
+    if (s->pending && s->pendingIndex >= 0 && static_cast<size_t>(s->pendingIndex) < _pending.size() &&
+        _pending[static_cast<size_t>(s->pendingIndex)] == &c)
+        _pending[static_cast<size_t>(s->pendingIndex)] = nullptr;
     s->pending = false;
-    std::erase(_colliders, &c);
-    std::erase(_pending, &c);
+    s->pendingIndex = -1;
+    _colliders[static_cast<size_t>(s->listIndex)] = nullptr;
+    s->listIndex = -1;
+    _holes = true;
     _contacts->Forget(c);
 }
 
@@ -332,8 +378,7 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
     if (!s || !s->registered || s->pending) return;
     Detach(c);
     s->pending = true;
-    _pending.push_back(&c);
-    _dirty = true;
+    PushPending(c);
 }
 
 void PhysicsWorld::BuildShape(Collider& c) {
@@ -488,6 +533,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     s.registered = true;
     s.shapeDirty = true;
     s.stamp = ~0ull;
+    s.listIndex = static_cast<int32_t>(_bodies.size());
     _bodies.push_back(&rb);
     _bodiesUnsorted = true;
     _dirty = true;
@@ -518,7 +564,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     }
     RemoveFromWorld(*s);
     s->registered = false;
-    std::erase(_bodies, &rb);
+    _bodies[static_cast<size_t>(s->listIndex)] = nullptr;
+    s->listIndex = -1;
+    _holes = true;
     std::vector<Collider*> attached = s->colliders;
     attached.insert(attached.end(), s->triggers.begin(), s->triggers.end());
     for (Collider* c : attached) {
@@ -530,7 +578,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         cs.body = nullptr;
         cs.childIndex = -1;
         cs.pending = true;
-        _pending.push_back(c);
+        PushPending(*c);
     }
     _dirty = true;
     s->colliders.clear();
@@ -739,19 +787,25 @@ void PhysicsWorld::SortBodies() {
     if (ordered && !_bodiesUnsorted) return;
     std::stable_sort(_bodies.begin(), _bodies.end(),
                      [](Rigidbody* a, Rigidbody* b) { return a->_state->depth < b->_state->depth; });
+    for (size_t i = 0; i < _bodies.size(); ++i)
+        _bodies[i]->_state->listIndex = static_cast<int32_t>(i);
     _bodiesUnsorted = false;
 }
 
 // --- flush and step --------------------------------------------------------------------------
 
 void PhysicsWorld::Flush(bool syncTransforms) {
+    Compact();
     if (_dirty) {
         _dirty = false;
         while (!_pending.empty()) {
             std::vector<Collider*> pending;
             pending.swap(_pending);
-            for (Collider* c : pending)
-                if (c->_state && c->_state->registered && c->_state->pending) Attach(*c);
+            for (Collider* c : pending) {
+                if (!c) continue;
+                c->_state->pendingIndex = -1;
+                if (c->_state->registered && c->_state->pending) Attach(*c);
+            }
         }
         for (Rigidbody* rb : _bodies)
             if (rb->_state->shapeDirty) RebuildBody(*rb->_state);
@@ -771,6 +825,8 @@ void PhysicsWorld::Flush(bool syncTransforms) {
     if (syncTransforms) SyncFromTransforms();
     if (_refreshAll) {
         _refreshAll = false;
+        for (btCollisionObject* o : _refresh)
+            if (o) *RefreshSlot(o) = -1;
         _refresh.clear();
         btCollisionObjectArray& objects = _world->getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i)
@@ -778,13 +834,15 @@ void PhysicsWorld::Flush(bool syncTransforms) {
     } else if (!_refresh.empty()) {
         // Re-entering the broadphase hands out new proxy ids, which order the pairs and so the
         // solver: the order must not depend on addresses.
+        std::erase(_refresh, nullptr);
         std::sort(_refresh.begin(), _refresh.end(),
                   [](const btCollisionObject* a, const btCollisionObject* b) {
                       return CreationKey(a) < CreationKey(b);
                   });
-        _refresh.erase(std::unique(_refresh.begin(), _refresh.end()), _refresh.end());
-        for (btCollisionObject* o : _refresh)
+        for (btCollisionObject* o : _refresh) {
+            *RefreshSlot(o) = -1;
             _world->refreshBroadphaseProxy(o);
+        }
         _refresh.clear();
     }
 }

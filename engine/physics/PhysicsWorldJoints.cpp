@@ -5,9 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -56,6 +56,7 @@ void PhysicsWorld::AddJoint(Joint& j) {
     if (s.registered) return;
     s.registered = true;
     s.dirty = true;
+    s.listIndex = static_cast<int32_t>(_joints.size());
     _joints.push_back(&j);
     _dirty = true;
 }
@@ -65,7 +66,9 @@ void PhysicsWorld::RemoveJoint(Joint& j) {
     if (!s || !s->registered) return;
     TearDownJoint(j);
     s->registered = false;
-    std::erase(_joints, &j);
+    _joints[static_cast<size_t>(s->listIndex)] = nullptr;
+    s->listIndex = -1;
+    _holes = true;
     std::erase(_broken, &j);
 }
 

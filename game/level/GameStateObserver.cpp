@@ -22,10 +22,12 @@ using Characters::DamageResult;
 using quorvel::Runtime::SceneManagement::WorldGraphManager;
 
 namespace {
-template <typename T> void Erase(std::vector<engine::Ref<T>>& list, const T* item) {
+template <typename T> bool Erase(std::vector<engine::Ref<T>>& list, const T* item) {
     auto at =
         std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.Get() == item; });
-    if (at != list.end()) list.erase(at);
+    if (at == list.end()) return false;
+    list.erase(at);
+    return true;
 }
 
 // The level being played: the level loader's, else the active scene (a level opened on its own).
@@ -77,18 +79,23 @@ void GameStateObserver::OnDestroy() {
     WorldGraphManager::beforeLevelLoad.Remove(this, &GameStateObserver::ResetState);
     WorldGraphManager::afterLevelLoad.Remove(this, &GameStateObserver::SetupModules);
     // Characters that outlive the observer must not call back into it.
-    for (auto& character : _allCharacters)
-        if (character && character->baseModules().damagableCharacter)
-            character->baseModules().damagableCharacter->onDeath.Remove(this,
-                                                                        &GameStateObserver::OnCharacterDeath);
+    ForgetCharacters();
     if (!_modulesInitialised) return;
     for (auto& module : _modules)
         if (module) module->Destroy();
 }
 
+void GameStateObserver::ForgetCharacters() {
+    for (auto& character : _allCharacters)
+        if (character && character->baseModules().damagableCharacter)
+            character->baseModules().damagableCharacter->onDeath.Remove(this,
+                                                                        &GameStateObserver::OnCharacterDeath);
+    _allCharacters.clear();
+}
+
 void GameStateObserver::ResetState() {
     levelCleared = false;
-    _allCharacters.clear();
+    ForgetCharacters();
     _enemies.clear();
     _hostages.clear();
     _player = nullptr;
@@ -147,8 +154,10 @@ void GameStateObserver::OnCharacterDeath(const DamageResult& result) {
     if (!result.TryGetCharacter(character) || !character) return;
     auto* enemy = dynamic_cast<Characters::Enemy*>(character->Entity());
     if (!enemy) return;
+    // Only this level's enemies count: one of the level being replaced may still die while its
+    // scene goes, and must not clear the next level.
+    if (!Erase(_enemies, enemy)) return;
     Erase(_allCharacters, character);
-    Erase(_enemies, enemy);
     ValidateLevelCleared();
     // The player died before or together with this enemy.
     if (PlayerDead()) onPlayerDeath.Invoke();

@@ -72,6 +72,8 @@ private:
     QUORVEL_REFLECTED
     void LateSetupModules();
     bool PlayerDead() const;
+    // Stops hearing the listed characters' deaths and empties the list.
+    void ForgetCharacters();
 
     engine::Ref<quorvel::Runtime::EventObject<>> _onLevelCleared;
     engine::HapticPattern _onLevelWinHaptic = engine::HapticPattern::Success;

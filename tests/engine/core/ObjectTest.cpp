@@ -82,6 +82,55 @@ TEST(Destroy, ComponentAloneAndTransformRefused) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
+// The end of a frame destroys its objects in one batch: each in queue order, each one's Refs
+// empty before the next one's callbacks run, survivors keeping their order, and a callback that
+// queues more or destroys an ancestor at once handled in the same frame.
+TEST(Destroy, ManyInOneFrameKeepOrderAndRefs) {
+    Journal j;
+    Engine engine;
+    auto& holder = GameObject::Create("Holder");
+    std::vector<GameObject*> kids;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        auto& go = GameObject::Create(name);
+        go.transform().SetParent(&holder.transform());
+        AddRecorder(go, j, name, false);
+        kids.push_back(&go);
+    }
+    auto& late = GameObject::Create("late");
+    AddRecorder(late, j, "late", false);
+    auto& outer = GameObject::Create("outer");
+    auto& inner = GameObject::Create("inner");
+    inner.transform().SetParent(&outer.transform());
+    AddRecorder(inner, j, "inner", false);
+    auto& doomed = GameObject::Create("doomed");
+    doomed.transform().SetParent(&inner.transform());
+    AddRecorder(doomed, j, "doomed", false);
+
+    Ref<GameObject> a(kids[0]), lateRef(late), outerRef(outer);
+    kids[2]->GetComponent<Recorder>()->onDestroy = [&](Recorder&) {
+        j.push_back(a ? "a still there" : "a gone");
+        Object::Destroy(&late); // queued by a callback: same frame
+    };
+    // Destroying an ancestor at once from inside the batch takes an already ended object with it.
+    kids[4]->GetComponent<Recorder>()->onDestroy = [&](Recorder&) { Object::DestroyImmediate(&outer); };
+    engine.Frame(0.01f);
+    j.clear();
+    Object::Destroy(kids[0]);
+    Object::Destroy(kids[2]);
+    Object::Destroy(&doomed); // ended, then taken down with its ancestor by e's callback
+    Object::Destroy(kids[4]);
+    Object::Destroy(kids[0]); // twice: once is enough
+    engine.Frame(0.01f);
+    EXPECT_EQ(j, (Journal{"a.OnDisable", "a.OnDestroy", "c.OnDisable", "c.OnDestroy", "a gone",
+                          "doomed.OnDisable", "doomed.OnDestroy", "e.OnDisable", "e.OnDestroy",
+                          "inner.OnDisable", "inner.OnDestroy", "late.OnDisable", "late.OnDestroy"}));
+    EXPECT_FALSE(lateRef);
+    EXPECT_FALSE(outerRef);
+    ASSERT_EQ(holder.transform().ChildCount(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(holder.transform().GetChild(i).gameObject().Name(), std::string(1, "bdf"[i]));
+}
+
 TEST(Instantiate, CopiesAreIndependentAndReferencesPointInsideTheCopy) {
     Engine engine;
     auto& outsider = GameObject::Create("Outsider");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -88,3 +90,52 @@ TEST_F(TransformFixture, ReparentingUnderAnInactiveParentDeactivates) {
 }
 
 } // namespace
+
+// World values are worked out when read: writes that nobody reads in between must still move
+// every descendant's stamp and change flag on.
+TEST_F(TransformFixture, DescendantsSeeEveryAncestorWriteEvenUnread) {
+    auto& grandchild = GameObject::Create("Grandchild");
+    child.transform().SetParent(&parent.transform());
+    grandchild.transform().SetParent(&child.transform());
+    Transform& tip = grandchild.transform();
+    uint64_t seen = tip.ChangeStamp();
+    tip.SetHasChanged(false);
+    EXPECT_FALSE(tip.HasChanged());
+    parent.transform().SetPosition({1, 2, 3});     // marks the tip
+    child.transform().SetLocalPosition({0, 1, 0}); // the tip is already marked
+    uint64_t now = tip.ChangeStamp();
+    EXPECT_GT(now, seen);
+    EXPECT_TRUE(tip.HasChanged());
+    tip.SetHasChanged(false);
+    EXPECT_EQ(tip.ChangeStamp(), now);
+    EXPECT_FALSE(tip.HasChanged());
+    child.transform().SetLocalPosition({0, 2, 0});
+    EXPECT_GT(tip.ChangeStamp(), now);
+    EXPECT_TRUE(tip.HasChanged());
+    ExpectNear(tip.Position(), child.transform().TransformPoint(tip.LocalPosition()));
+}
+
+// Deeper than the stack could hold if world values were worked out by recursion.
+TEST(TransformDeepChain, WorldValuesOfAVeryDeepChain) {
+    constexpr int kDepth = 200000;
+    Engine engine;
+    engine.SuspendLifecycle(); // only transforms matter here
+    // Built from the tip up, so that each step is cheap: the new object takes the chain so far.
+    std::vector<GameObject*> chain(kDepth);
+    for (int i = kDepth - 1; i >= 0; --i) {
+        chain[i] = &GameObject::Create("Link");
+        chain[i]->transform().SetLocalPosition({0, 1, 0});
+        if (i + 1 < kDepth) chain[i + 1]->transform().SetParent(&chain[i]->transform(), false);
+    }
+    Transform& root = chain.front()->transform();
+    Transform& tip = chain.back()->transform();
+    root.SetPosition({5, 0, 0});
+    EXPECT_EQ(tip.Position(), Vector3(5, kDepth - 1, 0));
+    for (GameObject* link : chain) // every node written, then the tip read
+        link->transform().SetLocalPosition({0, 2, 0});
+    EXPECT_EQ(tip.Position(), Vector3(0, 2.0f * kDepth, 0));
+    // Taken down from the tip: the chain is deeper than destruction could recurse.
+    for (int i = kDepth - 1; i >= 0; --i)
+        Object::DestroyImmediate(chain[i]);
+    engine.ResumeLifecycle();
+}

@@ -8,12 +8,12 @@
 #include "engine/assets/Prefab.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderError.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowedRunner.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiRenderer.h"
+#include "tests/engine/render/RenderFixture.h"
 
 #include <SDL.h>
 
@@ -24,7 +24,7 @@ namespace uitest {
 namespace {
 
 Color32 At(const engine::Image& picture, Vector2 screen) {
-    return picture.Pixel(static_cast<int>(screen.x), picture.Height() - 1 - static_cast<int>(screen.y));
+    return rendertest::At(picture, Vector3(screen.x, screen.y, 0));
 }
 
 Vector2 Centre(const RectTransform& rect) {
@@ -35,12 +35,7 @@ Vector2 Centre(const RectTransform& rect) {
 
 TEST(JoystickPictureTest, HeldStickDrawsItsBaseAndKnobInAWindow) {
     Engine engine;
-    std::unique_ptr<Window> window;
-    try {
-        window = Window::OpenOffscreen(540, 960);
-    } catch (const RenderError& e) {
-        GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << e.what();
-    }
+    QUORVEL_REQUIRE_GL(window, 540, 960);
     UiContent content;
     AssetDatabase db(content.Dir());
     auto& cameraObject = GameObject::Create("Main Camera");

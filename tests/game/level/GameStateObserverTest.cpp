@@ -124,6 +124,22 @@ TEST_F(ObserverTest, AfterThePlayerDiedTheLevelClearsHalfASecondAfterTheRevive) 
     EXPECT_EQ(order, (std::vector<std::string>{"player death", "before", "cleared (latched)"}));
 }
 
+TEST_F(ObserverTest, AnEnemyOfTheLevelBeingReplacedDoesNotClearTheNextOne) {
+    Hero();
+    Character& old = Foe(3);
+    engine.Frame(STEP);
+    WorldGraphManager::beforeLevelLoad.Invoke();
+    Hero(10);
+    engine.Frame(STEP);
+    Damagable(old).Die(); // its scene has not gone yet; the next level's hero is already there
+    EXPECT_FALSE(GameStateObserver::levelCleared);
+    Character& next = Foe(13);
+    engine.Frame(STEP);
+    EXPECT_EQ(observer->Enemies().size(), 1u);
+    Damagable(next).Die();
+    EXPECT_TRUE(GameStateObserver::levelCleared);
+}
+
 TEST_F(ObserverTest, ALevelWithoutEnemiesIsNotClearedByPlaying) {
     Hero();
     engine.Frame(STEP);

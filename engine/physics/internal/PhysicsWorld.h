@@ -84,6 +84,8 @@ struct ColliderState {
     bool registered = false; // enabled and known to the world
     bool pending = false;    // waiting to be attached by Flush
     bool parked = false;     // left out of the world while its pose is not finite
+    // Places in the world's lists, so that leaving them costs nothing to find (-1: not there).
+    int32_t listIndex = -1, pendingIndex = -1, refreshIndex = -1;
     // Queries report each collider once: the query that last saw it, and where its hit went.
     uint32_t queryMark = 0;
     uint32_t queryIndex = 0;
@@ -113,6 +115,7 @@ struct BodyState {
     btTransform poseBefore = btTransform::getIdentity();     // and the pose
     float inertiaMass = 1.0f;
     bool shapeDirty = true;
+    int32_t listIndex = -1, refreshIndex = -1; // places in the world's lists, as for colliders
     bool inWorld = false;
     bool registered = false;
     uint64_t stamp = ~0ull;
@@ -140,6 +143,7 @@ struct JointState {
     btTransform heldAt = btTransform::getIdentity();
     bool retune = false;       // drives or limits changed: applied at the next flush
     bool limitsWarned = false; // reversed or negative limits were reported
+    int32_t listIndex = -1;    // place in the world's joint list
     bool registered = false;
     bool built = false;
     bool dirty = true;
@@ -230,6 +234,8 @@ private:
     void WriteBack();
     void CheckBreaks(float dt);
     void Refresh(btCollisionObject* object);
+    void PushPending(Collider& c);
+    void Compact();
     Rigidbody* BodyFor(Collider& c) const;
     bool PoseIsFinite(Collider& c) const;
     void ClearImpulses(btRigidBody& body);
@@ -246,10 +252,13 @@ private:
     std::unique_ptr<Filter> _filter;
     std::unique_ptr<ContactTracker> _contacts;
 
+    // What leaves these lists leaves a hole (null), closed up at the next flush: many objects
+    // leaving in one frame cost their number, not its square.
     std::vector<Rigidbody*> _bodies;   // parents before children
     std::vector<Collider*> _colliders; // every registered collider
     std::vector<Collider*> _pending;   // waiting for Attach
     std::vector<Joint*> _joints;
+    bool _holes = false;
     std::vector<Joint*> _broken;
     std::vector<btCollisionObject*> _refresh;
     std::unordered_set<uint64_t> _ignored;

@@ -24,9 +24,9 @@ class PhysicsWorld;
 class ContactTracker {
 public:
     void Update(PhysicsWorld& world);
-    // A collider left the world: its pairs end without an exit.
+    // A collider left the world: its pairs end without an exit (at the next update, so that many
+    // leaving at once cost one pass over the pairs).
     void Forget(const Collider& c);
-    size_t PairCount() const { return _current.size(); }
 
 private:
     struct Point {
@@ -66,6 +66,7 @@ private:
     std::vector<Pending> _events;
     std::vector<ContactPoint> _sideContacts;
     std::vector<Ref<Behaviour>> _receivers;
+    std::vector<uint32_t> _forgotten; // instance ids of colliders whose pairs end
     GameObject* _receiverObjects[2] = {nullptr, nullptr};
     bool _delivering = false;
 };
