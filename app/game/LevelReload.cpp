@@ -5,9 +5,13 @@
 #include "engine/assets/SceneFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Batch2D.h"
+#include "engine/render/Font.h"
 #include "scenes/SceneHandle.h"
 #include "scenes/WorldGraphManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using quorvel::Runtime::SceneManagement::WorldGraphManager;
@@ -75,4 +79,37 @@ bool LevelReload::ReloadCurrentLevel(std::string& error) {
     if (!Refresh(handle->BuildPath(), error)) return false;
     managers.front()->ReloadLevel();
     return true;
+}
+
+void LevelReload::DrawError(engine::Batch2D& batch, const std::string& error) {
+    if (error.empty()) return;
+    const engine::Font& font = engine::Font::Default();
+    const float size = 16, margin = 8, width = float(engine::Screen::Width()),
+                top = float(engine::Screen::Height());
+    // Wrapped to the screen, breaking after a space or a slash where the line has one; worked out
+    // again only when the message or the screen changes, so a frame that shows it allocates nothing.
+    static std::string shownError, text;
+    static float shownWidth = 0;
+    if (error != shownError || width != shownWidth) {
+        shownError = error, shownWidth = width;
+        text.clear();
+    }
+    if (text.empty())
+        for (const std::string& paragraph :
+             {std::string("Level reload failed; the previous version keeps running."), error}) {
+            std::string line;
+            for (char c : paragraph) {
+                line += c;
+                if (font.MeasureText(line, size).x <= width - 2 * margin) continue;
+                size_t cut = line.find_last_of(" /", line.size() - 2);
+                cut = cut == std::string::npos ? line.size() - 1 : cut + 1;
+                text += line.substr(0, cut) + "\n";
+                line.erase(0, cut);
+            }
+            text += line + "\n";
+        }
+    int lines = int(std::count(text.begin(), text.end(), '\n'));
+    float height = float(lines) * font.LineHeight(size) + 2 * margin;
+    batch.DrawQuad(engine::Rect(0, top - height, width, height), {0.35f, 0.0f, 0.0f, 0.85f});
+    batch.DrawText(font, text, {margin, top - margin - size}, size, engine::Color::White());
 }

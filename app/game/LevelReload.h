@@ -14,7 +14,8 @@
 
 namespace engine {
 class AssetDatabase;
-}
+class Batch2D;
+} // namespace engine
 
 class LevelReload {
 public:
@@ -30,6 +31,10 @@ public:
     // Refresh for the level the level manager has loaded, then reloads it. False with the reason
     // (no level loaded, a content error) and the level keeps running.
     bool ReloadCurrentLevel(std::string& error);
+
+    // A failed reload's error over the top of the screen (nothing when `error` is empty); it stays
+    // until the next reload works.
+    static void DrawError(engine::Batch2D& batch, const std::string& error);
 
 private:
     const nlohmann::json& Document(const std::string& path);

@@ -14,7 +14,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Batch2D.h"
-#include "engine/render/Font.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/SceneRenderer.h"
@@ -23,7 +22,6 @@
 #include "engine/render/WindowedRunner.h"
 #include "engine/sdk/AdMediation.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,23 +48,6 @@ void ReportScenes() {
             });
         std::printf("scene %s (%s): %d objects\n", s.Name().c_str(), s.Path().c_str(), objects);
     }
-}
-
-// A failed F5 reload stays on screen, over the game, until the next reload works.
-void DrawReloadError(engine::Batch2D& batch, const std::string& error) {
-    if (error.empty()) return;
-    const float size = 16, margin = 8;
-    const size_t perLine =
-        size_t(std::max(20.0f, (float(engine::Screen::Width()) - 2 * margin) / (size * 0.55f)));
-    std::string text = "Level reload failed (the previous version keeps running):\n";
-    for (size_t i = 0; i < error.size(); i += perLine)
-        text += error.substr(i, perLine) + "\n";
-    int lines = int(std::count(text.begin(), text.end(), '\n'));
-    float height = float(lines) * size * 1.25f + 2 * margin, top = float(engine::Screen::Height());
-    batch.DrawQuad(engine::Rect(0, top - height, float(engine::Screen::Width()), height),
-                   {0.35f, 0.0f, 0.0f, 0.85f});
-    batch.DrawText(engine::Font::Default(), text, {margin, top - margin - size}, size,
-                   engine::Color::White());
 }
 
 } // namespace
@@ -142,7 +123,8 @@ int main(int argc, char** argv) {
                     engine::Log::Error("Level reload failed: " + reloadError);
                 }
             });
-            renderer->onDraw2D.Add([&](engine::Batch2D& batch) { DrawReloadError(batch, reloadError); });
+            renderer->onDraw2D.Add(
+                [&](engine::Batch2D& batch) { LevelReload::DrawError(batch, reloadError); });
             ran = engine::WindowedRunner(engine, *window).Run(options.frames);
         } else {
             // A headless run draws nothing; a screenshot renders its last frame offscreen.

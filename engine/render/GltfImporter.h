@@ -24,6 +24,7 @@ struct ImportedMaterial {
     bool unlit = false;
     int image = -1; // index into ImportedModel::images, or -1
     bool pointFilter = false;
+    bool repeat = true; // the file's default wrap; clamped only when its sampler says so
 };
 
 struct ImportedModel {
@@ -39,6 +40,7 @@ class GltfImporter {
 public:
     static constexpr size_t MAX_VERTICES = size_t(1) << 20;
     static constexpr size_t MAX_INDICES = size_t(3) << 20;
+    static constexpr int MAX_NESTING = 64;
 
     // `fullPath` is read; `file` (content-relative) names it in errors. Files it refers to must lie
     // below `contentDir`.

@@ -131,6 +131,7 @@ void Mesh::LoadModel(const std::string& fullPath, const std::string& file, const
         if (m.image >= 0) {
             Texture2D* t = textures[size_t(m.image)].get();
             if (m.pointFilter) t->SetFilter(FilterMode::Point);
+            if (m.repeat) t->SetWrapMode(TextureWrapMode::Repeat);
             mat->SetMainTexture(t);
         }
         materials.push_back(std::move(mat));

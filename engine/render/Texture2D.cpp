@@ -30,6 +30,7 @@ Texture2D& Texture2D::White() {
 } // namespace engine
 
 QUORVEL_ENUM(engine::FilterMode, {{"Point", 0}, {"Bilinear", 1}});
+QUORVEL_ENUM(engine::TextureWrapMode, {{"Clamp", 0}, {"Repeat", 1}});
 QUORVEL_TYPE_NAMED(engine::Texture2D, "Texture2D") {
     type.Base<engine::Asset>().Field<&engine::Texture2D::_file>("_file").Field<&engine::Texture2D::_filter>(
         "_filter");

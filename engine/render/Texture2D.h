@@ -13,6 +13,8 @@
 namespace engine {
 
 enum class FilterMode { Point = 0, Bilinear = 1 };
+// What texture coordinates outside 0..1 sample: the edge pixels, or the picture again (tiling).
+enum class TextureWrapMode { Clamp = 0, Repeat = 1 };
 
 class Texture2D : public Asset {
 public:
@@ -32,6 +34,8 @@ public:
     uint64_t Version() const { return _version; }
     FilterMode Filter() const { return _filter; }
     void SetFilter(FilterMode f) { _filter = f, ++_version; }
+    TextureWrapMode WrapMode() const { return _wrapMode; }
+    void SetWrapMode(TextureWrapMode w) { _wrapMode = w, ++_version; }
     const std::string& File() const { return _file; }
 
     // Reads "_file"; throws ContentError naming the file when it is missing, damaged or too large.
@@ -42,6 +46,7 @@ private:
     Image _image;
     std::string _file;
     FilterMode _filter = FilterMode::Bilinear;
+    TextureWrapMode _wrapMode = TextureWrapMode::Clamp;
     uint64_t _version = 1;
 };
 

@@ -1,11 +1,16 @@
 #include "game/characters/CharacterUIRenderer.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "game/characters/ActiveRagdoll.h"
 
 namespace Game::Characters {
 
 void CharacterUIRenderer::Init() {
-    _camera = engine::Camera::Main();
+    if (!_camera) _camera = engine::Camera::Main();
+    // A prefab cannot name the level's camera; the world-space canvas draws through this one.
+    if (auto* canvas = GetComponent<engine::ui::Canvas>(); canvas && !canvas->WorldCamera())
+        canvas->SetWorldCamera(_camera.Get());
 }
 
 void CharacterUIRenderer::LateInit() {
@@ -16,10 +21,14 @@ void CharacterUIRenderer::LateInit() {
 
 void CharacterUIRenderer::Update() {
     if (!owner) return;
-    if (engine::Camera* camera = _camera.Get()) transform().LookAt(camera->transform().Position());
     ActiveRagdoll* body = ragdoll();
     if (engine::Rigidbody* hips = body ? body->PhysicsHips() : nullptr)
         transform().SetPosition(hips->transform().Position() + engine::Vector3::Up() * _heightOffset);
+    // Facing the camera the way the camera looks, so the bar reads left to right.
+    if (engine::Camera* camera = _camera.Get()) {
+        engine::Vector3 away = transform().Position() - camera->transform().Position();
+        if (away.Magnitude() > 1e-4f) transform().SetRotation(engine::Quaternion::LookRotation(away));
+    }
 }
 
 } // namespace Game::Characters

@@ -1,12 +1,14 @@
 #include "game/characters/DamagableCharacter.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "foundation/extensions/LayerMaskExt.h"
 #include "foundation/interactions/Hitbox.h"
 #include "game/characters/ActiveRagdoll.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Game::Characters {
@@ -53,6 +55,12 @@ engine::Vector3 DamagableCharacter::HipsPosition() const {
 bool DamagableCharacter::TakeDamage(const Damage& damage, DamageResult& result) {
     result = DamageResult();
     if (_invincible || _dead) return false;
+    // A broken number would leave the health unable to reach zero, or spread into the body.
+    if (!std::isfinite(damage.value) || !std::isfinite(damage.knockback) || !std::isfinite(damage.point.x) ||
+        !std::isfinite(damage.point.y) || !std::isfinite(damage.point.z)) {
+        engine::Log::Error("DamagableCharacter refused a damage with a number that is not finite.", this);
+        return false;
+    }
     ActiveRagdoll* body = ragdoll();
     if (damage.turnOffBalance && body) body->SetUseBalance(false);
     BecameInvincible();

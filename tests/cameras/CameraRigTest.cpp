@@ -4,6 +4,8 @@
 #include "cameras/CameraTargetModifier.h"
 #include "cameras/VirtualCameraController.h"
 #include "cameras/VirtualCameraTarget.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -11,6 +13,9 @@
 #include "engine/render/VirtualCamera.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace engine;
 using namespace quorvel::Runtime::Cameras;
@@ -190,6 +195,37 @@ TEST(VirtualCameraLayer, AnnouncedTargetBecomesFollowAndLookAtWithItsOffset) {
     plain.Change();
     EXPECT_EQ(vc.Follow(), &plain.transform());
     EXPECT_EQ(vc.FollowOffset(), Vector3(0, 3, -6)) << "no offset of its own keeps the last";
+}
+
+// The shipped rig a level drops in: the camera settles behind and above whatever target it takes,
+// looking at it.
+TEST(ShippedRig, SettlesBehindAndAboveItsTarget) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("quorvel-camera-content-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(fs::path(QUORVEL_CONTENT_DIR) / "cameras", dir / "cameras", fs::copy_options::recursive);
+    {
+        Engine engine;
+        AssetDatabase db(dir.string());
+        GameObject& rigObject = db.FindPrefab("cameras/CameraRig")->Instantiate();
+        CameraRig* rig = rigObject.GetComponent<CameraRig>();
+        ASSERT_NE(rig, nullptr);
+        ASSERT_NE(rig->GameCamera(), nullptr);
+        EXPECT_EQ(Camera::Main(), rig->GameCamera());
+        auto& hero = GameObject::Create("Hero");
+        hero.transform().SetPosition({4, 1, 0});
+        hero.AddComponent<CameraTarget>().ChangeTarget(false);
+        for (int i = 0; i < 180; ++i)
+            engine.Frame(FRAME);
+        const Vector3 eye = rig->GameCamera()->transform().Position();
+        EXPECT_LT(eye.z, -8.0f);
+        EXPECT_GT(eye.y, hero.transform().Position().y + 2.0f);
+        Vector3 toHero = (hero.transform().Position() - eye).Normalized();
+        EXPECT_GT(Vector3::Dot(rig->GameCamera()->transform().Forward(), toHero), 0.999f);
+        EXPECT_NEAR(rig->GameCamera()->FieldOfView(), 40, 0.01f);
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "scenes/SceneHandle.h"
 #include "scenes/WorldGraphManager.h"
+#include "tests/engine/render/RenderFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -82,4 +83,28 @@ TEST(LevelReload, GoodEditShowsAndBadEditKeepsTheLevelRunning) {
         engine.Shutdown();
     }
     fs::remove_all(dir);
+}
+
+TEST(LevelReload, ErrorShowsOverTheTopOfTheScreen) {
+    QUORVEL_REQUIRE_GL(window, 320, 240);
+    engine::Engine engine;
+    rendertest::MakeCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    engine::SceneRenderer renderer(engine, *window, false);
+    std::string error = "scenes/levels/Level1.scene.json: /objects/3/components/0/type: unknown type 'Nope'";
+    renderer.onDraw2D.Add([&](engine::Batch2D& batch) { LevelReload::DrawError(batch, error); });
+    engine::Image shown = renderer.Capture();
+    shown.WritePng(rendertest::OutputPath("quorvel-reload-error.png"));
+    int red = 0, white = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 320; ++x) {
+            engine::Color32 c = shown.Pixel(x, y);
+            red += c.r > 60 && c.g < 30 && c.b < 30;
+            white += c.r > 200 && c.g > 200 && c.b > 200;
+        }
+    EXPECT_GT(red, 320 * 20) << "a band over the top";
+    EXPECT_GT(white, 100) << "with the message in it";
+    EXPECT_EQ(shown.Pixel(160, 200), (engine::Color32{0, 0, 0, 255})) << "the game below is left alone";
+    error.clear();
+    shown = renderer.Capture();
+    EXPECT_EQ(shown.Pixel(160, 5), (engine::Color32{0, 0, 0, 255})) << "gone once a reload works";
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "foundation/interactions/Hitbox.h"
 #include "game/characters/Enemy.h"
+#include "game/characters/HealthbarRenderer.h"
 
 #include <limits>
 #include <string>
@@ -29,12 +30,24 @@ const char* DEALERS = R"({"root": {"name": "Dealers", "children": [
       "_rigidbody": {"$object": "Dealers/Fast", "component": "Rigidbody"}}}]},
   {"name": "FastVictim", "components": [{"type": "DamageDealer", "fields": {"damage": 10,
       "_useVelocityCheck": true, "_useDamagableVelocity": true, "_minVelocity": 10, "_detachBodyparts": false}}]},
+  {"name": "Splashy", "position": [0, 1, -3], "components": [{"type": "DamageDealer", "fields": {"damage": 10,
+      "_hitParticles": {"enabled": true, "value": {"$asset": "tests/SplashPool"}}}}]},
   {"name": "Slowmo", "components": [{"type": "DamageDealer", "fields": {"damage": 10, "_useSlowmo": true,
       "_slowmoDur": 1, "_slowmoCurve": {"keys": [[0, 0.2], [1, 1]]}}}]}
 ]}})";
 
+const char* SPLASH = R"({"root": {"name": "Splash", "components": [
+  {"type": "ParticleSystem", "fields": {"_duration": 0.05, "_looping": false, "_playOnAwake": false,
+   "_startLifetime": 0.1, "_rateOverTime": 0, "_bursts": [{"time": 0, "count": 3}], "_stopAction": "None"}},
+  {"type": "PoolableParticle"}]}})";
+const char* SPLASH_POOL =
+    R"({"type": "ParticlesPool", "fields": {"_pool": {"_poolItem": {"$asset": "tests/Splash"}, "_maxSize": 4}}})";
+
 struct DamageTest : chartest::CharacterFixture {
-    DamageTest() : CharacterFixture({{"tests/Dealers.prefab.json", DEALERS}}) {
+    DamageTest()
+        : CharacterFixture({{"tests/Dealers.prefab.json", DEALERS},
+                            {"tests/Splash.prefab.json", SPLASH},
+                            {"tests/SplashPool.asset.json", SPLASH_POOL}}) {
         Ground();
         enemy = &Spawn("characters/prefabs/Enemy", {0, 0, 0});
         hero = &Spawn("characters/prefabs/Hero", {3, 0, 0});
@@ -77,6 +90,25 @@ TEST_F(DamageTest, HealthReachingExactlyZeroKillsOnceWithDamageHeardBeforeDeath)
     Run(0.2f);
     EXPECT_FALSE(d.TakeDamage(Hit(40), r)) << "the dead take no damage";
     EXPECT_EQ(heard, (std::vector<std::string>{"damage", "damage (lethal)", "death, not yet dead"}));
+}
+
+TEST_F(DamageTest, ADamageWithABrokenNumberIsRefused) {
+    DamagableCharacter& d = Damagable(*enemy);
+    Damage nan = Hit(std::numeric_limits<float>::quiet_NaN());
+    Damage wild = Hit(10);
+    wild.knockback = std::numeric_limits<float>::infinity();
+    log.Clear();
+    for (const Damage& bad : {nan, wild}) {
+        DamageResult r;
+        EXPECT_FALSE(d.TakeDamage(bad, r));
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "DamagableCharacter refused a damage with a number that is not finite."));
+    EXPECT_FLOAT_EQ(d.health, 100);
+    DamageResult r;
+    EXPECT_TRUE(d.TakeDamage(Hit(100), r)) << "and no window opened";
+    EXPECT_TRUE(d.Dead());
 }
 
 TEST_F(DamageTest, ASecondHitWithinTheInvincibilityWindowIsRefused) {
@@ -205,6 +237,51 @@ TEST_F(DamageTest, TheVelocityCheckComparesWithTheMinimum) {
             b->SetVelocity({0, 0, c.dealer == &fastVictim ? c.speed : 0});
         EXPECT_EQ(c.dealer->TryDealDamage(Bone(*enemy, engine::HumanBodyBones::Head)), c.hits) << c.what;
     }
+}
+
+TEST_F(DamageTest, AHitSplashesAtThePointFacingTheDealerAndADeathPlaysItsEffectAtTheHips) {
+    auto& pool = Asset<quorvel::Runtime::ParticlesPool>("tests/SplashPool");
+    engine::Collider& head = Bone(*enemy, engine::HumanBodyBones::Head);
+    DamageDealer& splashy = Dealer("Splashy", hero);
+    ASSERT_TRUE(splashy.TryDealDamage(head));
+    ASSERT_EQ(pool.OutOfPoolItems().size(), 1u);
+    engine::Transform& splash = pool.OutOfPoolItems()[0]->transform();
+    EXPECT_EQ(splash.Position(), head.transform().Position());
+    engine::Vector3 towardsDealer = (splashy.transform().Position() - splash.Position()).Normalized();
+    EXPECT_LT(engine::Vector3::Distance(splash.Rotation() * engine::Vector3::Forward(), towardsDealer),
+              1e-3f);
+    EXPECT_TRUE(pool.OutOfPoolItems()[0]->ParticleSystem()->IsPlaying());
+
+    // The same pool as the enemy's death effect.
+    DamagableCharacter& d = Damagable(*enemy);
+    const engine::FieldInfo& field = *engine::TypeRegistry::Of(d)->FindField("_deathParticle");
+    *static_cast<ParticlesPoolRef*>(field.address(static_cast<void*>(&d))) =
+        ParticlesPoolRef(engine::Ref(&pool));
+    Run(0.3f);
+    ASSERT_TRUE(pool.OutOfPoolItems().empty()) << "the splash went back when it ended";
+    DamageResult r;
+    d.TakeDamage(Damage::Max, r);
+    ASSERT_EQ(pool.OutOfPoolItems().size(), 1u);
+    EXPECT_EQ(pool.OutOfPoolItems()[0]->transform().Position(),
+              Body(*enemy).PhysicsHips()->transform().Position());
+}
+
+TEST_F(DamageTest, TheHealthBarShowsWhatIsLeftAndFullAgainAfterARevive) {
+    auto* bar = enemy->GetModule<HealthbarRenderer>().Bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 1.0f);
+    DamagableCharacter& d = Damagable(*enemy);
+    DamageResult r;
+    d.TakeDamage(Hit(60), r);
+    Run(0.3f);
+    EXPECT_NEAR(bar->FillAmount(), 0.4f, 1e-4f) << "glided to the health left";
+    EXPECT_TRUE(bar->gameObject().ActiveSelf());
+    d.TakeDamage(Hit(60), r);
+    EXPECT_FALSE(bar->gameObject().ActiveSelf()) << "hidden with nothing left";
+    d.Revive();
+    Run(0.3f);
+    EXPECT_TRUE(bar->gameObject().ActiveSelf());
+    EXPECT_NEAR(bar->FillAmount(), 1.0f, 1e-4f) << "full after the revive";
 }
 
 TEST_F(DamageTest, KnockbackPushesFromThePointAndNothingWhenThePointsMeet) {

@@ -1,10 +1,11 @@
-// Pictures of the hero as an active ragdoll: standing in "Idle" on its own feet, and mid-fall
-// after a shove with its balance off. Rendered offscreen and written as PNGs.
+// Pictures of the hero as an active ragdoll: standing in "Idle" on its own feet under its health
+// bar, and mid-fall after a shove with its balance off. Rendered offscreen and written as PNGs.
 #include "CharacterFixture.h"
 
 #include "tests/engine/render/RenderFixture.h"
 
 #include "engine/render/Material.h"
+#include "engine/ui/UiRenderer.h"
 
 #include <cstdio>
 
@@ -31,6 +32,7 @@ TEST_F(PictureTest, TheHeroStandingAndMidFall) {
     Character& hero = Spawn("characters/prefabs/Hero", {0, 0.2f, 0});
     Run(2.0f);
     engine::SceneRenderer renderer(engine, *window, false);
+    engine::ui::UiRenderer ui(renderer);
 
     auto headAt = [&](const engine::Image& picture) {
         engine::Vector3 at =
@@ -43,6 +45,9 @@ TEST_F(PictureTest, TheHeroStandingAndMidFall) {
     engine::Color32 head = headAt(standing);
     EXPECT_GT(head.r, head.b + 40) << "the head shows the skin colour";
     EXPECT_GT(standingHead, 1.5f);
+    engine::Vector3 bar = hero.transform().Find("Healthbar")->Position();
+    engine::Color32 full = rendertest::At(standing, camera.WorldToScreenPoint(bar));
+    EXPECT_GT(full.g, full.r + 60) << "the full health bar over the head";
 
     Body(hero).SetUseBalance(false);
     Body(hero)
