@@ -30,7 +30,7 @@ const char* DEALERS = R"({"root": {"name": "Dealers", "children": [
       "_rigidbody": {"$object": "Dealers/Fast", "component": "Rigidbody"}}}]},
   {"name": "FastVictim", "components": [{"type": "DamageDealer", "fields": {"damage": 10,
       "_useVelocityCheck": true, "_useDamagableVelocity": true, "_minVelocity": 10, "_detachBodyparts": false}}]},
-  {"name": "Splashy", "position": [0, 1, -3], "components": [{"type": "DamageDealer", "fields": {"damage": 10,
+  {"name": "Splashy", "position": [0, 1, -3], "components": [{"type": "DamageDealer", "fields": {"damage": 10, "_detachBodyparts": false,
       "_hitParticles": {"enabled": true, "value": {"$asset": "tests/SplashPool"}}}}]},
   {"name": "Slowmo", "components": [{"type": "DamageDealer", "fields": {"damage": 10, "_useSlowmo": true,
       "_slowmoDur": 1, "_slowmoCurve": {"keys": [[0, 0.2], [1, 1]]}}}]}
