@@ -222,10 +222,14 @@ void AssetDatabase::ReadBuildSettings() {
         if (key != "scenes" && key != "preload")
             throw ContentError("build.json", "/" + key, "unknown member '" + key + "'");
         if (!value.is_array()) throw ContentError("build.json", "/" + key, "expected an array of paths");
+        std::set<std::string> listed;
         for (size_t i = 0; i < value.size(); ++i) {
             std::string p = JsonPathAppend("/" + key, i);
             if (!value[i].is_string()) throw ContentError("build.json", p, "expected a path");
             std::string path = value[i].get<std::string>();
+            // A scene listed twice has two build indices; the game would only ever load the first.
+            if (!listed.insert(path).second)
+                throw ContentError("build.json", p, "'" + path + "' is listed twice");
             if (key == "scenes") {
                 if (!fs::is_regular_file(fs::path(_contentDir) / path))
                     throw ContentError("build.json", p, "no scene file '" + path + "'");

@@ -293,6 +293,12 @@ void ContentReader::ReadValue(const json& v, const FieldType& type, void* dst, c
     }
     case FieldKind::List: {
         expect(v.is_array(), "an array");
+        // Every value read costs the game something later (a cell, a save entry): far above any
+        // real list, far below what would exhaust memory.
+        constexpr size_t kMaxList = 10000;
+        if (v.size() > kMaxList)
+            Fail(path, "a list holds at most " + std::to_string(kMaxList) + " values, found " +
+                           std::to_string(v.size()));
         type.resize(dst, v.size());
         for (size_t i = 0; i < v.size(); ++i)
             ReadValue(v[i], *type.element, type.at(dst, i), JsonPathAppend(path, i));

@@ -26,6 +26,8 @@ namespace {
 // Deeper trees are refused: nothing a level needs comes close, and every walk over a tree stays
 // well inside the stack.
 constexpr int kMaxDepth = 256;
+// Prefab instances multiply (ten instances of a prefab of ten instances...): bound what one file builds.
+constexpr int kMaxObjects = 100000;
 
 std::string ChainText(const std::vector<const Prefab*>& chain, const Prefab& last) {
     std::string text;
@@ -39,8 +41,10 @@ std::string ChainText(const std::vector<const Prefab*>& chain, const Prefab& las
 class TreeBuilder : public ReferenceResolver {
 public:
     // `chain`: the prefabs whose trees are being built around this file, outermost first.
-    TreeBuilder(std::string file, AssetDatabase* assets, std::vector<const Prefab*> chain = {})
-        : _reader(std::move(file), *this), _assets(assets), _chain(std::move(chain)) {}
+    TreeBuilder(std::string file, AssetDatabase* assets, std::vector<const Prefab*> chain = {},
+                int* created = nullptr)
+        : _reader(std::move(file), *this), _assets(assets), _chain(std::move(chain)),
+          _created(created ? created : &_ownCount) {}
 
     // The first object made (the top of what this builder builds), also stored in `*publish` at
     // once, so a prefab's template can be named from inside its own tree.
@@ -56,6 +60,8 @@ public:
         static const char* kKeys[] = {"name",     "id",       "active", "tag",        "layer",
                                       "position", "rotation", "scale",  "components", "children"};
         CheckKeys(o, kKeys, path);
+        if (++*_created > kMaxObjects)
+            _reader.Fail(path, "this builds more than " + std::to_string(kMaxObjects) + " objects");
         GameObject& go = GameObject::Create(String(o, "name", path, "GameObject"), scene);
         if (parent) go.transform().SetParent(parent, false);
         Made(go, parent);
@@ -258,7 +264,7 @@ private:
         // The prefab's own ids and paths stay inside it.
         std::vector<const Prefab*> chain = _chain;
         chain.push_back(prefab);
-        TreeBuilder inner(d.file, _assets, std::move(chain));
+        TreeBuilder inner(d.file, _assets, std::move(chain), _created);
         if (!_top) inner.PublishTop(_publish);
         GameObject& go = inner.Create(d.root, scene, parent, "/root", depth);
         Made(go, parent);
@@ -304,6 +310,8 @@ private:
     ContentReader _reader;
     AssetDatabase* _assets;
     std::vector<const Prefab*> _chain;
+    int _ownCount = 0;
+    int* _created; // objects made by this build, nested instances included
     Ref<GameObject> _top;
     Ref<GameObject>* _publish = nullptr;
     std::vector<Ref<GameObject>> _roots;

@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "a/X.asset.json: /type: 'Everything' is not an asset type"},
         ErrorCase{"MissingPreload",
                   {{"build.json", R"({"preload": ["a/Nothing"]})"}},
-                  "build.json: /preload/0: dangling reference: no asset 'a/Nothing'"}),
+                  "build.json: /preload/0: dangling reference: no asset 'a/Nothing'"},
+        ErrorCase{
+            "SceneListedTwice",
+            {{"s/A.scene.json", "{}"}, {"build.json", R"({"scenes": ["s/A.scene.json", "s/A.scene.json"]})"}},
+            "build.json: /scenes/1: 's/A.scene.json' is listed twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssetDatabase, MalformedJsonIsAContentError) {

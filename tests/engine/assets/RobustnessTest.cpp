@@ -38,6 +38,14 @@ std::string Nested(const std::string& open, const std::string& inner, const std:
     return s;
 }
 
+// A prefab holding twenty instances of another.
+std::string Fanout(const std::string& inner) {
+    std::string children;
+    for (int i = 0; i < 20; ++i)
+        children += std::string(i ? "," : "") + R"({"prefab": ")" + inner + R"("})";
+    return R"({"root": {"name": "Fan", "children": [)" + children + "]}}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Content, DamagedContent,
     ::testing::Values(
@@ -91,7 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
               R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"tree": )" +
                   Nested(R"({"branches": [)", "{}", "]}", 5000) + "}}]}]}"}},
             "scenes/Bad.scene.json: /objects/0/components/0/fields/tree" + Nested("/branches/0", "", "", 32) +
-                ": values are nested deeper than 64 levels"}),
+                ": values are nested deeper than 64 levels"},
+        BadContent{"ListLongerThanAnyRealOne",
+                   {{"a/X.asset.json", R"({"type": "Settings", "fields": {"others": [)" +
+                                           Nested("null,", "", "", 10000) + "null]}}"},
+                    {"build.json", "{}"}},
+                   "a/X.asset.json: /fields/others: a list holds at most 10000 values, found 10001"},
+        BadContent{"PrefabInstancesMultiplying",
+                   {{"p/P0.prefab.json", Fanout("p/P1")},
+                    {"p/P1.prefab.json", Fanout("p/P2")},
+                    {"p/P2.prefab.json", Fanout("p/P3")},
+                    {"p/P3.prefab.json", Fanout("p/P4")},
+                    {"p/P4.prefab.json", R"({"root": {"name": "Leaf"}})"},
+                    {"scenes/Bad.scene.json", R"({"objects": [{"prefab": "p/P0"}]})"}},
+                   "p/P4.prefab.json: /root: this builds more than 100000 objects"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedContent, FilesOverTheSizeLimitAreRefusedBeforeParsing) {
