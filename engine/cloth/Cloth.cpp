@@ -83,13 +83,16 @@ void Cloth::SetPinned(int index, bool pinned) {
     if (pinned && it == _pinned.end()) _pinned.push_back(index);
     if (!pinned && it != _pinned.end()) _pinned.erase(it);
     if (!_built) return;
-    _inverseMass[size_t(index)] = IsPinned(index) ? 0.0f : 1.0f;
+    _inverseMass[size_t(index)] = pinned || (_pinTopRow && index < _columns) ? 0.0f : 1.0f;
+    // A particle pinned while the cloth moves is held where it is now.
+    _restInAnchor[size_t(index)] = AnchorTransform().InverseTransformPoint(_position[size_t(index)]);
     _pinTo[size_t(index)] = _pinFrom[size_t(index)] = _position[size_t(index)];
     RefreshPins();
 }
 
 bool Cloth::IsPinned(int index) const {
     if (index < 0 || index >= _columns * _rows) return false;
+    if (_built && size_t(index) < _inverseMass.size()) return _inverseMass[size_t(index)] == 0;
     if (_pinTopRow && index < _columns) return true;
     return std::find(_pinned.begin(), _pinned.end(), index) != _pinned.end();
 }
@@ -208,10 +211,17 @@ void Cloth::Build() {
         _columns = std::clamp(_columns, 2, MAX_SIDE);
         _rows = std::clamp(_rows, 2, MAX_SIDE);
     }
-    for (int index : _pinned)
-        if (index < 0 || index >= _columns * _rows)
-            Log::Error("Cloth: particle " + std::to_string(index) + " is outside the grid", this);
     const size_t cols = size_t(_columns), rows = size_t(_rows), n = cols * rows;
+    // Pins from the list in one pass: a long list from a file costs its length, once.
+    std::vector<bool> pinned(n, false);
+    size_t outside = 0;
+    for (int index : _pinned)
+        if (index < 0 || size_t(index) >= n)
+            ++outside;
+        else
+            pinned[size_t(index)] = true;
+    if (outside > 0)
+        Log::Error("Cloth: " + std::to_string(outside) + " pinned particles are outside the grid", this);
     _position.assign(n, Vector3());
     _previous.assign(n, Vector3());
     _normal.assign(n, Vector3(0, 0, -1));
@@ -230,7 +240,7 @@ void Cloth::Build() {
             const size_t i = r * cols + c;
             const Vector3 local(-_size.x * 0.5f + float(c) * dx, -float(r) * dy, 0);
             _restInAnchor[i] = anchor.InverseTransformPoint(self.TransformPoint(local));
-            _inverseMass[i] = IsPinned(int(i)) ? 0.0f : 1.0f;
+            _inverseMass[i] = pinned[i] || (_pinTopRow && r == 0) ? 0.0f : 1.0f;
             uv[i] = uv[i + n] = Vector2(float(c) / float(cols - 1), 1.0f - float(r) / float(rows - 1));
         }
     ResetToRest();
@@ -308,17 +318,21 @@ void Cloth::RefreshPins() {
     _tethers.clear();
     const Transform& anchor = AnchorTransform();
     const size_t n = _position.size();
+    std::vector<Vector3> rest(n);
+    std::vector<uint32_t> pins;
+    for (size_t i = 0; i < n; ++i) {
+        rest[i] = anchor.TransformPoint(_restInAnchor[i]);
+        if (_inverseMass[i] == 0) pins.push_back(uint32_t(i));
+    }
     for (size_t i = 0; i < n; ++i) {
         if (_inverseMass[i] == 0) continue;
-        const Vector3 at = anchor.TransformPoint(_restInAnchor[i]);
         float best = INFINITY;
         uint32_t pin = 0;
-        for (size_t j = 0; j < n; ++j)
-            if (_inverseMass[j] == 0) {
-                const float d = (anchor.TransformPoint(_restInAnchor[j]) - at).Magnitude();
-                if (d < best) best = d, pin = uint32_t(j);
-            }
-        if (std::isfinite(best)) _tethers.push_back({uint32_t(i), pin, best});
+        for (uint32_t j : pins) {
+            const float d = (rest[j] - rest[i]).SqrMagnitude();
+            if (d < best) best = d, pin = j;
+        }
+        if (std::isfinite(best)) _tethers.push_back({uint32_t(i), pin, std::sqrt(best)});
     }
 }
 

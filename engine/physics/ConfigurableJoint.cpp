@@ -1,7 +1,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/Finite.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 

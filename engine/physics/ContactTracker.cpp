@@ -1,12 +1,12 @@
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
 

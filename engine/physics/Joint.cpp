@@ -1,9 +1,9 @@
 #include "engine/physics/Joint.h"
 
 #include "engine/physics/JointTypes.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/Finite.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <cmath>
 

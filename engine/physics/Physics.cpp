@@ -5,9 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/Finite.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/LayerMask.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -6,12 +6,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/Finite.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>

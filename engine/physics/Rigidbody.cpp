@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/Finite.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
 

@@ -24,16 +24,14 @@ constexpr int kFloat = TINYGLTF_COMPONENT_TYPE_FLOAT;
 // Files a model may pull in: below the content folder, bounded in size, few in total.
 struct LoadContext {
     std::string file;
-    fs::path contentDir;
+    std::string contentDir;
     size_t bytesRead = 0;
     const tinygltf::Model* model = nullptr;
     std::map<int, Image> images;
 };
 
 bool Inside(const LoadContext& ctx, const std::string& path) {
-    fs::path p = fs::weakly_canonical(fs::path(path));
-    auto rel = p.lexically_relative(ctx.contentDir);
-    return !rel.empty() && *rel.begin() != "..";
+    return ContentFiles::Inside(ctx.contentDir, path);
 }
 
 bool FileExists(const std::string& path, void* user) {
@@ -311,6 +309,31 @@ ImportedMaterial ReadMaterial(const tinygltf::Model& m, int index, const Reader&
     return out;
 }
 
+// How deep the JSON nests, strings skipped: the parser below walks nested values recursively,
+// so a hostile file must be refused before it gets there.
+int NestingDepth(const uint8_t* text, size_t size) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < size; ++i) {
+        uint8_t c = text[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 } // namespace
 
 ImportedModel GltfImporter::Import(const std::string& fullPath, const std::string& file,
@@ -318,7 +341,7 @@ ImportedModel GltfImporter::Import(const std::string& fullPath, const std::strin
     std::vector<uint8_t> bytes = ContentFiles::Read(fullPath, file);
     LoadContext ctx;
     ctx.file = file;
-    ctx.contentDir = fs::weakly_canonical(fs::path(contentDir));
+    ctx.contentDir = contentDir;
 
     tinygltf::Model model;
     ctx.model = &model;
@@ -328,6 +351,14 @@ ImportedModel GltfImporter::Import(const std::string& fullPath, const std::strin
     std::string err, warn;
     std::string baseDir = fs::path(fullPath).parent_path().string();
     bool binary = bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "glTF");
+    size_t jsonStart = 0, jsonSize = bytes.size();
+    if (binary && bytes.size() >= 20) {
+        uint32_t chunk = 0;
+        std::memcpy(&chunk, bytes.data() + 12, 4);
+        jsonStart = 20, jsonSize = std::min<size_t>(chunk, bytes.size() - 20);
+    }
+    if (NestingDepth(bytes.data() + jsonStart, jsonSize) > MAX_NESTING)
+        throw ContentError(file, "", "the JSON nests deeper than " + std::to_string(MAX_NESTING) + " levels");
     bool ok = false;
     try {
         ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), unsigned(bytes.size()),

@@ -40,6 +40,7 @@ class GltfImporter {
 public:
     static constexpr size_t MAX_VERTICES = size_t(1) << 20;
     static constexpr size_t MAX_INDICES = size_t(3) << 20;
+    static constexpr int MAX_NESTING = 64;
 
     // `fullPath` is read; `file` (content-relative) names it in errors. Files it refers to must lie
     // below `contentDir`.

@@ -70,6 +70,14 @@ void VirtualCamera::OnDisable() {
     cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
 }
 
+// Content gives any numbers: keep them in range.
+void VirtualCamera::OnAfterDeserialize() {
+    if (!_followOffset.IsFinite()) _followOffset = Vector3(0, 2, -10);
+    _damping = std::isfinite(_damping) ? Mathf::Max(0.0f, _damping) : 0.3f;
+    _lookAtDamping = std::isfinite(_lookAtDamping) ? Mathf::Max(0.0f, _lookAtDamping) : 0.1f;
+    _fieldOfView = std::isfinite(_fieldOfView) ? Mathf::Clamp(_fieldOfView, 1.0f, 179.0f) : 60.0f;
+}
+
 void VirtualCamera::SetFollowOffset(const Vector3& offset) {
     if (!offset.IsFinite()) {
         Log::Error("VirtualCamera: the follow offset must be finite", this);

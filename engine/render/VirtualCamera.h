@@ -54,6 +54,7 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+    void OnAfterDeserialize() override;
     void Place(float deltaTime, bool snap);
     void Drive();
 

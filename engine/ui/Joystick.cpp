@@ -16,6 +16,12 @@ void Joystick::Awake() {
     PlaceKnob();
 }
 
+// Content gives any numbers: keep them in range.
+void Joystick::OnAfterDeserialize() {
+    _deadZone = std::isfinite(_deadZone) ? Mathf::Clamp01(_deadZone) : 0.1f;
+    _handleRange = std::isfinite(_handleRange) ? Mathf::Max(0.0f, _handleRange) : 1.0f;
+}
+
 void Joystick::OnDisable() {
     Release();
 }

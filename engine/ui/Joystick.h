@@ -59,6 +59,7 @@ public:
 
 private:
     void Awake() override;
+    void OnAfterDeserialize() override;
     void OnDisable() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;

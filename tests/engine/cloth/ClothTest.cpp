@@ -159,10 +159,11 @@ TEST(ClothTest, ContentCapeWithItsCollidersAndBadValuesRefused) {
         {"Main.scene.json", R"({"objects": [
             {"name": "Hero", "components": [{"type": "ClothCapsuleCollider", "fields": {"_radius": 0.2, "_height": 1.5}}],
              "children": [{"name": "Cape", "position": [0, 0.5, -0.25], "components": [
-                {"type": "Cloth", "fields": {"_columns": 8, "_rows": 6, "_size": [0.5, 0.8], "_wind": [1, 0, 0],
+                {"type": "Cloth", "fields": {"_columns": 8, "_rows": 6, "_size": [0.5, 0.8], "_wind": [1, 0, 0], "_pinned": [-1, 5000, 47, 7000],
                   "_colliders": [{"$object": "Hero", "component": "ClothCapsuleCollider"}]}}]}]}]})"},
     });
     Engine engine;
+    LogCapture log;
     AssetDatabase db(content.Dir());
     db.InstallSceneLoading();
     SceneManager::LoadScene("Main.scene.json");
@@ -171,8 +172,9 @@ TEST(ClothTest, ContentCapeWithItsCollidersAndBadValuesRefused) {
     ASSERT_NE(cape, nullptr);
     EXPECT_EQ(cape->Particles().size(), 48u);
     ASSERT_EQ(cape->Colliders().size(), 1u);
+    EXPECT_TRUE(cape->IsPinned(47)) << "the bottom right corner, from the list";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cloth: 3 pinned particles are outside the grid"));
 
-    LogCapture log;
     cape->SetWind({NAN, 0, 0});
     cape->SetGrid(1, 500);
     EXPECT_EQ(cape->Wind(), Vector3(1, 0, 0));

@@ -99,6 +99,15 @@ TEST(TextureFile, BadPicturesNameTheFile) {
     }
 }
 
+TEST(TextureFile, LinkOutOfTheContentFolderIsRefused) {
+    TempContent outside({{"Secret.png", Png(2, 2, {9, 9, 9, 255})}});
+    TempContent content(
+        {{"t/A.asset.json", std::string(R"({"type": "Texture2D", "fields": {"_file": "t/Link.png"}})")}});
+    std::filesystem::create_symlink(outside.Dir() + "/Secret.png", content.Dir() + "/t/Link.png");
+    EXPECT_EQ(ContentLoadError(content),
+              "t/A.asset.json: /fields/_file: 't/Link.png' leads outside the content folder");
+}
+
 TEST(ModelFile, GltfBecomesAMeshWithItsMaterialAndTexture) {
     TempContent content(QuadContent());
     AssetDatabase db(content.Dir());
@@ -204,6 +213,12 @@ TEST(ModelFile, DamagedFilesAreContentErrorsNamingThem) {
         EXPECT_EQ(ContentLoadError(content).substr(0, 43), "models/Quad.gltf: /: not a readable glTF mo")
             << cut;
     }
+    // Nested without end (in "extras", which the parser walks by recursion).
+    auto deep = QuadContent();
+    deep["models/Quad.gltf"].insert(1, "\"extras\": " + std::string(100000, '[') + std::string(100000, ']') +
+                                           ",");
+    TempContent deepContent(deep);
+    EXPECT_EQ(ContentLoadError(deepContent), "models/Quad.gltf: /: the JSON nests deeper than 64 levels");
     TempContent missing({{"models/Quad.asset.json", std::string(kMeshAsset)}});
     EXPECT_EQ(ContentLoadError(missing), "models/Quad.asset.json: /fields/_file: no file 'models/Quad.gltf'");
 }

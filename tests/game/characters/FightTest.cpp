@@ -102,6 +102,26 @@ TEST_F(FightTest, AnEnemyDiesOnceOnTheDeadLayerWithItsOutlineOff) {
     EXPECT_EQ(Body(enemy).PhysicsHips()->gameObject().Layer(), GameLayers::DEAD_BODY);
 }
 
+TEST_F(FightTest, TheLevelsStartBringsCombatAndItsClearTheHerosWinForGood) {
+    Character& hero = Spawn("characters/prefabs/Hero", {0, 0, 0});
+    Character& hostage = Spawn("characters/prefabs/Hostage", {3, 0, 0});
+    Character& enemy = Spawn("characters/prefabs/Enemy", {-3, 0, 0});
+    Run(0.5f);
+    for (Character* c : {&hero, &hostage})
+        c->Entity()->OnLevelStarted();
+    EXPECT_TRUE(Body(hero).Animator()->IsInState("Combat"));
+    EXPECT_TRUE(Body(hostage).Animator()->IsInState("Idle")) << "hostages keep still";
+
+    Body(hero).SetUseBalance(false);
+    hero.Entity()->OnLevelCleared();
+    EXPECT_TRUE(Body(hero).Animator()->IsInState("Win"));
+    EXPECT_TRUE(Body(hero).UseBalance());
+    Run(1.0f);
+    Strike(hero, &enemy);
+    EXPECT_FALSE(Damagable(hero).Dead());
+    EXPECT_FLOAT_EQ(Damagable(hero).health, 100) << "invincible for good once the level is cleared";
+}
+
 TEST_F(FightTest, ATeamMateIsNeverHurt) {
     Character& enemy = Spawn("characters/prefabs/Enemy", {0, 0, 0});
     Character& boss = Spawn("characters/prefabs/Boss", {4, 0, 0});
