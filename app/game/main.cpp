@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/Image.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
         adSettings.panel = windowed;
         if (windowed) adSettings.videoSeconds = 5.0f;
         engine::sdk::AdMediation::Get().Configure(adSettings);
+        // Links open in the desktop's browser only for a person at a window.
+        engine::Browser::SetSystemOpenEnabled(windowed);
         database = std::make_unique<engine::AssetDatabase>(options.contentDir);
         engine::AssetDatabase& assets = *database;
         std::printf("content: %zu assets from %s\n", assets.Count(), options.contentDir.c_str());

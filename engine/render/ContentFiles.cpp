@@ -41,9 +41,22 @@ std::string ContentFiles::Resolve(const std::string& relPath, const Asset& named
                            "'" + relPath + "' is not a path inside the content folder");
     std::string full = (fs::path(db->ContentDir()) / p).string();
     std::error_code ec;
+    if (!Inside(db->ContentDir(), full))
+        throw ContentError(AssetFile(namedBy), FieldPath(namedBy),
+                           "'" + relPath + "' leads outside the content folder");
     if (!fs::is_regular_file(full, ec))
         throw ContentError(AssetFile(namedBy), FieldPath(namedBy), "no file '" + relPath + "'");
     return full;
+}
+
+bool ContentFiles::Inside(const std::string& dir, const std::string& path) {
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(fs::path(dir), ec);
+    if (ec) return false;
+    fs::path p = fs::weakly_canonical(fs::path(path), ec);
+    if (ec) return false;
+    fs::path rel = p.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
 }
 
 std::vector<uint8_t> ContentFiles::Read(const std::string& fullPath, const std::string& file) {

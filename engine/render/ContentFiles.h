@@ -26,6 +26,8 @@ public:
     // database being loaded. Throws ContentError (naming the asset's file and field) when there is
     // no database, the path leaves the content folder, or there is no such file.
     static std::string Resolve(const std::string& relPath, const Asset& namedBy);
+    // Whether `path`, links followed, lies below the folder `dir`.
+    static bool Inside(const std::string& dir, const std::string& path);
     // Reads a whole file, at most MAX_FILE_BYTES; `file` names it in errors.
     static std::vector<uint8_t> Read(const std::string& fullPath, const std::string& file);
     // Reads and decodes a picture named by content (header first, at most Image::MaxSide() a side).

@@ -24,16 +24,14 @@ constexpr int kFloat = TINYGLTF_COMPONENT_TYPE_FLOAT;
 // Files a model may pull in: below the content folder, bounded in size, few in total.
 struct LoadContext {
     std::string file;
-    fs::path contentDir;
+    std::string contentDir;
     size_t bytesRead = 0;
     const tinygltf::Model* model = nullptr;
     std::map<int, Image> images;
 };
 
 bool Inside(const LoadContext& ctx, const std::string& path) {
-    fs::path p = fs::weakly_canonical(fs::path(path));
-    auto rel = p.lexically_relative(ctx.contentDir);
-    return !rel.empty() && *rel.begin() != "..";
+    return ContentFiles::Inside(ctx.contentDir, path);
 }
 
 bool FileExists(const std::string& path, void* user) {
@@ -343,7 +341,7 @@ ImportedModel GltfImporter::Import(const std::string& fullPath, const std::strin
     std::vector<uint8_t> bytes = ContentFiles::Read(fullPath, file);
     LoadContext ctx;
     ctx.file = file;
-    ctx.contentDir = fs::weakly_canonical(fs::path(contentDir));
+    ctx.contentDir = contentDir;
 
     tinygltf::Model model;
     ctx.model = &model;

@@ -26,7 +26,11 @@ void SlowMotion::Begin(const engine::AnimationCurve& curve, float duration) {
     engine::Tweens::Value(host, 0, 1, duration,
                           [curve](float v) { engine::Time::SetTimeScale(curve.Evaluate(v)); })
         .SetRealTime()
-        .SetOnComplete([] { _effectRunning = false; });
+        .SetOnComplete([] {
+            // A curve that ends anywhere but 1 would leave the whole game slowed until the next hit.
+            engine::Time::SetTimeScale(1);
+            _effectRunning = false;
+        });
     _effectRunning = true;
 }
 

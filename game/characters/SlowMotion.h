@@ -12,7 +12,7 @@ namespace Game::Characters {
 
 class SlowMotion {
 public:
-    // Over `duration` real seconds the time scale follows curve(0 … 1), and stays at curve(1).
+    // Over `duration` real seconds the time scale follows curve(0 … 1); then it is 1 again.
     static void Begin(const engine::AnimationCurve& curve, float duration);
     static bool EffectRunning() { return _effectRunning; }
 

@@ -36,8 +36,15 @@ struct Content {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         fs::create_directories(dir / "settings");
-        for (const char* folder : {"characters", "materials"})
+        fs::create_directories(dir / "saving");
+        for (const char* folder : {"characters", "materials", "items/skins", "items/decorations",
+                                   "items/materials", "items/icons"}) {
+            fs::create_directories(dir / folder);
             fs::copy(from / folder, dir / folder, fs::copy_options::recursive);
+        }
+        // The hero's inventory save, without the items save behind it: no skin is equipped.
+        std::ofstream(dir / "saving" / "InventorySave.asset.json")
+            << R"({"type": "InventorySave", "fields": {"_currentSkin": {"key": "current_skin"}}})";
         fs::copy(from / "data" / "Keys.asset.json", dir / "data" / "Keys.asset.json");
         fs::copy(from / "settings" / "Physics.asset.json", dir / "settings" / "Physics.asset.json");
         std::ofstream(dir / "build.json") << R"({"scenes": [], "preload": []})";

@@ -99,6 +99,15 @@ TEST(TextureFile, BadPicturesNameTheFile) {
     }
 }
 
+TEST(TextureFile, LinkOutOfTheContentFolderIsRefused) {
+    TempContent outside({{"Secret.png", Png(2, 2, {9, 9, 9, 255})}});
+    TempContent content(
+        {{"t/A.asset.json", std::string(R"({"type": "Texture2D", "fields": {"_file": "t/Link.png"}})")}});
+    std::filesystem::create_symlink(outside.Dir() + "/Secret.png", content.Dir() + "/t/Link.png");
+    EXPECT_EQ(ContentLoadError(content),
+              "t/A.asset.json: /fields/_file: 't/Link.png' leads outside the content folder");
+}
+
 TEST(ModelFile, GltfBecomesAMeshWithItsMaterialAndTexture) {
     TempContent content(QuadContent());
     AssetDatabase db(content.Dir());

@@ -1,4 +1,4 @@
-// The shipped characters in a test: the characters folder with the few assets its prefabs name,
+// The shipped characters in a test: the characters folder with the assets its prefabs name,
 // a ground to stand on, and helpers to spawn a prefab and step the real physics.
 #pragma once
 
@@ -32,16 +32,27 @@ namespace fs = std::filesystem;
 
 class CharacterContent {
 public:
+    static constexpr const char* INVENTORY = R"({"type": "InventorySave", "fields": {
+        "_saveID": {"idType": "GUID", "_GUID": "5408fc8d-3cef-4c40-be36-2e4bd41cdb62"},
+        "_currentSkin": {"key": "current_skin"}}})";
+
     explicit CharacterContent(const std::map<std::string, std::string>& extra = {}) {
         _dir = fs::temp_directory_path() / ("quorvel-game-characters-" + std::to_string(::getpid()));
         fs::remove_all(_dir);
+        const fs::path from(QUORVEL_CONTENT_DIR);
+        for (const char* folder : {"characters", "materials", "items/skins", "items/decorations",
+                                   "items/materials", "items/icons"}) {
+            fs::create_directories(_dir / folder);
+            fs::copy(from / folder, _dir / folder, fs::copy_options::recursive);
+        }
         fs::create_directories(_dir / "data");
         fs::create_directories(_dir / "settings");
-        const fs::path from(QUORVEL_CONTENT_DIR);
-        for (const char* folder : {"characters", "materials"})
-            fs::copy(from / folder, _dir / folder, fs::copy_options::recursive);
+        fs::create_directories(_dir / "saving");
         fs::copy(from / "data" / "Keys.asset.json", _dir / "data" / "Keys.asset.json");
         fs::copy(from / "settings" / "Physics.asset.json", _dir / "settings" / "Physics.asset.json");
+        // The hero's skin comes from the inventory save; this one has no items save behind it, so
+        // it names no skin until a test equips one.
+        std::ofstream(_dir / "saving" / "InventorySave.asset.json") << INVENTORY;
         std::ofstream(_dir / "build.json") << R"({"scenes": [], "preload": []})";
         for (const auto& [path, text] : extra) {
             fs::create_directories((_dir / path).parent_path());

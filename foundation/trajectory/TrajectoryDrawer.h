@@ -1,0 +1,53 @@
+// Predicts and draws the ballistic path a rigid body takes after one physics step of a force: as
+// a line, or as a row of pooled dots. Scene set-ups call it; the game's code does not.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "foundation/pools/Pool.h"
+
+#include <memory>
+#include <vector>
+
+namespace quorvel::Runtime {
+
+enum class RenderType { Line = 0, Dotted = 1, Gizmos = 2 };
+
+class TrajectoryDrawer : public engine::Behaviour {
+public:
+    engine::Vector3 force;
+    bool draw = true;
+
+    void StartTrajcetory();
+    void UpdateTrajcetory(engine::Rigidbody& body);
+    void EndTrajectory();
+    void FreezeStartPosition();
+    void CalculateTrajectory(const engine::Rigidbody& body);
+    const std::vector<engine::Vector3>& Points() const { return m_points; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    QUORVEL_REFLECTED
+    int m_pointsCount = 20;
+    RenderType m_renderType = RenderType::Line;
+    engine::Ref<engine::LineRenderer> m_renderer;
+    engine::Ref<engine::Transform> m_pointPrefab;
+    engine::Ref<engine::Rigidbody> m_rigidbody;
+    bool m_useForwardForce = false;
+    engine::Vector3 m_forwardRotationOffset;
+    float m_forwardForce = 0;
+    float m_upMod = 0;
+    engine::Color m_gizmosColor = engine::Color::Red();
+    bool m_updatePostion = true;
+    engine::Vector3 m_rememberedPosition;
+    std::unique_ptr<Pool<engine::Transform>> m_dots;
+    std::vector<engine::Vector3> m_points;
+};
+
+} // namespace quorvel::Runtime

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Writes the game's levels from the table below: each level's scene
+(content/scenes/levels/LevelN.scene.json), its scene handle, the world graph that links them in
+order, and the build list. Levels are side views: everything plays in the x-y plane at z = 0.
+The same table always writes the same bytes.
+
+    tools/levels/make_levels.py content
+"""
+import json
+import os
+import sys
+import uuid
+
+# The first five keep the identifiers saves already hold.
+KNOWN_GUIDS = [
+    "15dc8e41-1d12-4045-a24d-2c7d26e8926c",
+    "e5a87dbc-c9ae-4050-837f-1801a9fa210d",
+    "cbc256e4-ea3d-45c0-a583-aa1239ae0a67",
+    "0b44aa0d-a40e-4929-aaf6-8c3e6bfe8c55",
+    "5ef83cf7-a816-4238-a7e9-87fad9653a89",
+]
+NAMESPACE = uuid.UUID("6f1c2a52-9d0e-4a51-b4a5-3c2d0e7d9a10")
+
+GROUND_LAYER = 12
+HAZARD_LAYER = 11
+
+# Each level: ground pieces (x from, x to, top), platforms (centre x, top, width), spike pits
+# (x from, x to, floor), enemies (x, y), hostages (x, y), the boss (x, y) or None, the weapon the
+# hero's right hand holds by default, and the sky's colour.
+LEVELS = [
+    dict(name="First Blood", ground=[(-6, 14, 0)], platforms=[], spikes=[],
+         enemies=[(4, 0)], hostages=[], boss=None, sky=(0.55, 0.75, 0.95)),
+    dict(name="Two Guards", ground=[(-6, 18, 0)], platforms=[], spikes=[],
+         enemies=[(4, 0), (7.5, 0)], hostages=[(-3, 0)], boss=None, sky=(0.6, 0.78, 0.95)),
+    dict(name="Step Up", ground=[(-6, 20, 0)], platforms=[(8, 1.2, 3)], spikes=[],
+         enemies=[(4, 0), (8, 1.2)], hostages=[], boss=None, sky=(0.95, 0.75, 0.55)),
+    dict(name="The Gap", ground=[(-6, 5, 0), (8, 20, 0)], platforms=[], spikes=[(5, 8, -1.5)],
+         enemies=[(3.5, 0), (10, 0)], hostages=[(14, 0)], boss=None, sky=(0.5, 0.7, 0.9)),
+    dict(name="Crowd", ground=[(-6, 22, 0)], platforms=[(10, 1.5, 3)], spikes=[],
+         enemies=[(4, 0), (6.5, 0), (10, 1.5)], hostages=[(-3, 0)], boss=None, sky=(0.7, 0.6, 0.85)),
+    dict(name="High Ground", ground=[(-6, 6, 0), (9, 22, 0)], platforms=[(7.5, 1.0, 2.5), (13, 2.2, 3)],
+         spikes=[(6, 9, -1.5)], enemies=[(4, 0), (13, 2.2), (17, 0)], hostages=[], boss=None,
+         sky=(0.95, 0.65, 0.5)),
+    dict(name="Hostage Run", ground=[(-6, 24, 0)], platforms=[(6, 1.4, 2.5), (12, 1.4, 2.5)], spikes=[],
+         enemies=[(4, 0), (6, 1.4), (12, 1.4), (15, 0)], hostages=[(9, 0), (18, 0)], boss=None,
+         sky=(0.55, 0.85, 0.75)),
+    dict(name="Spike Alley", ground=[(-6, 4, 0), (7, 12, 0), (15, 24, 0)], platforms=[],
+         spikes=[(4, 7, -1.5), (12, 15, -1.5)], enemies=[(3, 0), (9.5, 0), (18, 0)],
+         hostages=[(21, 0)], boss=None, sky=(0.8, 0.55, 0.55)),
+    dict(name="Tower", ground=[(-6, 24, 0)], platforms=[(6, 1.2, 2.5), (9, 2.4, 2.5), (12, 3.6, 2.5)],
+         spikes=[], enemies=[(4, 0), (6, 1.2), (9, 2.4), (12, 3.6), (16, 0)], hostages=[(-3, 0)],
+         boss=None, sky=(0.5, 0.6, 0.8)),
+    dict(name="The Brute", ground=[(-6, 20, 0)], platforms=[], spikes=[],
+         enemies=[(4, 0)], hostages=[(-3, 0)], boss=(9, 0), sky=(0.35, 0.3, 0.45)),
+]
+
+HERO_HANDS = {
+    "Left": "Hero/Physical/Hips/Spine/Chest/UpperChest/LeftShoulder/LeftUpperArm/LeftLowerArm",
+    "Right": "Hero/Physical/Hips/Spine/Chest/UpperChest/RightShoulder/RightUpperArm/RightLowerArm",
+}
+
+
+def guid(i):
+    if i < len(KNOWN_GUIDS):
+        return KNOWN_GUIDS[i]
+    return str(uuid.uuid5(NAMESPACE, "Level%d" % (i + 1)))
+
+
+def box(name, centre, size, material, layer=GROUND_LAYER, trigger=False, extra=None):
+    comps = [{"type": "MeshFilter", "fields": {"_primitive": "Cube"}},
+             {"type": "MeshRenderer", "fields": {"_materials": [{"$asset": material}]}},
+             {"type": "BoxCollider", "fields": {"_isTrigger": trigger}}]
+    comps += extra or []
+    return {"name": name, "layer": layer, "position": [round(c, 3) for c in centre],
+            "scale": [round(s, 3) for s in size], "components": comps}
+
+
+def scenery(level):
+    objects = []
+    for i, (x0, x1, top) in enumerate(level["ground"]):
+        objects.append(box("Ground%d" % i, ((x0 + x1) / 2, top - 2, 0), (x1 - x0, 4, 4), "levels/materials/Ground"))
+    for i, (x, top, w) in enumerate(level["platforms"]):
+        objects.append(box("Platform%d" % i, (x, top - 0.2, 0), (w, 0.4, 3), "levels/materials/Platform"))
+    for i, (x0, x1, floor) in enumerate(level["spikes"]):
+        objects.append(box("Pit%d" % i, ((x0 + x1) / 2, floor - 1, 0), (x1 - x0, 2, 4), "levels/materials/Rock"))
+        # The spikes: a hazard no one walks out of.
+        spikes = box("Spikes%d" % i, ((x0 + x1) / 2, floor + 0.25, 0), (x1 - x0, 0.5, 2), "levels/materials/Spikes",
+                     layer=HAZARD_LAYER, trigger=True,
+                     extra=[{"type": "DamageDealer", "fields": {"damage": 1000, "_detachBodyparts": False}}])
+        objects.append(spikes)
+    # Back wall and the far hills, so the picture has depth.
+    xs = [x for g in level["ground"] for x in g[:2]]
+    x0, x1 = min(xs) - 10, max(xs) + 10
+    objects.append({"name": "Backdrop", "position": [(x0 + x1) / 2, 4, 6], "scale": [x1 - x0 + 20, 20, 0.2],
+                    "components": [{"type": "MeshFilter", "fields": {"_primitive": "Cube"}},
+                                   {"type": "MeshRenderer", "fields": {"_materials": [{"$asset": "levels/materials/Sky%d" % level["index"]}]}}]})
+    for i in range(int((x1 - x0) // 7)):
+        x = x0 + 3 + i * 7
+        h = 2 + (i * 37 % 5) * 0.6
+        objects.append({"name": "Hill%d" % i, "position": [x, h / 2 - 1, 4.5], "scale": [5, h, 1],
+                        "components": [{"type": "MeshFilter", "fields": {"_primitive": "Cube"}},
+                                       {"type": "MeshRenderer", "fields": {"_materials": [{"$asset": "levels/materials/Hill"}]}}]})
+    return {"name": "Scenery", "children": objects}
+
+
+def character(prefab, name, x, y, facing=-90):
+    # Side view: the hero faces right, everyone else faces the hero.
+    return {"prefab": prefab, "name": name, "position": [x, y, 0], "rotation": [0, facing, 0]}
+
+
+def level_scene(level):
+    objects = [scenery(level)]
+    hero = {"prefab": "levels/Player", "position": [0, 0, 0], "rotation": [0, 90, 0],
+            "overrides": {"Controls": {"RagdollLauncher": {
+                "_input": {"_directReference": {"$object": "UI/Joystick", "component": "Joystick"}}}}}}
+    objects.append(hero)
+    for i, (x, y) in enumerate(level["enemies"]):
+        objects.append(character("characters/prefabs/Enemy", "Enemy%d" % i, x, y))
+    for i, (x, y) in enumerate(level["hostages"]):
+        objects.append(character("characters/prefabs/Hostage", "Hostage%d" % i, x, y))
+    if level["boss"]:
+        objects.append(character("characters/prefabs/Boss", "Boss", *level["boss"]))
+    objects.append({"name": "Camera", "components": [{"type": "VirtualCamera", "fields": {
+        "_follow": {"$object": "Hero/Physical/Hips"}, "_lookAt": {"$object": "Hero/Physical/Hips"},
+        "_followOffset": [1.5, 1.5, -15], "_damping": 0.25, "_lookAtDamping": 0.1, "_fieldOfView": 50,
+        "_priority": 10}}]})
+    objects.append({"name": "UI", "layer": 5, "components": [
+        {"type": "RectTransform"}, {"type": "Canvas"},
+        {"type": "CanvasScaler", "fields": {"_uiScaleMode": "ScaleWithScreenSize",
+                                            "_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}}],
+        "children": [{"prefab": "ui/Joystick", "name": "Joystick"}]})
+    objects.append({"name": "Level Play", "components": [{"type": "LevelPacer", "fields": {
+        "_levelStarted": {"$asset": "events/LevelStarted"},
+        "_levelCleared": {"$asset": "events/LevelCleared"},
+        "_levelFailed": {"$asset": "characters/events/LevelFailed"},
+        "_nextLevel": {"$asset": "events/NextLevel"},
+        "_restart": {"$asset": "events/Restart"}}}]})
+    return {"objects": objects}
+
+
+def handle(i, level):
+    return {"type": "SceneHandle", "fields": {
+        "_guid": {"idType": "GUID", "_GUID": guid(i)},
+        "_buildPath": "scenes/levels/Level%d.scene.json" % (i + 1),
+        "_buildHasRefernece": True,
+        "_sceneContext": {"$asset": "contexts/SceneContexts#Level"}},
+        "children": [{"name": "Entry", "type": "SceneHandlePassage"},
+                     {"name": "Exit", "type": "SceneHandlePassage"},
+                     {"name": "Info", "type": "BaseDataProperty", "fields": {"_name": {
+                         "_referenceType": "Constant", "_constantValue": "Level %d: %s" % (i + 1, level["name"])}}}]}
+
+
+def graph(count):
+    nodes = []
+    for i in range(count):
+        # After the last level the game goes round again from the second.
+        to = i + 2 if i + 1 < count else 2
+        nodes.append({"_sceneHandle": {"$asset": "scenes/handles/Level%d" % (i + 1)},
+                      "_connections": [{"_from": {"$asset": "scenes/handles/Level%d#Exit" % (i + 1)},
+                                        "_to": {"$asset": "scenes/handles/Level%d#Entry" % to}}]})
+    return {"type": "WorldGraphObject", "fields": {
+        "_entryNode": {"_connection": {"$asset": "scenes/handles/Level1#Entry"}}, "_nodes": nodes}}
+
+
+def material(colour):
+    return {"type": "Material", "fields": {"_color": [round(c, 3) for c in colour] + [1]}}
+
+
+def write(path, data, indent=1):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=indent)
+        f.write("\n")
+
+
+def main():
+    content = sys.argv[1] if len(sys.argv) > 1 else "content"
+    for i, level in enumerate(LEVELS):
+        level["index"] = i + 1
+        write(os.path.join(content, "scenes/levels/Level%d.scene.json" % (i + 1)), level_scene(level))
+        write(os.path.join(content, "scenes/handles/Level%d.asset.json" % (i + 1)), handle(i, level))
+        write(os.path.join(content, "levels/materials/Sky%d.asset.json" % (i + 1)), material(level["sky"]))
+    write(os.path.join(content, "graphs/Levels.asset.json"), graph(len(LEVELS)))
+    for name, colour in [("Ground", (0.42, 0.55, 0.3)), ("Platform", (0.55, 0.42, 0.3)),
+                         ("Rock", (0.35, 0.33, 0.32)), ("Spikes", (0.75, 0.2, 0.15)), ("Hill", (0.45, 0.6, 0.45))]:
+        write(os.path.join(content, "levels/materials/%s.asset.json" % name), material(colour))
+    build_path = os.path.join(content, "build.json")
+    build = json.load(open(build_path))
+    build["scenes"] = [s for s in build["scenes"] if not s.startswith("scenes/levels/")]
+    build["scenes"] += ["scenes/levels/Level%d.scene.json" % (i + 1) for i in range(len(LEVELS))]
+    write(build_path, build, 2)
+
+
+if __name__ == "__main__":
+    main()

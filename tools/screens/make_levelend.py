@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Writes the level's screens (content/screens/*): the in-level interface (level number,
+coins, keys, settings drop-down, joystick hint), the win screen with its reward multiplier, the
+revive countdown, the rate-us prompt and the privacy consent, and a scene that shows them for
+tests and pictures. Deterministic:  python3 tools/screens/make_levelend.py content"""
+import json
+import os
+import sys
+
+root = sys.argv[1] if len(sys.argv) > 1 else "content"
+WHITE = [1, 1, 1, 1]
+INK = [0.1, 0.12, 0.2, 1]
+GOLD = [0.98, 0.76, 0.2, 1]
+PANEL = [0.16, 0.2, 0.32, 0.96]
+DIM = [0.04, 0.05, 0.09, 0.88]
+P = "LevelScreens"
+
+
+def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"_anchorMin": list(amin), "_anchorMax": list(amax),
+            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}}
+
+
+def stretch():
+    return rect((0, 0), (0, 0), (0, 0), (1, 1))
+
+
+def image(color, sprite="ui/sprites/Panel", raycast=True, extra=None):
+    f = {"_color": color, "_raycastTarget": raycast}
+    if sprite:
+        f["_sprite"] = {"$asset": sprite}
+        if sprite.endswith("Panel"):
+            f["_type"] = "Sliced"
+    if extra:
+        f.update(extra)
+    return {"type": "Image", "fields": f}
+
+
+def text(value, size=44, color=WHITE):
+    return {"type": "Text", "fields": {"_text": value, "_fontSize": size, "_color": color,
+                                        "_alignment": "MiddleCenter", "_raycastTarget": False}}
+
+
+def obj(name, components, children=None, active=True):
+    o = {"name": name, "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def ref(path, comp=None):
+    r = {"$object": P + "/" + path}
+    if comp:
+        r["component"] = comp
+    return r
+
+
+def call(path, comp, method, arg=None):
+    c = {"target": ref(path, comp), "method": method}
+    if arg is not None:
+        c["argument"] = arg
+    return c
+
+
+def label(name, value, pos, size, font=44, color=WHITE):
+    return obj(name, [rect(pos, size), text(value, font, color)])
+
+
+def button(name, caption, pos, size, calls, color=GOLD, extra=None, font=44, children=None, active=True):
+    return obj(name, [rect(pos, size), image(color), {"type": "Button", "fields": {"_onClick": calls}}] + (extra or []),
+               [obj("Label", [stretch(), text(caption, font, INK)])] + (children or []), active)
+
+
+def write(path, data):
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def toggle(name, caption, y, source):
+    path = "Hud/Settings/Content/" + name
+    return obj(name, [rect((0, y), (320, 90)), image([0.22, 0.27, 0.42, 1]),
+                      {"type": "Toggle", "fields": {"_graphic": ref(path + "/Check", "Image"), "_onValueChanged": [
+                          {"target": ref(path, "ToggleLabel"), "method": "UpdateSource", "dynamic": True}]}},
+                      {"type": "ToggleLabel", "fields": {"_source": {"$asset": source}}}],
+               [obj("Check", [rect((-110, 0), (56, 56)), image(GOLD, "ui/sprites/JoystickKnob", False)]),
+                label("Label", caption, (40, 0), (220, 80), 38)])
+
+
+hud_children = [
+    obj("Level", [rect((0, -90), (500, 100), (0.5, 1), (0.5, 1)), text("", 60, WHITE),
+                  {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/LevelNumber"},
+                                                    "_prefix": {"_constantValue": "Level "}}}]),
+    obj("CoinIcon", [rect((-380, -90), (70, 70), (1, 1), (1, 1)), image(WHITE, "ui/sprites/Coin", False)]),
+    obj("Coins", [rect((-230, -90), (220, 90), (1, 1), (1, 1)), text("", 52, GOLD),
+                  {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/Coins"}}},
+                  {"type": "CurrencyCounterIdentifier", "fields": {"_currency": {"$asset": "data/Coins"}}}]),
+    obj("Keys", [rect((300, -90), (260, 80), (0, 1), (0, 1)),
+                 {"type": "KeysLabel", "fields": {"_value": {"$asset": "data/Keys"},
+                                                  "_keys": [ref("Hud/Keys/Key%d" % i, "Key") for i in range(3)]}}],
+        [obj("Key%d" % i, [rect((-80 + 80 * i, 0), (64, 64)), image([1, 1, 1, 0.25], "ui/sprites/JoystickBase", False),
+                           {"type": "Key", "fields": {"_keyEnabled": ref("Hud/Keys/Key%d/On" % i, "Image")}}],
+             [obj("On", [rect((0, 0), (64, 64)), image(GOLD, "ui/sprites/JoystickKnob", False)], active=False)])
+         for i in range(3)]),
+    button("SettingsButton", "=", (90, -90), (100, 100), [call("Hud/Settings", "DropdownSettings", "Toggle")],
+           color=[0.8, 0.82, 0.9, 1], font=56, extra=[], children=[]),
+    obj("Settings", [rect((210, -150), (10, 10), (0, 1), (0, 1)),
+                     {"type": "DropdownSettings", "fields": {
+                         "_content": ref("Hud/Settings/Content", "RectTransform"),
+                         "_contentTweener": ref("Hud/Settings/Content", "UITweener"),
+                         "_showTweenData": {"scale": [1, 1]}, "_hideTweenData": {"scale": [0, 0]}}}], [
+        obj("Content", [rect((0, -120), (360, 330), (0.5, 1), (0.5, 1), (0.5, 1)), image(PANEL),
+                        {"type": "UITweener", "fields": {"_duration": 0.2}}], [
+            toggle("Sound", "Sound", 100, "audio/EffectsEnabled"),
+            toggle("Music", "Music", 0, "audio/MusicEnabled"),
+            toggle("Vibration", "Vibration", -100, "data/VibrationEnabled")])]),
+    obj("Hint", [rect((0, 260), (900, 200), (0.5, 0), (0.5, 0)), image([0, 0, 0, 0], None),
+                 {"type": "JoystickMessage", "fields": {"_target": ref("Hud/Hint/Text")}}],
+        [label("Text", "Swipe to fling the hero!", (0, 0), (900, 120), 52, WHITE)]),
+]
+# The settings button sits in the top-left corner.
+for child in hud_children:
+    if child["name"] == "SettingsButton":
+        child["components"][0] = rect((90, -90), (100, 100), (0, 1), (0, 1))
+hud = obj("Hud", [stretch()], hud_children)
+
+zones = [{"color": [0.5, 0.8, 0.4, 1], "angle": -70, "range": 28, "mult": 2},
+         {"color": [0.95, 0.7, 0.25, 1], "angle": -42, "range": 28, "mult": 3},
+         {"color": [0.9, 0.3, 0.3, 1], "angle": -14, "range": 28, "mult": 5},
+         {"color": [0.95, 0.7, 0.25, 1], "angle": 14, "range": 28, "mult": 3},
+         {"color": [0.5, 0.8, 0.4, 1], "angle": 42, "range": 28, "mult": 2}]
+W = "Menus/Win"
+win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}}], [
+    label("Title", "Level cleared!", (0, 640), (900, 130), 84, GOLD),
+    obj("Reward", [rect((0, 480), (600, 100)), text("", 64, WHITE),
+                   {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/LevelReward"},
+                                                     "_prefix": {"_constantValue": "+"}}}]),
+    obj("Choice", [rect((0, 0), (10, 10)),
+                   {"type": "WinButtonsSelector", "fields": {
+                       "_reguralPanel": ref(W + "/Plain"), "_adsPanel": ref(W + "/Multiplier", "WinMultiplierPanel"),
+                       "_level": {"$asset": "data/LevelNumber"}, "_step": {"$asset": "data/MultiplierStep"}}}]),
+    obj("Plain", [rect((0, -300), (600, 200))], [
+        button("Continue", "Continue", (0, 0), (480, 150), [{"target": {"$asset": "events/NextLevel"}, "method": "Invoke"}])],
+        active=False),
+    obj("Multiplier", [rect((0, -40), (900, 900)),
+                       {"type": "WinMultiplierPanel", "fields": {
+                           "_adButton": ref(W + "/Multiplier/Video", "RewardAdButton"),
+                           "_selector": ref(W + "/Choice", "WinButtonsSelector"),
+                           "_tweener": ref(W + "/Multiplier/Dial", "WinMultiplierTweener"),
+                           "_levelReward": {"$asset": "data/LevelReward"},
+                           "_nButton": ref(W + "/Multiplier/NoThanks"), "_currency": {"$asset": "data/Coins"},
+                           "_levelMoneyLabel": ref(W + "/Reward", "ValueLabel"), "_nButtonAppearTime": 3}}], [
+        obj("Dial", [rect((0, 120), (600, 320)),
+                     {"type": "WinMultiplierTweener", "fields": {
+                         "_rotator": ref(W + "/Multiplier/Dial/Needle", "RectTransform"),
+                         "_rotationRange": [-68, 68], "_zones": zones, "_tweenDur": 1.1,
+                         "_multText": ref(W + "/Multiplier/Video/Amount", "Text")}}],
+            [obj("Zones", [rect((0, -150), (10, 10))],
+                 # Each zone is a wedge of a disc, turned to where the zone starts.
+                 [obj("Z%d" % i, [rect((0, 0), (600, 600)),
+                                  image(z["color"], "ui/sprites/JoystickKnob", False,
+                                        {"_type": "Filled", "_fillMethod": "Radial360", "_fillOrigin": 2,
+                                         "_fillClockwise": False, "_fillAmount": z["range"] / 360.0})])
+                  for i, z in enumerate(zones)]
+                 + [label("Mult%d" % i, "x%d" % z["mult"], (0, 0), (100, 60), 40, INK) for i, z in enumerate(zones)]),
+             obj("Needle", [rect((0, -150), (14, 290), pivot=(0.5, 0)), image(WHITE, None, False)])]),
+        button("Video", "", (0, -200), (520, 160), [], color=[0.55, 0.85, 0.45, 1],
+               extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(W + "/Multiplier/Video/Icon")}}],
+               children=[obj("Icon", [rect((-200, 0), (60, 60)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)]),
+                         obj("Amount", [rect((40, 0), (300, 100)), text("", 60, INK)])]),
+        button("NoThanks", "No thanks", (0, -380), (360, 100), [call(W + "/Choice", "WinButtonsSelector", "OpenReguralButton")],
+               color=[0.7, 0.7, 0.75, 1], active=False)], active=False),
+])
+# Each wedge turned to its zone's start; each label at its zone's centre, on the rim.
+import math
+for i, z in enumerate(zones):
+    zones_obj = win["children"][4]["children"][0]["children"][0]
+    zones_obj["children"][i]["rotation"] = [0, 0, z["angle"]]
+    centre = math.radians(z["angle"] + z["range"] / 2)
+    label_obj = zones_obj["children"][len(zones) + i]
+    label_obj["components"][0]["fields"]["_anchoredPosition"] = [round(-math.sin(centre) * 230, 2),
+                                                                  round(math.cos(centre) * 230, 2)]
+R = "Menus/Revive"
+revive = obj("Revive", [stretch(), image(DIM),
+                        {"type": "ReviveMenu", "fields": {
+                            "_type": "Main", "_reviveEvent": {"$asset": "characters/events/Revive"},
+                            "_failEvent": {"$asset": "characters/events/LevelFailed"}, "_restartEvent": {"$asset": "events/Restart"},
+                            "_adButton": ref(R + "/Video", "RewardAdButton"), "_bar": ref(R + "/Bar", "ProgressBar"),
+                            "_timerText": ref(R + "/Timer", "Text"), "_noThanksButton": ref(R + "/NoThanks")}}], [
+    label("Title", "Revive?", (0, 520), (800, 130), 90, GOLD),
+    obj("Timer", [rect((0, 260), (300, 200)), text("10", 160, WHITE)]),
+    obj("Bar", [rect((0, 80), (700, 50)), image([0.2, 0.22, 0.3, 1]),
+                {"type": "ProgressBar", "fields": {"_type": "ImageFill", "_graphic": ref(R + "/Bar/Fill", "Image"),
+                                                   "_interpolationTime": {"enabled": False, "value": 0}}}],
+        [obj("Fill", [rect((0, 0), (690, 40)), image(GOLD, None, False, {"_type": "Filled", "_fillMethod": "Horizontal",
+                                                                         "_fillAmount": 1})])]),
+    button("Video", "Revive", (0, -160), (520, 170), [], color=[0.55, 0.85, 0.45, 1],
+           extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(R + "/Video/Icon")}}],
+           children=[obj("Icon", [rect((-200, 0), (60, 60)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)])]),
+    button("NoThanks", "No thanks", (0, -380), (360, 100), [call(R, "ReviveMenu", "NoThanksCallback")],
+           color=[0.7, 0.7, 0.75, 1], active=False),
+])
+rate = obj("RateUs", [rect((0, 0), (10, 10)), {"type": "RateUsMenu", "fields": {
+    "_type": "Overlay", "_levelNumber": {"$asset": "data/LevelNumber"}, "_show": {"$asset": "data/RateUsEnabled"}}}])
+PP = "Menus/Privacy"
+privacy = obj("Privacy", [stretch(), image(DIM), {"type": "PrivacyPolicyMenu", "fields": {
+    "_type": "Overlay", "_link": "https://example.org/privacy", "_accepted": {"$asset": "data/PrivacyAccepted"}}}], [
+    label("Title", "Your privacy", (0, 300), (800, 120), 72, GOLD),
+    label("Body", "We keep your progress on this device.", (0, 120), (900, 200), 40),
+    button("Read", "Read the policy", (0, -80), (520, 120), [call(PP, "PrivacyPolicyMenu", "OpenLink")],
+           color=[0.8, 0.82, 0.9, 1]),
+    button("Accept", "Accept", (0, -260), (400, 140), [call(PP, "PrivacyPolicyMenu", "Accept")]),
+])
+
+screens = obj(P, [rect((0, 0), (1080, 1920)), {"type": "Canvas", "fields": {"_sortingOrder": 5}},
+                  {"type": "CanvasScaler", "fields": {"_uiScaleMode": "ScaleWithScreenSize",
+                                                      "_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}}],
+              [hud, obj("Menus", [stretch(), {"type": "MenuGroup"}], [win, revive, rate, privacy])])
+write("screens/LevelScreens.prefab.json", {"root": screens})
+write("screens/LevelScreens.scene.json", {"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
+     "components": [{"type": "Camera", "fields": {"_backgroundColor": [0.35, 0.55, 0.75, 1]}}]},
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+    {"prefab": "screens/LevelScreens"}]})
+write("data/LevelReward.asset.json", {"type": "IntObject", "fields": {
+    "_developmentDescription": "Coins the kill report of the level just cleared paid.", "_value": 0}})
+write("data/MultiplierStep.asset.json", {"type": "IntObject", "fields": {
+    "_developmentDescription": "Every how many levels the win screen offers the reward multiplier (0 never, -1 always).",
+    "_value": 1}})
+write("data/RateUsEnabled.asset.json", {"type": "BoolObject", "fields": {"_value": True}})
+write("data/PrivacyAccepted.asset.json", {"type": "BoolObject", "fields": {"_value": False}})
+write("data/VibrationEnabled.asset.json", {"type": "BoolObject", "fields": {"_value": True}})
