@@ -51,49 +51,51 @@ public:
     }
 
     // Loading a level goes through its handle's build path; one outside the build list fails then.
+    // Each asset of the type registered as `typeName` (none if no library registers it).
+    template <typename F>
+    static void ForEachAssetOf(const engine::AssetDatabase& db, const char* typeName, F&& fn) {
+        const TypeInfo* wanted = TypeRegistry::Find(typeName);
+        if (!wanted) return;
+        for (Asset* asset : db.FindAll<Asset>())
+            if (const TypeInfo* type = TypeRegistry::Of(*asset); type && type->IsA(*wanted))
+                fn(*asset, *type);
+    }
+
     void SceneHandles(const engine::AssetDatabase& db) {
-        const TypeInfo* handleType = TypeRegistry::Find("SceneHandle");
-        if (!handleType) return;
-        for (Asset* asset : db.FindAll<Asset>()) {
-            const TypeInfo* type = TypeRegistry::Of(*asset);
-            if (!type || !type->IsA(*handleType)) continue;
+        ForEachAssetOf(db, "SceneHandle", [&](Asset& asset, const TypeInfo& type) {
             const TypeInfo* declaring = nullptr;
-            const engine::FieldInfo* field = type->FindField("_buildPath", &declaring);
-            if (!field || field->type->cppType != typeid(std::string)) continue;
-            const auto& path = *static_cast<const std::string*>(field->address(declaring->Self(*asset)));
+            const engine::FieldInfo* field = type.FindField("_buildPath", &declaring);
+            if (!field || field->type->cppType != typeid(std::string)) return;
+            const auto& path = *static_cast<const std::string*>(field->address(declaring->Self(asset)));
             if (engine::SceneManager::BuildIndexOf(path) < 0)
-                Problem(Where(*asset, "/_buildPath") + ": the scene '" + path +
+                Problem(Where(asset, "/_buildPath") + ": the scene '" + path +
                         "' is not in build.json's scenes, so loading it would fail");
-        }
+        });
     }
 
     // A save keeps its entries by key: two entries with one key make every save of it fail.
     void SaveKeys(const engine::AssetDatabase& db) {
-        const TypeInfo* saveType = TypeRegistry::Find("AdaptableGenericSave");
-        if (!saveType) return;
-        for (Asset* asset : db.FindAll<Asset>()) {
-            const TypeInfo* type = TypeRegistry::Of(*asset);
-            if (!type || !type->IsA(*saveType)) continue;
+        ForEachAssetOf(db, "AdaptableGenericSave", [&](Asset& asset, const TypeInfo& type) {
             std::map<std::string, std::string> seen; // key -> pointer of its first entry
-            type->ForEachField([&](const TypeInfo& declaring, const engine::FieldInfo& f) {
+            type.ForEachField([&](const TypeInfo& declaring, const engine::FieldInfo& f) {
                 const engine::FieldType& list = *f.type;
                 if (list.kind != engine::FieldKind::List || list.element->kind != engine::FieldKind::Record)
                     return;
                 const TypeInfo& entryType = *list.element->record();
                 const engine::FieldInfo* key = entryType.FindField("key");
                 if (!key || key->type->cppType != typeid(quorvel::Runtime::SaveID)) return;
-                void* value = f.address(declaring.Self(*asset));
+                void* value = f.address(declaring.Self(asset));
                 for (size_t i = 0, n = list.size(value); i < n; ++i) {
                     auto* id = static_cast<const quorvel::Runtime::SaveID*>(key->address(list.at(value, i)));
                     std::string pointer =
                         engine::JsonPathAppend(engine::JsonPathAppend("/" + f.name, i), "key");
                     auto [it, fresh] = seen.emplace(id->ToString(), pointer);
                     if (!fresh)
-                        Problem(Where(*asset, pointer) + ": the key '" + id->ToString() +
+                        Problem(Where(asset, pointer) + ": the key '" + id->ToString() +
                                 "' is also used at " + it->second + ", so every save of it would fail");
                 }
             });
-        }
+        });
     }
 
     // A joint holds its own object's rigid body; without one the physics has nothing to join.

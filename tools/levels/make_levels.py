@@ -78,9 +78,9 @@ def box(name, centre, size, material, layer=GROUND_LAYER, trigger=False, extra=N
 def scenery(level):
     objects = []
     for i, (x0, x1, top) in enumerate(level["ground"]):
-        objects.append(box("Ground%d" % i, ((x0 + x1) / 2, top - 2, 0), (x1 - x0, 4, 4), "levels/materials/Ground"))
+        objects.append(box("Ground%d" % i, ((x0 + x1) / 2, top - 2, 0.5), (x1 - x0, 4, 3), "levels/materials/Ground"))
     for i, (x, top, w) in enumerate(level["platforms"]):
-        objects.append(box("Platform%d" % i, (x, top - 0.2, 0), (w, 0.4, 3), "levels/materials/Platform"))
+        objects.append(box("Platform%d" % i, (x, top - 0.2, 0.3), (w, 0.4, 2), "levels/materials/Platform"))
     for i, (x0, x1, floor) in enumerate(level["spikes"]):
         objects.append(box("Pit%d" % i, ((x0 + x1) / 2, floor - 1, 0), (x1 - x0, 2, 4), "levels/materials/Rock"))
         # The spikes: a hazard no one walks out of.
@@ -91,6 +91,10 @@ def scenery(level):
     # Back wall and the far hills, so the picture has depth.
     xs = [x for g in level["ground"] for x in g[:2]]
     x0, x1 = min(xs) - 10, max(xs) + 10
+    # Unseen glass in front and behind keeps the play in the x-y plane.
+    for name, z in (("FrontGlass", -1.5), ("BackGlass", 1.5)):
+        objects.append({"name": name, "layer": GROUND_LAYER, "position": [(x0 + x1) / 2, 5, z],
+                        "scale": [x1 - x0, 30, 1], "components": [{"type": "BoxCollider"}]})
     objects.append({"name": "Backdrop", "position": [(x0 + x1) / 2, 4, 6], "scale": [x1 - x0 + 20, 20, 0.2],
                     "components": [{"type": "MeshFilter", "fields": {"_primitive": "Cube"}},
                                    {"type": "MeshRenderer", "fields": {"_materials": [{"$asset": "levels/materials/Sky%d" % level["index"]}]}}]})
@@ -122,7 +126,7 @@ def level_scene(level):
         objects.append(character("characters/prefabs/Boss", "Boss", *level["boss"]))
     objects.append({"name": "Camera", "components": [{"type": "VirtualCamera", "fields": {
         "_follow": {"$object": "Hero/Physical/Hips"}, "_lookAt": {"$object": "Hero/Physical/Hips"},
-        "_followOffset": [1.5, 1.5, -15], "_damping": 0.25, "_lookAtDamping": 0.1, "_fieldOfView": 50,
+        "_followOffset": [1.5, 3, -14], "_damping": 0.25, "_lookAtDamping": 0.1, "_fieldOfView": 50,
         "_priority": 10}}]})
     objects.append({"name": "UI", "layer": 5, "components": [
         {"type": "RectTransform"}, {"type": "Canvas"},

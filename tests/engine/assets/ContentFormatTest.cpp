@@ -140,20 +140,12 @@ TEST_F(ContentFormat, RigidbodySolverSettingsComeFromContent) {
     EXPECT_EQ(body->SolverVelocityIterations(), 1) << "content passes the setter's lower bound";
 }
 
-struct FormatError {
-    const char* name;
-    std::map<std::string, std::string> files;
-    std::string message;
-};
+using FormatError = ContentErrorCase;
 
 class ContentFormatErrors : public ::testing::TestWithParam<FormatError> {};
 
 TEST_P(ContentFormatErrors, NameTheFileAndPointer) {
-    auto files = GetParam().files;
-    files["prefabs/Sword.prefab.json"] = kSword;
-    if (!files.count("build.json")) files["build.json"] = R"({"scenes": ["scenes/Bad.scene.json"]})";
-    TempContent content(files);
-    EXPECT_EQ(ContentAndScenesLoadError(content), GetParam().message);
+    EXPECT_EQ(ContentCaseError(GetParam(), {{"prefabs/Sword.prefab.json", kSword}}), GetParam().message);
 }
 
 std::map<std::string, std::string> BadScene(const std::string& objects) {

@@ -13,19 +13,12 @@ using namespace engine;
 
 namespace {
 
-struct BadContent {
-    const char* name;
-    std::map<std::string, std::string> files;
-    std::string message;
-};
+using BadContent = ContentErrorCase;
 
 class DamagedContent : public ::testing::TestWithParam<BadContent> {};
 
 TEST_P(DamagedContent, IsAContentErrorWithFileAndPlace) {
-    auto files = GetParam().files;
-    if (!files.count("build.json")) files["build.json"] = R"({"scenes": ["scenes/Bad.scene.json"]})";
-    TempContent content(files);
-    EXPECT_EQ(ContentAndScenesLoadError(content), GetParam().message);
+    EXPECT_EQ(ContentCaseError(GetParam()), GetParam().message);
 }
 
 std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {

@@ -56,3 +56,19 @@ inline std::string ContentAndScenesLoadError(const TempContent& content) {
     }
     return "(loaded without an error)";
 }
+
+// One row of a table of damaged folders: the files and the whole error loading them gives.
+struct ContentErrorCase {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string message;
+};
+
+// Loads the case's folder (with a build list of scenes/Bad.scene.json unless it brings one).
+inline std::string ContentCaseError(const ContentErrorCase& c,
+                                    std::map<std::string, std::string> extra = {}) {
+    auto files = c.files;
+    files.merge(extra);
+    if (!files.count("build.json")) files["build.json"] = R"({"scenes": ["scenes/Bad.scene.json"]})";
+    return ContentAndScenesLoadError(TempContent(files));
+}
