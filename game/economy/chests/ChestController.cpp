@@ -50,6 +50,11 @@ void ChestController::OnDisable() {
         if (ChestItem* c = chest.Get()) engine::Object::Destroy(&c->gameObject());
     _chestItems.clear();
     _highestPriceItem = {};
+    // Nothing of this showing stays behind for the next one.
+    if (engine::ui::Image* award = _bestAwardContent.Get()) {
+        award->SetSprite(nullptr);
+        award->gameObject().SetActive(false);
+    }
 }
 
 void ChestController::GenerateChests() {
