@@ -23,7 +23,8 @@ template <typename T> bool ParseNumber(std::string_view text, T& out) {
 const char* GameOptions::Usage() {
     return "usage: game [--headless] [--frames N] [--frame-time SECONDS] [--content DIR] [--data-dir DIR]\n"
            "            [--screenshot FILE] [--ads reward|close|unavailable] [--level N] [--dump-scene "
-           "FILE]\n";
+           "FILE]\n"
+           "            [--autoplay N [--report FILE]] [--record FILE] [--replay FILE]\n";
 }
 
 std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
@@ -56,6 +57,18 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
         } else if (arg == "--dump-scene") {
             if (!value(v)) return "--dump-scene needs a file name";
             dumpScene = v;
+        } else if (arg == "--autoplay") {
+            if (!value(v) || !ParseNumber(v, autoplay) || autoplay < 1)
+                return "--autoplay needs a number of levels from 1";
+        } else if (arg == "--report") {
+            if (!value(v)) return "--report needs a file name";
+            report = v;
+        } else if (arg == "--record") {
+            if (!value(v)) return "--record needs a file name";
+            record = v;
+        } else if (arg == "--replay") {
+            if (!value(v)) return "--replay needs a file name";
+            replay = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return "--screenshot needs a file name";
             screenshot = v;
@@ -67,5 +80,7 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
             return "unknown argument '" + std::string(arg) + "'";
         }
     }
+    if (!report.empty() && autoplay == 0) return "--report needs --autoplay";
+    if (!replay.empty() && (autoplay > 0 || !record.empty())) return "--replay plays a recording alone";
     return std::nullopt;
 }

@@ -15,6 +15,10 @@ struct GameOptions {
     std::string ads = "reward"; // how unattended ads end: reward, close or unavailable
     int level = 0;              // start at this level of the world graph; 0: as saved
     std::string dumpScene;      // write every live object here when the run ends
+    int autoplay = 0;           // the bot plays this many levels; 0: a person plays
+    std::string report;         // the bot's JSON lines, one per attempt
+    std::string record;         // write the run's input here
+    std::string replay;         // play a recorded run's input back
     bool help = false;
 
     // Returns an error text, or nothing when the arguments are good.

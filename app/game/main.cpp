@@ -1,7 +1,9 @@
 // The game: boots the content's init scene and runs the frame loop, in a window or headless.
+#include "Autoplay.h"
 #include "GameOptions.h"
 #include "LevelReload.h"
 #include "LevelSelect.h"
+#include "Replay.h"
 #include "SceneDump.h"
 
 #include "engine/assets/AssetDatabase.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/Image.h"
@@ -22,11 +25,13 @@
 #include "engine/render/WindowInput.h"
 #include "engine/render/WindowedRunner.h"
 #include "engine/sdk/AdMediation.h"
+#include "game/weapons/RagdollLauncher.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -70,6 +75,9 @@ int main(int argc, char** argv) {
 
     // Assets outlive the engine: scene objects hold them until the engine tears the scenes down.
     std::unique_ptr<engine::AssetDatabase> database;
+    // The bot and replays play headless.
+    if (options.autoplay > 0 || !options.replay.empty()) options.headless = true;
+    int status = 0;
     engine::Engine engine;
     engine::Application::InstallSignalHandlers();
     engine::Application::SetPersistentDataPath(options.dataDir);
@@ -94,6 +102,22 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "game: content/build.json lists no scenes\n");
             return 1;
         }
+        // A recorded or replayed run draws the same random numbers: the seed is part of the recording.
+        Replay::Recording recording;
+        if (!options.replay.empty()) {
+            std::string error;
+            if (!Replay::Read(options.replay, recording, error)) {
+                std::fprintf(stderr, "game: --replay: %s\n", error.c_str());
+                return 2;
+            }
+            options.frameTime = recording.frameTime;
+            options.frames = recording.pointer.size();
+        } else {
+            recording.seed = options.record.empty() ? 1 : std::random_device{}();
+            recording.frameTime = options.frameTime;
+        }
+        if (!options.replay.empty() || !options.record.empty() || options.autoplay > 0)
+            Replay::Seed(recording.seed);
         assets.InstallSceneLoading();
         engine::SceneManager::sceneLoaded().Add(
             [](engine::Scene s, engine::LoadSceneMode) { engine::Log::Info("Scene loaded: " + s.Path()); });
@@ -104,6 +128,36 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "game: --level %d: %s\n", options.level, whyNot.c_str());
                 return 2;
             }
+        }
+
+        std::unique_ptr<Replay::Recorder> recorder;
+        std::unique_ptr<Replay::Restarter> restarter;
+        if (!options.replay.empty()) {
+            const std::string save = Replay::SaveIdentifiers(assets);
+            if (save != recording.save) {
+                std::fprintf(
+                    stderr,
+                    "game: --replay: the save folder holds \"%s\", the recording started from \"%s\"\n",
+                    save.c_str(), recording.save.c_str());
+                return 2;
+            }
+            engine::InputState::QueuePointer(recording.pointer);
+            restarter = std::make_unique<Replay::Restarter>(engine, assets, recording);
+        } else if (!options.record.empty()) {
+            recording.save = Replay::SaveIdentifiers(assets);
+            recorder = std::make_unique<Replay::Recorder>(engine, recording);
+        }
+        std::unique_ptr<Autoplay> bot;
+        if (options.autoplay > 0) {
+            bot = std::make_unique<Autoplay>(engine, assets, options.autoplay, options.report,
+                                             recorder ? &recording : nullptr);
+            if (!bot->Ok()) {
+                std::fprintf(stderr, "game: --report: cannot write '%s'\n", options.report.c_str());
+                return 2;
+            }
+            if (!options.frames)
+                options.frames = static_cast<uint64_t>(options.autoplay * (Autoplay::RETRIES + 1) *
+                                                       (Autoplay::LEVEL_TIMEOUT + 5) / options.frameTime);
         }
 
         // A window where there is a display, unless asked to run headless; a headless run with no
@@ -119,6 +173,13 @@ int main(int argc, char** argv) {
             // F5: the level's scene file again from disk, so a level edited in a text editor shows at once.
             reload = std::make_unique<LevelReload>(assets);
             engine.onInputEvents.Add([&] {
+                // Tab: the stick pushes instead of swipes, and back.
+                if (engine::WindowInput::Current().keyboard.Pressed(engine::Key::Tab))
+                    for (auto* launcher :
+                         engine::GameObject::FindObjectsOfType<Game::Characters::RagdollLauncher>())
+                        launcher->SetMode(launcher->Mode() == Game::Characters::ControlMode::Swipes
+                                              ? Game::Characters::ControlMode::Joystik
+                                              : Game::Characters::ControlMode::Swipes);
                 if (!engine::WindowInput::Current().keyboard.Pressed(engine::Key::F5)) return;
                 if (reload->ReloadCurrentLevel(reloadError)) {
                     engine::Log::Info("Level reloaded from disk.");
@@ -143,6 +204,18 @@ int main(int argc, char** argv) {
         }
         std::printf("ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(ran),
                     engine.clock().time);
+        if (bot && !bot->Finish()) status = 3;
+        bot.reset();
+        recorder.reset();
+        restarter.reset();
+        if (!options.record.empty()) {
+            std::string error;
+            if (!Replay::Write(options.record, recording, error)) {
+                std::fprintf(stderr, "game: --record: %s\n", error.c_str());
+                return 1;
+            }
+            std::printf("recorded %zu frames into %s\n", recording.pointer.size(), options.record.c_str());
+        }
         ReportScenes();
         if (!options.screenshot.empty() && window) {
             engine::Image shot = window->ReadPixels();
@@ -168,5 +241,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return status;
 }

@@ -222,7 +222,30 @@ void GameObject::RefreshComponent(Component& c) {
     }
 }
 
+// The whole subtree, parents before children, in sibling order. A list, not recursion: a
+// hierarchy may be deeper than the stack.
 void GameObject::EndLifecycle() {
+    EndOwnLifecycle();
+    struct Place {
+        GameObject* go;
+        size_t next; // the child to visit next (the list is read afresh: callbacks may change it)
+    };
+    std::vector<Place> open;
+    if (!_transform->_children.empty()) open.push_back({this, 0});
+    while (!open.empty()) {
+        Place& place = open.back();
+        auto& children = place.go->_transform->_children;
+        if (place.next >= children.size()) {
+            open.pop_back();
+            continue;
+        }
+        GameObject* child = children[place.next++].get();
+        child->EndOwnLifecycle();
+        if (!child->_transform->_children.empty()) open.push_back({child, 0});
+    }
+}
+
+void GameObject::EndOwnLifecycle() {
     Engine* engine = Engine::Exists() ? &Engine::Current() : nullptr;
     _destroyed = true;
     MarkDestroying();
@@ -243,8 +266,6 @@ void GameObject::EndLifecycle() {
         c._destroyed = true;
         if (c._awake && engine) engine->Call(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
-    for (size_t i = 0; i < _transform->_children.size(); ++i)
-        _transform->_children[i]->EndLifecycle();
 }
 
 void GameObject::DestroyComponent(Component& c) {

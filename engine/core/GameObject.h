@@ -136,6 +136,7 @@ private:
     friend class Behaviour;
     explicit GameObject(std::string name);
 
+    void EndOwnLifecycle();
     void RefreshComponent(Component& c);
     void DestroyComponent(Component& c);
     std::unique_ptr<GameObject> DetachFromOwner();

@@ -16,9 +16,33 @@ void Transform::SetSceneOfTree(GameObject& go, int sceneHandle) {
 }
 
 Transform::~Transform() {
-    // Children go in reverse order so that later siblings (often dependants) die first.
-    while (!_children.empty())
-        _children.pop_back();
+    // Children go in reverse order so that later siblings (often dependants) die first, each
+    // object's components before its own children. The tree is taken apart into a list first, so
+    // that a hierarchy deeper than the stack goes without recursion.
+    struct Doomed {
+        std::unique_ptr<GameObject> go;
+        bool opened; // its components are gone and its children are on the list above it
+    };
+    std::vector<Doomed> list;
+    for (auto& child : _children)
+        list.push_back({std::move(child), false});
+    _children.clear();
+    while (!list.empty()) {
+        Doomed& top = list.back();
+        if (top.opened) {
+            list.pop_back(); // no children left: deleting it does not recurse
+            continue;
+        }
+        top.opened = true;
+        GameObject& go = *top.go;
+        while (go._components.size() > 1)
+            go._components.pop_back();
+        auto& children = go.transform()._children;
+        std::vector<std::unique_ptr<GameObject>> taken = std::move(children);
+        children.clear();
+        for (auto& child : taken)
+            list.push_back({std::move(child), false});
+    }
 }
 
 namespace {

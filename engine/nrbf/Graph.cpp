@@ -2,6 +2,7 @@
 
 #include "engine/nrbf/GraphError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -48,6 +49,52 @@ int ClassInfo::MemberIndex(std::string_view memberName) const {
     return -1;
 }
 
+ValueList::ValueList(std::size_t count) : inPlace_{} {
+    if (count > IN_PLACE) heap_ = new Value[count]();
+    size_ = count;
+}
+
+ValueList::ValueList(const std::vector<Value>& values) : ValueList(values.size()) {
+    std::copy(values.begin(), values.end(), data());
+}
+
+ValueList::ValueList(const ValueList& other) : ValueList(other.size_) {
+    std::copy(other.begin(), other.end(), data());
+}
+
+ValueList::ValueList(ValueList&& other) noexcept : inPlace_{} {
+    size_ = other.size_;
+    if (size_ > IN_PLACE) {
+        heap_ = other.heap_;
+    } else {
+        std::copy(other.inPlace_, other.inPlace_ + size_, inPlace_);
+    }
+    other.size_ = 0;
+}
+
+ValueList& ValueList::operator=(const ValueList& other) {
+    if (this != &other) *this = ValueList(other);
+    return *this;
+}
+
+ValueList& ValueList::operator=(ValueList&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    size_ = other.size_;
+    if (size_ > IN_PLACE) {
+        heap_ = other.heap_;
+    } else {
+        std::copy(other.inPlace_, other.inPlace_ + size_, inPlace_);
+    }
+    other.size_ = 0;
+    return *this;
+}
+
+void ValueList::Release() {
+    if (size_ > IN_PLACE) delete[] heap_;
+    size_ = 0;
+}
+
 ArrayObject ArrayObject::Single(MemberType elementType, std::vector<Value> elements) {
     ArrayObject array;
     array.elementType = std::move(elementType);
@@ -72,7 +119,7 @@ Value Graph::AddString(std::string text) {
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
-Value Graph::AddInstance(ClassId classId, std::vector<Value> values, bool valueType) {
+Value Graph::AddInstance(ClassId classId, ValueList values, bool valueType) {
     const ClassInfo& info = ClassAt(classId);
     if (values.size() != info.members.size()) {
         throw GraphError("class " + info.name + " has " + std::to_string(info.members.size()) +
@@ -105,48 +152,16 @@ Value Graph::AddArray(ArrayObject array) {
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
-void Graph::CheckId(ObjectId id) const {
-    if (id >= objects_.size()) throw GraphError("object " + std::to_string(id) + " is not in the graph");
+void Graph::NoObject(ObjectId id) const {
+    throw GraphError("object " + std::to_string(id) + " is not in the graph");
 }
 
-Graph::ObjectKind Graph::KindOf(ObjectId id) const {
-    CheckId(id);
-    return static_cast<ObjectKind>(objects_[id].index());
+void Graph::NotA(ObjectId id, const char* what) const {
+    throw GraphError("object " + std::to_string(id) + " is not " + what);
 }
 
-const std::string& Graph::StringAt(ObjectId id) const {
-    CheckId(id);
-    if (const auto* s = std::get_if<std::string>(&objects_[id])) return *s;
-    throw GraphError("object " + std::to_string(id) + " is not a string");
-}
-
-const ClassObject& Graph::InstanceAt(ObjectId id) const {
-    CheckId(id);
-    if (const auto* c = std::get_if<ClassObject>(&objects_[id])) return *c;
-    throw GraphError("object " + std::to_string(id) + " is not a class instance");
-}
-
-ClassObject& Graph::InstanceAt(ObjectId id) {
-    return const_cast<ClassObject&>(static_cast<const Graph&>(*this).InstanceAt(id));
-}
-
-const ArrayObject& Graph::ArrayAt(ObjectId id) const {
-    CheckId(id);
-    if (const auto* a = std::get_if<ArraySlot>(&objects_[id])) return arrays_[a->index];
-    throw GraphError("object " + std::to_string(id) + " is not an array");
-}
-
-ArrayObject& Graph::ArrayAt(ObjectId id) {
-    return const_cast<ArrayObject&>(static_cast<const Graph&>(*this).ArrayAt(id));
-}
-
-const ClassInfo& Graph::ClassAt(ClassId id) const {
-    if (id >= classes_.size()) throw GraphError("class " + std::to_string(id) + " is not in the graph");
-    return classes_[id];
-}
-
-bool Graph::IsKind(Value v, ObjectKind kind) const {
-    return v.IsObject() && v.Id() < objects_.size() && KindOf(v.Id()) == kind;
+void Graph::NoClass(ClassId id) const {
+    throw GraphError("class " + std::to_string(id) + " is not in the graph");
 }
 
 const std::string& Graph::AsString(Value v) const {

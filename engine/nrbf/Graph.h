@@ -6,7 +6,9 @@
 #include "engine/nrbf/MemberType.h"
 #include "engine/nrbf/Value.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,12 +37,49 @@ struct ClassInfo {
     friend bool operator==(const ClassInfo&, const ClassInfo&) = default;
 };
 
+// The member values of one instance. Most save records have one or two members, so those live
+// in place and a file of thousands of small records costs no allocation per record.
+class ValueList {
+public:
+    static constexpr std::size_t IN_PLACE = 2;
+
+    ValueList() : inPlace_{} {}
+    explicit ValueList(std::size_t count);
+    ValueList(const std::vector<Value>& values);
+    ValueList(std::initializer_list<Value> values) : ValueList(std::vector<Value>(values)) {}
+    ValueList(const ValueList& other);
+    ValueList(ValueList&& other) noexcept;
+    ValueList& operator=(const ValueList& other);
+    ValueList& operator=(ValueList&& other) noexcept;
+    ~ValueList() { Release(); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Value* data() { return size_ > IN_PLACE ? heap_ : inPlace_; }
+    const Value* data() const { return size_ > IN_PLACE ? heap_ : inPlace_; }
+    Value& operator[](std::size_t i) { return data()[i]; }
+    const Value& operator[](std::size_t i) const { return data()[i]; }
+    Value* begin() { return data(); }
+    Value* end() { return data() + size_; }
+    const Value* begin() const { return data(); }
+    const Value* end() const { return data() + size_; }
+
+private:
+    void Release();
+
+    std::size_t size_ = 0;
+    union {
+        Value inPlace_[IN_PLACE];
+        Value* heap_;
+    };
+};
+
 struct ClassObject {
     ClassId classId = 0;
     // A .NET value type held in a typed slot is written inline, without identity, as the
     // formatter does for structs; reference types and boxed structs are written by reference.
     bool valueType = false;
-    std::vector<Value> values; // one per member of the class, in member order
+    ValueList values; // one per member of the class, in member order
 };
 
 enum class ArrayShape : std::uint8_t {
@@ -69,19 +108,46 @@ public:
 
     ClassId AddClass(ClassInfo info);
     Value AddString(std::string text);
-    Value AddInstance(ClassId classId, std::vector<Value> values, bool valueType = false);
+    Value AddInstance(ClassId classId, ValueList values, bool valueType = false);
     Value AddArray(ArrayObject array);
 
     std::size_t ObjectCount() const { return objects_.size(); }
     void ReserveObjects(std::size_t count) { objects_.reserve(count); }
+    // Room for `count` objects more, growing geometrically so that repeated calls stay cheap.
+    void ReserveMoreObjects(std::size_t count) {
+        if (objects_.capacity() - objects_.size() < count)
+            objects_.reserve(std::max(objects_.size() + count, 2 * objects_.capacity()));
+    }
     std::size_t ClassCount() const { return classes_.size(); }
-    ObjectKind KindOf(ObjectId id) const;
-    const std::string& StringAt(ObjectId id) const;
-    const ClassObject& InstanceAt(ObjectId id) const;
-    ClassObject& InstanceAt(ObjectId id);
-    const ArrayObject& ArrayAt(ObjectId id) const;
-    ArrayObject& ArrayAt(ObjectId id);
-    const ClassInfo& ClassAt(ClassId id) const;
+    ObjectKind KindOf(ObjectId id) const {
+        CheckId(id);
+        return static_cast<ObjectKind>(objects_[id].index());
+    }
+    const std::string& StringAt(ObjectId id) const {
+        CheckId(id);
+        if (const auto* s = std::get_if<std::string>(&objects_[id])) return *s;
+        NotA(id, "a string");
+    }
+    const ClassObject& InstanceAt(ObjectId id) const {
+        CheckId(id);
+        if (const auto* c = std::get_if<ClassObject>(&objects_[id])) return *c;
+        NotA(id, "a class instance");
+    }
+    ClassObject& InstanceAt(ObjectId id) {
+        return const_cast<ClassObject&>(static_cast<const Graph&>(*this).InstanceAt(id));
+    }
+    const ArrayObject& ArrayAt(ObjectId id) const {
+        CheckId(id);
+        if (const auto* a = std::get_if<ArraySlot>(&objects_[id])) return arrays_[a->index];
+        NotA(id, "an array");
+    }
+    ArrayObject& ArrayAt(ObjectId id) {
+        return const_cast<ArrayObject&>(static_cast<const Graph&>(*this).ArrayAt(id));
+    }
+    const ClassInfo& ClassAt(ClassId id) const {
+        if (id >= classes_.size()) NoClass(id);
+        return classes_[id];
+    }
 
     // Reading helpers for typed conversions; each throws GraphError naming what it found instead.
     bool IsString(Value v) const { return IsKind(v, ObjectKind::String); }
@@ -104,8 +170,16 @@ public:
     std::string Describe(Value v) const;
 
 private:
-    bool IsKind(Value v, ObjectKind kind) const;
-    void CheckId(ObjectId id) const;
+    bool IsKind(Value v, ObjectKind kind) const {
+        return v.IsObject() && v.Id() < objects_.size() &&
+               static_cast<ObjectKind>(objects_[v.Id()].index()) == kind;
+    }
+    void CheckId(ObjectId id) const {
+        if (id >= objects_.size()) NoObject(id);
+    }
+    [[noreturn]] void NoObject(ObjectId id) const;
+    [[noreturn]] void NotA(ObjectId id, const char* what) const;
+    [[noreturn]] void NoClass(ClassId id) const;
 
     // Arrays are large next to strings and instances; they live apart so that objects_ stays small.
     struct ArraySlot {

@@ -42,25 +42,42 @@ std::size_t ClassWriter::Index(std::string_view member) const {
     throw GraphError("class " + className_ + " declares no member " + std::string(member));
 }
 
+const TypeRegistration* GraphBuilder::Registered(std::type_index type) const {
+    for (const Recent& recent : recent_) {
+        if (recent.type == type.name()) return recent.registration;
+    }
+    const TypeRegistration* r = registry_.FindByType(type);
+    if (r != nullptr) recent_[nextRecent_++ % std::size(recent_)] = {type.name(), r};
+    return r;
+}
+
 Value GraphBuilder::AddAny(const std::any& value) {
     if (!value.has_value()) return Value();
+    for (const Recent& recent : recent_) {
+        if (recent.type == value.type().name()) return recent.registration->writeAny(*this, value);
+    }
     if (const AddFn* builtIn = BuiltIns().Find(value.type())) return (*builtIn)(*this, value);
-    if (const TypeRegistration* r = registry_.FindByType(value.type())) return r->writeAny(*this, value);
+    if (const TypeRegistration* r = Registered(value.type())) return r->writeAny(*this, value);
     if (const TypeRegistration* r = registry_.FindByVectorType(value.type()))
         return r->writeAnyVector(*this, value);
     throw GraphError(std::string("a boxed value of the unregistered C++ type ") + value.type().name());
 }
 
 Value GraphBuilder::AddRegistered(std::type_index type, const void* object) {
-    const TypeRegistration* r = registry_.FindByType(type);
+    const TypeRegistration* r = Registered(type);
     if (r == nullptr) throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
     if (++depth_ > MAX_DEPTH) throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH));
     // One class per registration and graph; nested conversions below may add more.
-    const auto [cached, added] = classes_.emplace(reinterpret_cast<std::size_t>(r), ClassId{0});
-    if (added) cached->second = graph_.AddClass(ClassInfo{r->key.library, r->key.typeName, r->members, true});
-    const ClassId classId = cached->second;
+    if (r != lastClassOf_) {
+        const auto [cached, added] = classes_.emplace(reinterpret_cast<std::size_t>(r), ClassId{0});
+        if (added)
+            cached->second = graph_.AddClass(ClassInfo{r->key.library, r->key.typeName, r->members, true});
+        lastClassOf_ = r;
+        lastClass_ = cached->second;
+    }
+    const ClassId classId = lastClass_;
     // The registration, not the graph, names the members: the graph's class list may grow meanwhile.
-    std::vector<Value> values(r->members.size());
+    ValueList values(r->members.size());
     ClassWriter writer(*this, r->key.typeName, r->members, values);
     r->write(object, writer);
     --depth_;
@@ -68,7 +85,7 @@ Value GraphBuilder::AddRegistered(std::type_index type, const void* object) {
 }
 
 MemberType GraphBuilder::RegisteredType(std::type_index type) const {
-    const TypeRegistration* r = registry_.FindByType(type);
+    const TypeRegistration* r = Registered(type);
     if (r == nullptr) throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
     if (r->key.library.empty()) return MemberType::SystemClass(r->key.typeName);
     return MemberType::Class(r->key.typeName, r->key.library);

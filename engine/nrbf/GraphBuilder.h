@@ -18,6 +18,7 @@ namespace engine::nrbf {
 
 class TypeRegistry;
 class GraphBuilder;
+struct TypeRegistration;
 
 namespace detail {
 template <class T> struct IsVector : std::false_type {};
@@ -74,14 +75,14 @@ public:
 private:
     friend class GraphBuilder;
     ClassWriter(GraphBuilder& builder, const std::string& className, const std::vector<MemberInfo>& members,
-                std::vector<Value>& values)
+                ValueList& values)
         : builder_(builder), className_(className), members_(members), values_(values) {}
     std::size_t Index(std::string_view member) const;
 
     GraphBuilder& builder_;
     const std::string& className_;
     const std::vector<MemberInfo>& members_;
-    std::vector<Value>& values_;
+    ValueList& values_;
 };
 
 class GraphBuilder {
@@ -101,6 +102,8 @@ public:
             using E = typename detail::IsVector<T>::Element;
             std::vector<Value> elements;
             elements.reserve(value.size());
+            // Each element is an object or two (a record and its string) unless primitive.
+            if constexpr (!detail::IS_PRIMITIVE<E>) graph_.ReserveMoreObjects(value.size() + 1);
             for (const E& element : value)
                 elements.push_back(Add(element));
             return graph_.AddArray(ArrayObject::Single(ElementType<E>(), std::move(elements)));
@@ -138,12 +141,22 @@ public:
 
 private:
     Value AddRegistered(std::type_index type, const void* object);
+    // The registration of a C++ type; a save holds a few types many times, so the last few are kept.
+    const TypeRegistration* Registered(std::type_index type) const;
     MemberType RegisteredType(std::type_index type) const;
     static MemberType ArrayOfRegistered(const MemberType& element);
 
     const TypeRegistry& registry_;
     Graph& graph_;
     std::unordered_map<std::size_t, ClassId> classes_;
+    struct Recent {
+        const char* type = nullptr;
+        const TypeRegistration* registration = nullptr;
+    };
+    mutable Recent recent_[4];
+    mutable std::size_t nextRecent_ = 0;
+    const TypeRegistration* lastClassOf_ = nullptr;
+    ClassId lastClass_ = 0;
     int depth_ = 0;
 };
 

@@ -53,10 +53,10 @@ Value ClassReader::Raw(std::string_view member) const {
 }
 
 GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph)
-    : registry_(registry), graph_(graph) {
+    : registry_(registry), graph_(graph), bound_(graph.ClassCount(), nullptr) {
     std::size_t size = 0;
     references_.assign(graph.ObjectCount(), 0);
-    auto count = [&](const std::vector<Value>& values) {
+    auto count = [&](const auto& values) {
         size += values.size() * VALUE_COST;
         for (Value v : values)
             if (v.IsObject() && v.Id() < references_.size() && references_[v.Id()] < 2) ++references_[v.Id()];
@@ -177,27 +177,32 @@ std::any GraphExtractor::GetAnyObject(Value value) {
 
 // Every class of a file passes through the binder once per pass.
 const TypeRegistration& GraphExtractor::Bound(ClassId classId) {
-    const auto cached = bound_.find(classId);
-    if (cached != bound_.end()) return *cached->second;
     const ClassInfo& info = graph_.ClassAt(classId);
+    if (const TypeRegistration* cached = bound_[classId]) return *cached;
     const TypeKey key = registry_.Bind(info.library, info.name);
     const TypeRegistration* r = registry_.FindByKey(key);
     if (r == nullptr) throw GraphError("no type is registered for " + key.typeName + " in " + key.library);
-    bound_.emplace(classId, r);
+    bound_[classId] = r;
     return *r;
 }
 
 void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out) {
-    const TypeRegistration* r = registry_.FindByType(type);
-    if (r == nullptr) throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
+    // Records of one type come in runs: the last type's registration is kept.
+    if (type.name() != lastType_) {
+        lastRegistration_ = registry_.FindByType(type);
+        if (lastRegistration_ == nullptr)
+            throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
+        lastType_ = type.name();
+    }
+    const TypeRegistration* r = lastRegistration_;
     const ClassObject& object = graph_.AsInstance(value);
     const ClassInfo& info = graph_.ClassAt(object.classId);
     // A class of the file is bound once per pass, however many instances it has.
-    const auto bound = bound_.find(object.classId);
-    if (bound == bound_.end() || bound->second != r) {
+    if (bound_[object.classId] != r) {
         const TypeKey key = registry_.Bind(info.library, info.name);
         if (key != r->key)
-            throw GraphError("expected " + r->key.typeName + ", found " + key.typeName + " in " + key.library);
+            throw GraphError("expected " + r->key.typeName + ", found " + key.typeName + " in " +
+                             key.library);
         bound_[object.classId] = r;
     }
     Enter();

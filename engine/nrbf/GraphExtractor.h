@@ -147,7 +147,10 @@ private:
     int depth_ = 0;
     std::size_t budget_ = 0;
     std::size_t limit_ = 0;
-    std::unordered_map<ClassId, const TypeRegistration*> bound_;
+    // By class of the graph; null until first bound.
+    std::vector<const TypeRegistration*> bound_;
+    const char* lastType_ = nullptr;
+    const TypeRegistration* lastRegistration_ = nullptr;
     // Slots referring to each object, counted up to 2.
     std::vector<std::uint8_t> references_;
     // Every shared object is turned into a value once; reaching it again copies that value.

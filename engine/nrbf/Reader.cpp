@@ -427,7 +427,7 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
                        " member values; only " + std::to_string(Remaining()) + " bytes remain for them and " +
                        std::to_string(owedSlots_) + " open members");
     }
-    const Value value = graph_.AddInstance(classId, std::vector<Value>(members), nested);
+    const Value value = graph_.AddInstance(classId, ValueList(members), nested);
     RegisterObject(id, value.Id(), at);
     Push(value.Id(), false, members, at);
     return value;

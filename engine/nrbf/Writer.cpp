@@ -4,6 +4,8 @@
 #include "engine/nrbf/RecordType.h"
 #include "engine/nrbf/Utf8.h"
 
+#include <array>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <string>
@@ -41,11 +43,23 @@ private:
         }
     };
 
-    void Byte(std::uint8_t b) { out_.push_back(b); }
+    // out_ is kept sized ahead of what is written; size_ is the written part.
+    std::uint8_t* Room(std::size_t bytes) {
+        if (out_.size() - size_ < bytes) out_.resize(std::max(2 * out_.size(), size_ + bytes));
+        std::uint8_t* at = out_.data() + size_;
+        size_ += bytes;
+        return at;
+    }
+    void Byte(std::uint8_t b) { *Room(1) = b; }
+    void Bytes(const void* data, std::size_t size) {
+        if (size != 0) std::memcpy(Room(size), data, size);
+    }
     void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
     void LittleEndian(std::uint64_t value, std::size_t bytes) {
+        std::uint8_t buffer[8];
         for (std::size_t i = 0; i < bytes; ++i)
-            Byte(static_cast<std::uint8_t>(value >> (8 * i)));
+            buffer[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        Bytes(buffer, bytes);
     }
     void I32(std::int32_t value) { LittleEndian(static_cast<std::uint32_t>(value), 4); }
     void Text(const std::string& text);
@@ -64,11 +78,18 @@ private:
 
     const Graph& graph_;
     std::vector<std::uint8_t> out_;
+    std::size_t size_ = 0;
     std::vector<std::int32_t> ids_;
     std::int64_t counter_ = 1;
     bool havePrevious_ = false;
     ObjectId previous_ = 0;
     std::unordered_map<std::string, std::int32_t> libraries_;
+    struct KnownLibrary {
+        const std::string* name = nullptr;
+        std::int32_t id = 0;
+    };
+    std::array<KnownLibrary, 4> recentLibraries_{};
+    std::size_t nextRecent_ = 0;
     std::unordered_map<std::string, std::size_t> metadataByName_;
     std::vector<Metadata> metadata_;
     std::vector<std::size_t> metadataOfClass_; // by ClassId; NO_METADATA until looked up
@@ -87,7 +108,7 @@ void Encoder::Text(const std::string& text) {
         if (length != 0) b |= 0x80;
         Byte(b);
     } while (length != 0);
-    out_.insert(out_.end(), text.begin(), text.end());
+    Bytes(text.data(), text.size());
 }
 
 std::int32_t Encoder::NextCounter() {
@@ -113,8 +134,15 @@ std::int32_t Encoder::IdFor(ObjectId node, bool& isNew) {
 
 std::int32_t Encoder::LibraryId(const std::string& library) {
     if (library.empty()) return 0;
+    // The graph's names stay put while it is written: the same string is the same library.
+    for (const KnownLibrary& known : recentLibraries_) {
+        if (known.name == &library) return known.id;
+    }
     const auto found = libraries_.find(library);
-    if (found != libraries_.end()) return found->second;
+    if (found != libraries_.end()) {
+        recentLibraries_[nextRecent_++ % recentLibraries_.size()] = {&library, found->second};
+        return found->second;
+    }
     const std::int32_t id = NextCounter();
     havePrevious_ = false;
     libraries_.emplace(library, id);
@@ -149,7 +177,7 @@ void Encoder::Raw(Value value, PrimitiveType type, const Where& where) {
             throw GraphError(where.Describe() + " holds half a surrogate pair as a single Char");
         std::string encoded;
         utf8::Append(encoded, unit);
-        out_.insert(out_.end(), encoded.begin(), encoded.end());
+        Bytes(encoded.data(), encoded.size());
         return;
     }
     case PrimitiveType::Decimal:
@@ -189,7 +217,7 @@ void Encoder::CharArray(const ArrayObject& array, const Where& where) {
             utf8::Append(encoded, unit);
         }
     }
-    out_.insert(out_.end(), encoded.begin(), encoded.end());
+    Bytes(encoded.data(), encoded.size());
 }
 
 void Encoder::Nulls(std::size_t count) {
@@ -393,6 +421,8 @@ void Encoder::Array(ObjectId node, std::int32_t id) {
 }
 
 std::vector<std::uint8_t> Encoder::Run() {
+    // Records of small saves take about twenty bytes each.
+    out_.resize(64 + 24 * graph_.ObjectCount());
     const Value root = graph_.Root();
     if (!root.IsObject()) throw GraphError("the root must be a class instance, an array or a string");
     bool isNew = false;
@@ -424,6 +454,7 @@ std::vector<std::uint8_t> Encoder::Run() {
         }
     }
     Record(RecordType::MessageEnd);
+    out_.resize(size_);
     return std::move(out_);
 }
 

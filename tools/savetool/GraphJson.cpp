@@ -431,8 +431,8 @@ private:
                 info.members.push_back(std::move(member));
             }
             const ClassId classId = graph_.AddClass(std::move(info));
-            node =
-                graph_.AddInstance(classId, std::vector<Value>(members.size()), j.value("valueType", false));
+            node = graph_.AddInstance(classId, engine::nrbf::ValueList(members.size()),
+                                      j.value("valueType", false));
         } else if (j.contains("array")) {
             ArrayObject array;
             array.elementType = ParseType(j["array"], path + ".array");

@@ -92,9 +92,14 @@ def toggle(name, caption, y, source):
 
 
 hud_children = [
-    obj("Level", [rect((0, -90), (500, 100), (0.5, 1), (0.5, 1)), text("", 60, WHITE),
-                  {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/LevelNumber"},
-                                                    "_prefix": {"_constantValue": "Level "}}}]),
+    obj("LevelBar", [rect((0, -90), (500, 100), (0.5, 1), (0.5, 1)),
+                     {"type": "LevelBarSelector", "fields": {"_reguralText": ref("Hud/LevelBar/Level"),
+                                                             "_bonusLevelText": ref("Hud/LevelBar/Bonus"),
+                                                             "_bonusLevelManager": {"$asset": "level/BonusLevelManager"}}}], [
+        obj("Level", [stretch(), text("", 60, WHITE),
+                      {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/LevelNumber"},
+                                                        "_prefix": {"_constantValue": "Level "}}}]),
+        obj("Bonus", [stretch(), text("Bonus level!", 60, GOLD)], active=False)]),
     obj("CoinIcon", [rect((-380, -90), (70, 70), (1, 1), (1, 1)), image(WHITE, "ui/sprites/Coin", False)]),
     obj("Coins", [rect((-230, -90), (220, 90), (1, 1), (1, 1)), text("", 52, GOLD),
                   {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/Coins"}}},

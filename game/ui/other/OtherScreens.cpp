@@ -6,6 +6,8 @@
 #include "engine/tween/Spline.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "game/level/BonusLevelManager.h"
+#include "scenes/WorldGraphManager.h"
 
 namespace Game::Scripts::Runtime::UI {
 
@@ -52,6 +54,24 @@ void PrivacyPolicyMenu::OpenLink() {
 void PrivacyPolicyMenu::Accept() {
     if (auto* accepted = _accepted.Get()) accepted->SetValue(true);
     Close();
+}
+
+void LevelBarSelector::OnEnable() {
+    engine::Ref<LevelBarSelector> self(this);
+    _token = quorvel::Runtime::SceneManagement::WorldGraphManager::afterLevelLoad.Add([self] {
+        if (LevelBarSelector* s = self.Get()) s->Refresh();
+    });
+    Refresh();
+}
+
+void LevelBarSelector::OnDisable() {
+    quorvel::Runtime::SceneManagement::WorldGraphManager::afterLevelLoad.Remove(_token);
+}
+
+void LevelBarSelector::Refresh() {
+    const bool bonus = _bonusLevelManager.Get() && _bonusLevelManager.Get()->CurrentLevelIsBonus();
+    if (engine::GameObject* regular = _reguralText.Get()) regular->SetActive(!bonus);
+    if (engine::GameObject* b = _bonusLevelText.Get()) b->SetActive(bonus);
 }
 
 void UIPathFollower::Awake() {
@@ -109,6 +129,12 @@ QUORVEL_TYPE_NAMED(GU::PrivacyPolicyMenu, "PrivacyPolicyMenu") {
         .Field<&GU::PrivacyPolicyMenu::_accepted>("_accepted")
         .Method<&GU::PrivacyPolicyMenu::OpenLink>("OpenLink")
         .Method<&GU::PrivacyPolicyMenu::Accept>("Accept");
+}
+QUORVEL_TYPE_NAMED(GU::LevelBarSelector, "LevelBarSelector") {
+    type.Base<engine::Behaviour>()
+        .Field<&GU::LevelBarSelector::_reguralText>("_reguralText")
+        .Field<&GU::LevelBarSelector::_bonusLevelText>("_bonusLevelText")
+        .Field<&GU::LevelBarSelector::_bonusLevelManager>("_bonusLevelManager");
 }
 QUORVEL_TYPE_NAMED(GU::UIPathFollower, "UIPathFollower") {
     type.Base<engine::Behaviour>()

@@ -17,6 +17,10 @@ namespace engine::ui {
 class RectTransform;
 }
 
+namespace Game::Scripts::Runtime::Level {
+class BonusLevelManager;
+}
+
 namespace Game::Scripts::Runtime::UI {
 
 class JoystickMessage : public engine::Behaviour, public engine::ui::IPointerDownHandler {
@@ -58,6 +62,21 @@ private:
     QUORVEL_REFLECTED
     std::string _link;
     engine::Ref<quorvel::Runtime::BoolObject> _accepted;
+};
+
+// The level bar's caption: the regular one, or the bonus one on a bonus level.
+class LevelBarSelector : public engine::Behaviour {
+public:
+    void Refresh();
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    QUORVEL_REFLECTED
+    engine::Ref<engine::GameObject> _reguralText;
+    engine::Ref<engine::GameObject> _bonusLevelText;
+    engine::Ref<Game::Scripts::Runtime::Level::BonusLevelManager> _bonusLevelManager;
+    uint64_t _token = 0;
 };
 
 class UIPathFollower : public engine::Behaviour {

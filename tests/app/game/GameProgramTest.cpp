@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -110,4 +111,109 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ":\n" << r.output;
     }
+}
+
+namespace {
+
+// A headless run in a save folder kept between runs.
+GameRun GameIn(const fs::path& dir, const std::string& args) {
+    fs::create_directories(dir);
+    std::string out = (dir / "out.txt").string();
+    std::string command = std::string("'") + GAME_PATH + "' --headless --data-dir '" +
+                          (dir / "data").string() + "' " + args + " > '" + out + "' 2>&1";
+    int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), ReadFile(out)};
+}
+
+fs::path RunDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("quorvel-bot-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir);
+    return dir;
+}
+
+std::vector<json> Lines(const fs::path& file) {
+    std::vector<json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(json::parse(line));
+    return out;
+}
+
+} // namespace
+
+// The bot clears every shipped level from a fresh save, reporting each attempt as it goes, and a
+// second run picks up where the first stopped.
+TEST(GameProgram, AutoplayClearsTheShippedLevelsAndTheNextRunGoesOn) {
+    fs::path dir = RunDir("levels");
+    GameRun first = GameIn(dir, "--autoplay 10 --report '" + (dir / "r.jsonl").string() + "'");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("autoplay: 10 of 10 levels played, 10 cleared, 0 given up"),
+              std::string::npos)
+        << first.output;
+    std::vector<json> attempts = Lines(dir / "r.jsonl");
+    std::vector<std::string> cleared;
+    for (const json& a : attempts) {
+        for (const char* key : {"level", "scene", "result", "attempt", "frames", "game_seconds", "kills",
+                                "coins_before", "coins_after"})
+            ASSERT_TRUE(a.contains(key)) << a.dump();
+        EXPECT_NE(first.output.find("autoplay: level " + std::to_string(a["level"].get<int>()) + " (" +
+                                    a["scene"].get<std::string>() + ") attempt " +
+                                    std::to_string(a["attempt"].get<int>()) + ": " +
+                                    a["result"].get<std::string>()),
+                  std::string::npos)
+            << "printed as it goes: " << a.dump();
+        EXPECT_LE(a["attempt"].get<int>(), 4);
+        if (a["result"] == "cleared") {
+            cleared.push_back(a["scene"]);
+            EXPECT_GT(a["kills"].get<int>(), 0);
+        }
+    }
+    ASSERT_EQ(cleared.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(cleared[i], "scenes/levels/Level" + std::to_string(i + 1) + ".scene.json");
+
+    GameRun second = GameIn(dir, "--autoplay 1 --report '" + (dir / "r2.jsonl").string() + "'");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    std::vector<json> next = Lines(dir / "r2.jsonl");
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(next.front()["level"], 11) << "ten levels were completed before";
+    EXPECT_EQ(next.front()["scene"], "scenes/levels/Level2.scene.json")
+        << "after the last level the game goes round";
+    fs::remove_all(dir);
+}
+
+TEST(GameProgram, AReplayOfARecordedRunEndsInTheSameScene) {
+    fs::path dir = RunDir("replay");
+    const std::string rec = (dir / "run.json").string();
+    GameRun recorded = GameIn(dir / "a", "--autoplay 2 --record '" + rec + "' --dump-scene '" +
+                                             (dir / "a.json").string() + "'");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    GameRun replayed =
+        GameIn(dir / "b", "--replay '" + rec + "' --dump-scene '" + (dir / "b.json").string() + "'");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_TRUE(ReadFile(dir / "a.json") == ReadFile(dir / "b.json")) << "the replay ended elsewhere";
+
+    // From a save folder that has moved on, the same input would play another game.
+    GameRun moved = GameIn(dir / "a", "--replay '" + rec + "'");
+    EXPECT_EQ(moved.exitCode, 2);
+    EXPECT_NE(moved.output.find("the recording started from"), std::string::npos) << moved.output;
+
+    struct Bad {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        {"not json", "is not a recording: not a JSON object"},
+        {R"({"frameTime": 0.016, "save": "", "pointer": []})", "no seed"},
+        {R"({"seed": 1, "frameTime": 0, "save": "", "pointer": []})", "the frame time is out of range"},
+        {R"({"seed": 1, "frameTime": 0.016, "save": "", "pointer": [[1, 2]]})",
+         "a pointer sample is not [x, y, held]"},
+        {R"({"seed": 1, "frameTime": 0.016, "save": "", "restarts": [5, 2], "pointer": []})",
+         "the restarts are out of order"}};
+    for (const Bad& b : bad) {
+        std::ofstream(dir / "bad.json") << b.text;
+        GameRun r = GameIn(dir / "c", "--replay '" + (dir / "bad.json").string() + "'");
+        EXPECT_EQ(r.exitCode, 2) << b.text;
+        EXPECT_NE(r.output.find(b.message), std::string::npos) << b.text << ":\n" << r.output;
+    }
+    fs::remove_all(dir);
 }

@@ -115,18 +115,23 @@ TEST_F(TransformFixture, DescendantsSeeEveryAncestorWriteEvenUnread) {
     ExpectNear(tip.Position(), child.transform().TransformPoint(tip.LocalPosition()));
 }
 
-// Deeper than the stack could hold if world values were worked out by recursion.
-TEST(TransformDeepChain, WorldValuesOfAVeryDeepChain) {
-    constexpr int kDepth = 200000;
+// Deeper than the stack could hold if world values were worked out, or the tree taken down, by
+// recursion.
+TEST(TransformDeepChain, WorldValuesAndDestructionOfAVeryDeepChain) {
+    constexpr int kDepth = 100000;
     Engine engine;
     engine.SuspendLifecycle(); // only transforms matter here
     // Built from the tip up, so that each step is cheap: the new object takes the chain so far.
-    std::vector<GameObject*> chain(kDepth);
-    for (int i = kDepth - 1; i >= 0; --i) {
-        chain[i] = &GameObject::Create("Link");
-        chain[i]->transform().SetLocalPosition({0, 1, 0});
-        if (i + 1 < kDepth) chain[i + 1]->transform().SetParent(&chain[i]->transform(), false);
-    }
+    auto build = [] {
+        std::vector<GameObject*> chain(kDepth);
+        for (int i = kDepth - 1; i >= 0; --i) {
+            chain[i] = &GameObject::Create("Link");
+            chain[i]->transform().SetLocalPosition({0, 1, 0});
+            if (i + 1 < kDepth) chain[i + 1]->transform().SetParent(&chain[i]->transform(), false);
+        }
+        return chain;
+    };
+    std::vector<GameObject*> chain = build();
     Transform& root = chain.front()->transform();
     Transform& tip = chain.back()->transform();
     root.SetPosition({5, 0, 0});
@@ -134,8 +139,12 @@ TEST(TransformDeepChain, WorldValuesOfAVeryDeepChain) {
     for (GameObject* link : chain) // every node written, then the tip read
         link->transform().SetLocalPosition({0, 2, 0});
     EXPECT_EQ(tip.Position(), Vector3(0, 2.0f * kDepth, 0));
-    // Taken down from the tip: the chain is deeper than destruction could recurse.
-    for (int i = kDepth - 1; i >= 0; --i)
-        Object::DestroyImmediate(chain[i]);
+    engine.ResumeLifecycle();
+    Ref<GameObject> tipRef(tip.gameObject());
+    Object::Destroy(&root.gameObject());
+    engine.Frame(0.01f);
+    EXPECT_FALSE(tipRef);
+    engine.SuspendLifecycle();
+    build(); // and one left for the engine to take down at the end
     engine.ResumeLifecycle();
 }

@@ -149,7 +149,7 @@ TEST_F(CharacterTest, TheHerosClothCollidersReachTheCapeItWears) {
     Character& hero = Spawn("characters/prefabs/Hero", {0, 0, 0});
     engine.Frame(STEP);
     auto& controller = hero.GetModule<ClothController>();
-    ASSERT_EQ(controller.ClothColliders().size(), 2u) << "hips and back";
+    ASSERT_EQ(controller.ClothColliders().size(), 4u) << "hips, back and upper arms";
 
     auto& capeObject = engine::GameObject::Create("Cape");
     capeObject.transform().SetParent(Body(hero).GetBone(engine::HumanBodyBones::Spine), false);
@@ -164,7 +164,7 @@ TEST_F(CharacterTest, TheHerosClothCollidersReachTheCapeItWears) {
     controller.RegisterModule(decorations);
 
     EXPECT_EQ(clothObject.transform().Parent(), nullptr);
-    ASSERT_EQ(cape.cloth->Colliders().size(), 2u);
+    ASSERT_EQ(cape.cloth->Colliders().size(), 4u);
     EXPECT_EQ(cape.cloth->Colliders()[0].Get(), controller.ClothColliders()[0].Get());
     Run(1.0f);
     EXPECT_GT(Body(hero).PhysicsHips()->transform().Position().y, 0.8f) << "the hero stands in its cape";

@@ -106,7 +106,7 @@ TEST_F(DeathObserverTest, EachDeathIsClaimedOnceAndTheReportPaysExactlyItsRows) 
 
     const int paid = 25 + 20 + 30 + 10;
     EXPECT_EQ(deaths.Report().totalValue, paid);
-    EXPECT_EQ(Value("level/DeathObserver#LevelCoins"), paid);
+    EXPECT_EQ(Value("data/LevelReward"), paid);
     EXPECT_EQ(Value("data/Coins"), coins + paid);
 
     // The screen lists the analyzers that counted, in chain order, and adds up to what was paid.

@@ -31,7 +31,7 @@ inline std::map<std::string, std::string> LevelFiles(const std::map<std::string,
     for (const char* model : {"SawBlade", "PressHead", "ExplosiveBarrel", "WallPiece"})
         for (const char* ext : {".gltf", ".asset.json"})
             add(fs::path("models") / (std::string(model) + ext));
-    for (const char* data : {"Coins", "Hammers"})
+    for (const char* data : {"Coins", "Hammers", "LevelReward"})
         add(fs::path("data") / (std::string(data) + ".asset.json"));
     return files;
 }

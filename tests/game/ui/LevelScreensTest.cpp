@@ -210,6 +210,13 @@ TEST_F(LevelScreens, ThePrivacyLinkOpensOnlyWebAddressesAndAcceptingIsRemembered
         EXPECT_FALSE(engine::Browser::Open(bad)) << bad;
 }
 
+TEST_F(LevelScreens, TheLevelBarShowsTheRegularCaptionOnARegularLevel) {
+    EXPECT_TRUE(At("Hud/LevelBar/Level").ActiveSelf());
+    EXPECT_FALSE(At("Hud/LevelBar/Bonus").ActiveSelf());
+    Asset<quorvel::Runtime::IntObject>("data/LevelNumber").SetValue(7);
+    EXPECT_EQ(Get<engine::ui::Text>("Hud/LevelBar/Level").GetText(), "Level 7");
+}
+
 TEST_F(LevelScreens, TheSettingsDropDownSwitchesSound) {
     auto& settings = Get<DropdownSettings>("Hud/Settings");
     EXPECT_FALSE(settings.Showing());

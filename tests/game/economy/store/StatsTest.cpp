@@ -82,3 +82,23 @@ TEST(ModifiedStatTest, OrdersFlatThenSummedThenMultipliedPercents) {
 }
 
 } // namespace
+
+#include "foundation/data/FloatObject.h"
+
+namespace {
+
+TEST_F(Upgrades, TheDamageAndHealthStatsDriveTheirMultipliers) {
+    GameRun run(data);
+    run.db->InstallSceneLoading();
+    engine::SceneManager::LoadScene("scenes/Start.scene.json", engine::LoadSceneMode::Additive);
+    run.Frames(1);
+    auto& damage = run.Asset<quorvel::Runtime::FloatObject>("data/DamageMultiplier");
+    auto& health = run.Asset<quorvel::Runtime::FloatObject>("data/HealthMultiplier");
+    EXPECT_FLOAT_EQ(damage.Value(), 1.0f);
+    run.Asset<Stat>("stats/Damage").SetLevel(3);
+    run.Asset<Stat>("stats/Health").SetLevel(2);
+    EXPECT_FLOAT_EQ(damage.Value(), 1.3f);
+    EXPECT_FLOAT_EQ(health.Value(), 1.2f);
+}
+
+} // namespace

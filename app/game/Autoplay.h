@@ -1,0 +1,71 @@
+// The bot: plays levels headless through the same scripted pointer a person's finger gives
+// (never calling the launcher), retries a failed level, and reports every attempt as it goes
+// (printed, and as JSON lines with --report). Designers use it too: a level it cannot clear is a
+// level to look at.
+#pragma once
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Vector2.h"
+#include "foundation/data/IEventBinder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace Replay {
+struct Recording;
+}
+
+class Autoplay {
+public:
+    static constexpr int RETRIES = 3;
+    static constexpr float LEVEL_TIMEOUT = 45.0f; // game seconds
+
+    // A recording, when given, is told of the bot's restarts.
+    Autoplay(engine::Engine& engine, engine::AssetDatabase& assets, int levels, const std::string& report,
+             Replay::Recording* recording = nullptr);
+    ~Autoplay();
+    // False when the report cannot be written.
+    bool Ok() const { return _ok; }
+    // Prints the summary line; true when every level played was cleared.
+    bool Finish();
+
+private:
+    void OnFrameEnd();
+    void BeginAttempt(const std::string& scenePath);
+    void EndAttempt(const char* result);
+    void Aim();
+    int Coins() const;
+    int CompletedLevels() const;
+    int Kills() const;
+
+    engine::Engine& _engine;
+    engine::AssetDatabase& _assets;
+    int _levels;
+    Replay::Recording* _recording;
+    std::FILE* _report = nullptr;
+    bool _ok = true;
+    uint64_t _frameToken = 0, _loadToken = 0;
+    bool _failed = false;
+    quorvel::Runtime::Callback<> _onFailed{[this] { _failed = true; }};
+    // A level scene loaded since the last attempt began (a retry reloads the same one).
+    std::string _loaded;
+
+    // The attempt under way.
+    bool _playing = false;
+    std::string _scene;
+    int _levelNumber = 0;
+    int _attempt = 0;
+    bool _lastFailed = false;
+    uint64_t _startFrame = 0;
+    float _startTime = 0;
+    int _coinsBefore = 0;
+    int _enemies = 0;
+    float _nextSwipe = 0;
+    int _swipes = 0;
+
+    // Totals.
+    int _played = 0, _cleared = 0, _gaveUp = 0, _attempts = 0;
+    bool _done = false;
+};

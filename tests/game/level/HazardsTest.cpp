@@ -1,0 +1,155 @@
+// Saws, presses, barrels and shattering walls through the real physics: the barrel chain at its
+// delays, a blast that outlives its barrel, the bounded blast buffer, the press's travel, and a
+// wall that breaks once.
+#include "tests/game/level/LevelFixture.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/level/ExplosiveBarrel.h"
+#include "game/level/Press.h"
+#include "game/level/Saw.h"
+#include "game/level/ShatteredObject.h"
+
+#include <vector>
+
+using namespace Game::Characters;
+using namespace Game::Scripts::Runtime::Level;
+
+namespace {
+
+struct HazardsTest : leveltest::LevelFixture {
+    HazardsTest() { Ground(); }
+
+    ExplosiveBarrel& Barrel(float x) {
+        return *Place("level/hazards/ExplosiveBarrel", {x, 0, 0}).GetComponent<ExplosiveBarrel>();
+    }
+    float Now() const { return engine::Time::TimeSinceStart(); }
+};
+
+TEST_F(HazardsTest, ThreeBarrelsInARowGoOffOneAfterAnotherAtTheirDelays) {
+    std::vector<ExplosiveBarrel*> barrels = {&Barrel(0), &Barrel(1.5f), &Barrel(3)};
+    Character& foe = Spawn("characters/prefabs/Enemy", {4.5f, 0, 0});
+    engine.Frame(STEP);
+    engine.Frame(STEP);
+    const float start = Now();
+    barrels[0]->Explode();
+    std::vector<float> setOff(3, -1), blasted(3, -1);
+    for (int frame = 0; frame < 60; ++frame) {
+        for (size_t i = 0; i < barrels.size(); ++i) {
+            if (setOff[i] < 0 && !barrels[i]->gameObject().ActiveInHierarchy()) setOff[i] = Now() - start;
+            if (blasted[i] < 0 && barrels[i]->Dead()) blasted[i] = Now() - start;
+        }
+        engine.Frame(STEP);
+    }
+    // Each blast sets the next barrel off as it happens, so the chain steps by the delay.
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(setOff[i], 0.1f * float(i), 0.015f) << "barrel " << i;
+        EXPECT_NEAR(blasted[i], 0.1f * float(i + 1), 0.015f) << "barrel " << i;
+    }
+    // The last blast reached the enemy beyond the row: hurt to death and thrown.
+    EXPECT_TRUE(Damagable(foe).Dead());
+    // A spent barrel refuses a further hit.
+    DamageResult result;
+    EXPECT_FALSE(barrels[1]->TakeDamage(Damage::Max, result));
+}
+
+TEST_F(HazardsTest, ABlastWhoseBarrelIsGoneNeverComes) {
+    ExplosiveBarrel& barrel = Barrel(0);
+    Character& foe = Spawn("characters/prefabs/Enemy", {1, 0, 0});
+    engine.Frame(STEP);
+    barrel.Explode();
+    // The level goes while the blast is pending.
+    engine::Object::DestroyImmediate(&barrel.gameObject());
+    Run(0.3f);
+    EXPECT_FALSE(Damagable(foe).Dead());
+    EXPECT_EQ(Body(foe).PhysicsHips()->Velocity().Magnitude() < 1.0f, true);
+}
+
+TEST_F(HazardsTest, ABlastPushesAtMostFiftyBodies) {
+    ExplosiveBarrel& barrel = Barrel(0);
+    std::vector<engine::Rigidbody*> bodies;
+    for (int i = 0; i < 60; ++i) {
+        auto& go = engine::GameObject::Create("Pebble");
+        go.transform().SetPosition({-1.2f + 0.04f * float(i), 1.5f, 0.8f});
+        go.AddComponent<engine::SphereCollider>().SetRadius(0.01f);
+        auto& body = go.AddComponent<engine::Rigidbody>();
+        body.SetUseGravity(false);
+        bodies.push_back(&body);
+    }
+    engine.Frame(STEP);
+    barrel.Explode();
+    Run(0.15f);
+    int pushed = 0;
+    for (engine::Rigidbody* body : bodies)
+        pushed += body->Velocity().Magnitude() > 0.01f;
+    EXPECT_EQ(pushed, ExplosiveBarrel::BUFFER_SIZE);
+}
+
+TEST_F(HazardsTest, SawsAndPressesCannotBeHurtAndThePlateTravelsItsHeight) {
+    engine::GameObject& saw = Place("level/hazards/Saw", {0, 3, 0});
+    engine::GameObject& press = Place("level/hazards/Press", {5, 3, 0});
+    auto& blade = Blade({0, 3, 0}, 1000, nullptr);
+    engine.Frame(STEP);
+    for (engine::GameObject* hazard : {&saw, &press}) {
+        auto* collider = hazard->GetComponentInChildren<engine::Collider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_FALSE(blade.TryDealDamage(*collider)) << hazard->Name();
+    }
+    // The plate rides between its rest and its height below it, ping-pong.
+    engine::Transform* plate = press.transform().Find("Head");
+    float low = 0, high = -10;
+    for (int i = 0; i < 300; ++i) {
+        engine.Frame(STEP);
+        low = std::min(low, plate->LocalPosition().y);
+        high = std::max(high, plate->LocalPosition().y);
+    }
+    EXPECT_NEAR(low, -1.5f, 0.05f);
+    EXPECT_NEAR(high, 0.0f, 0.05f);
+    EXPECT_GE(low, -1.5f - 1e-4f);
+}
+
+TEST_F(HazardsTest, AWallShattersOnceFlingsItsShardsAndFadesThemOut) {
+    engine::GameObject& wall = Place("level/hazards/ShatteringWall", {0, 0, 0});
+    auto& shattered = *wall.GetComponent<ShatteredObject>();
+    engine.Frame(STEP);
+    EXPECT_FALSE(shattered.Shattered());
+
+    // Two boxes thrown at it, one after the other; the shards then tumble against each other and
+    // the ground.
+    auto Throw = [&](float y) {
+        auto& go = engine::GameObject::Create("Box");
+        go.transform().SetPosition({0, y, -1.5f});
+        go.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+        auto& body = go.AddComponent<engine::Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetVelocity({0, 0, 12});
+    };
+    Throw(1.0f);
+    Run(0.3f);
+    ASSERT_TRUE(shattered.Shattered());
+    engine::Transform* shards = wall.transform().Find("Shards");
+    ASSERT_NE(shards, nullptr);
+    EXPECT_FALSE(wall.transform().Find("Whole")->gameObject().ActiveInHierarchy());
+    float moved = 0;
+    for (size_t i = 0; i < shards->ChildCount(); ++i)
+        moved = std::max(
+            moved,
+            shards->GetChild(i).gameObject().GetComponent<engine::Rigidbody>()->Velocity().Magnitude());
+    EXPECT_GT(moved, 1.0f);
+    Throw(0.5f);
+    Run(1.0f);
+    EXPECT_EQ(shattered.ShatterCount(), 1);
+
+    // Fading: held, then gone; the shards vanish at the end of their lifetime.
+    engine::MaterialPropertyBlock block;
+    shards->GetChild(0).gameObject().GetComponent<engine::Renderer>()->GetPropertyBlock(block);
+    EXPECT_FLOAT_EQ(block.GetColor(engine::Material::COLOR).a, 1.0f);
+    Run(2.0f);
+    shards->GetChild(0).gameObject().GetComponent<engine::Renderer>()->GetPropertyBlock(block);
+    EXPECT_LT(block.GetColor(engine::Material::COLOR).a, 0.9f);
+    Run(1.0f);
+    for (size_t i = 0; i < shards->ChildCount(); ++i)
+        EXPECT_FALSE(shards->GetChild(i).gameObject().ActiveSelf()) << i;
+}
+
+} // namespace
