@@ -78,16 +78,18 @@ def box(name, centre, size, material, layer=GROUND_LAYER, trigger=False, extra=N
 def scenery(level):
     objects = []
     for i, (x0, x1, top) in enumerate(level["ground"]):
-        objects.append(box("Ground%d" % i, ((x0 + x1) / 2, top - 2, 0.5), (x1 - x0, 4, 3), "levels/materials/Ground"))
+        # Grass to stand on over a bank of soil.
+        objects.append(box("Ground%d" % i, ((x0 + x1) / 2, top - 0.15, 0.5), (x1 - x0, 0.3, 3), "levels/materials/Ground"))
+        soil = box("Soil%d" % i, ((x0 + x1) / 2, top - 2.3, 0.5), (x1 - x0 - 0.1, 4, 2.9), "levels/materials/Soil")
+        soil["components"] = soil["components"][:2]
+        objects.append(soil)
     for i, (x, top, w) in enumerate(level["platforms"]):
         objects.append(box("Platform%d" % i, (x, top - 0.2, 0.3), (w, 0.4, 2), "levels/materials/Platform"))
     for i, (x0, x1, floor) in enumerate(level["spikes"]):
         objects.append(box("Pit%d" % i, ((x0 + x1) / 2, floor - 1, 0), (x1 - x0, 2, 4), "levels/materials/Rock"))
-        # The spikes: a hazard no one walks out of.
-        spikes = box("Spikes%d" % i, ((x0 + x1) / 2, floor + 0.25, 0), (x1 - x0, 0.5, 2), "levels/materials/Spikes",
-                     layer=HAZARD_LAYER, trigger=True,
-                     extra=[{"type": "DamageDealer", "fields": {"damage": 1000, "_detachBodyparts": False}}])
-        objects.append(spikes)
+        # The spikes at the bottom; they hurt once the level's hazards have a wielder to deal for.
+        objects.append(box("Spikes%d" % i, ((x0 + x1) / 2, floor + 0.25, 0), (x1 - x0, 0.5, 2),
+                           "levels/materials/Spikes", layer=HAZARD_LAYER, trigger=True))
     # Back wall and the far hills, so the picture has depth.
     xs = [x for g in level["ground"] for x in g[:2]]
     x0, x1 = min(xs) - 10, max(xs) + 10
@@ -126,7 +128,7 @@ def level_scene(level):
         objects.append(character("characters/prefabs/Boss", "Boss", *level["boss"]))
     objects.append({"name": "Camera", "components": [{"type": "VirtualCamera", "fields": {
         "_follow": {"$object": "Hero/Physical/Hips"}, "_lookAt": {"$object": "Hero/Physical/Hips"},
-        "_followOffset": [1.5, 3, -14], "_damping": 0.25, "_lookAtDamping": 0.1, "_fieldOfView": 50,
+        "_followOffset": [2, 4.5, -16], "_damping": 0.25, "_lookAtDamping": 0.1, "_fieldOfView": 45,
         "_priority": 10}}]})
     objects.append({"name": "UI", "layer": 5, "components": [
         {"type": "RectTransform"}, {"type": "Canvas"},
@@ -186,7 +188,7 @@ def main():
         write(os.path.join(content, "levels/materials/Sky%d.asset.json" % (i + 1)), material(level["sky"]))
     write(os.path.join(content, "graphs/Levels.asset.json"), graph(len(LEVELS)))
     for name, colour in [("Ground", (0.42, 0.55, 0.3)), ("Platform", (0.55, 0.42, 0.3)),
-                         ("Rock", (0.35, 0.33, 0.32)), ("Spikes", (0.75, 0.2, 0.15)), ("Hill", (0.45, 0.6, 0.45))]:
+                         ("Rock", (0.35, 0.33, 0.32)), ("Soil", (0.45, 0.32, 0.22)), ("Spikes", (0.75, 0.2, 0.15)), ("Hill", (0.45, 0.6, 0.45))]:
         write(os.path.join(content, "levels/materials/%s.asset.json" % name), material(colour))
     build_path = os.path.join(content, "build.json")
     build = json.load(open(build_path))
