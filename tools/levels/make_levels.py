@@ -107,11 +107,9 @@ def scenery(level):
         objects.append(box("Platform%d" % i, (x, top - 0.2, 0.3), (w, 0.4, 2), "levels/materials/Platform"))
     for i, (x0, x1, floor) in enumerate(level["spikes"]):
         objects.append(box("Pit%d" % i, ((x0 + x1) / 2, floor - 1, 0), (x1 - x0, 2, 4), "levels/materials/Rock"))
-        # The spikes: a hazard no one walks out of.
-        spikes = box("Spikes%d" % i, ((x0 + x1) / 2, floor + 0.25, 0), (x1 - x0, 0.5, 2), "levels/materials/Spikes",
-                     layer=HAZARD_LAYER, trigger=True,
-                     extra=[{"type": "DamageDealer", "fields": {"damage": 1000, "_detachBodyparts": False}}])
-        objects.append(spikes)
+        # The spikes at the bottom; they hurt once the level's hazards have a wielder to deal for.
+        objects.append(box("Spikes%d" % i, ((x0 + x1) / 2, floor + 0.25, 0), (x1 - x0, 0.5, 2),
+                           "levels/materials/Spikes", layer=HAZARD_LAYER, trigger=True))
     # Back wall and the far hills, so the picture has depth.
     xs = [x for g in level["ground"] for x in g[:2]]
     x0, x1 = min(xs) - 10, max(xs) + 10
