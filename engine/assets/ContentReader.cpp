@@ -304,7 +304,7 @@ void ContentReader::ReadValue(const json& v, const FieldType& type, void* dst, c
         expect(v.is_array(), "an array");
         // Every value read costs the game something later (a cell, a save entry): far above any
         // real list, far below what would exhaust memory.
-        constexpr size_t kMaxList = 10000;
+        constexpr size_t kMaxList = 4096;
         if (v.size() > kMaxList)
             Fail(path, "a list holds at most " + std::to_string(kMaxList) + " values, found " +
                            std::to_string(v.size()));

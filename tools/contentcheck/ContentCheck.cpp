@@ -199,7 +199,9 @@ Report Check(const std::string& dir) {
         engine::Engine engine;
         std::unique_ptr<engine::AssetDatabase> db;
         Run(dir, check, db, report);
-        // The scenes go while the assets they use are still here.
+        // The scenes go while the assets they use are still here. The run is not a play session
+        // that ends: no quit notification, so nothing autosaves.
+        engine.quitNotified = true;
         engine.Shutdown();
     }
     check.DrainLog("content", "closing");

@@ -96,3 +96,41 @@ TEST_F(WeaponsTest, BloodDripsUntilTwoSecondsAfterTheLastBloodyHit) {
     Run(0.2f);
     EXPECT_FALSE(blade->Dripping());
 }
+
+namespace {
+
+struct SavedWeaponsTest : weapontest::WeaponsFixture {
+    SavedWeaponsTest()
+        : WeaponsFixture(weapontest::Scene(
+              R"({"_leftHand": )" + weapontest::Hand("Left") + R"(, "_rightHand": )" +
+                  weapontest::Hand("Right") +
+                  R"(, "_optionalSave": {"enabled": true, "value": {"$asset": "tests/Inventory"}},
+                    "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}}})",
+              weapontest::Launcher("Swipes"))) {}
+};
+
+} // namespace
+
+// With the save on, the inventory's requests swap the left-hand weapon; a trial is held but never
+// saved, and anything that is not a weapon is left to others.
+TEST_F(SavedWeaponsTest, InventoryRequestsSwapTheLeftWeaponAndSaveAllButTrials) {
+    auto& inventory = Asset<Game::Scripts::Runtime::Saving::InventorySave>("tests/Inventory");
+    EXPECT_TRUE(controller->GetWeapons().empty()) << "the save holds no weapon, and the default is not used";
+    Weapon& blade = Asset<Weapon>("tests/BladeItem");
+    Weapon& other = Asset<Weapon>("tests/OtherBlade");
+
+    inventory.RequestItemChange(&blade, false);
+    WeaponComponent* held = controller->Equipped(controller->LeftHand());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(inventory.CurrentWeapon(), &blade);
+
+    inventory.RequestItemChange(&other, true);
+    EXPECT_NE(controller->Equipped(controller->LeftHand()), held);
+    EXPECT_EQ(inventory.CurrentWeapon(), &blade) << "a trial is not saved";
+
+    held = controller->Equipped(controller->LeftHand());
+    inventory.RequestItemChange(nullptr, false);
+    EXPECT_EQ(controller->Equipped(controller->LeftHand()), held);
+    EXPECT_EQ(controller->Equipped(controller->RightHand()), nullptr)
+        << "requests never reach the right hand";
+}
