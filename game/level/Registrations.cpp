@@ -72,15 +72,14 @@ QUORVEL_TYPE_NAMED(L::DeathReportUI, "DeathReportUI") {
         .Field<&L::DeathReportUI::_deathObserver>("_deathObserver");
 }
 
+QUORVEL_TYPE_NAMED(L::Hazard, "Hazard") {
+    type.Base<engine::Behaviour>().Field<&L::Hazard::_team>("_team");
+}
 QUORVEL_TYPE_NAMED(L::Saw, "Saw") {
-    type.Base<engine::Behaviour>()
-        .Field<&L::Saw::_model>("_model")
-        .Field<&L::Saw::_rotationSpeed>("_rotationSpeed")
-        .Field<&L::Saw::_team>("_team");
+    type.Base<L::Hazard>().Field<&L::Saw::_model>("_model").Field<&L::Saw::_rotationSpeed>("_rotationSpeed");
 }
 QUORVEL_TYPE_NAMED(L::Press, "Press") {
-    type.Base<engine::Behaviour>()
-        .Field<&L::Press::_team>("_team")
+    type.Base<L::Hazard>()
         .Field<&L::Press::_movingModel>("_movingModel")
         .Field<&L::Press::_movementHeight>("_movementHeight")
         .Field<&L::Press::_moveTime>("_moveTime")
