@@ -19,8 +19,12 @@ QUORVEL_TYPE_NAMED(L::GameStateObserverModule, "GameStateObserverModule") {
     type.Base<engine::Asset>();
 }
 QUORVEL_TYPE_NAMED(L::BonusLevelManager, "BonusLevelManager") {
-    type.Base<L::GameStateObserverModule>().Field<&L::BonusLevelManager::_bonusLevelHandles>(
-        "_bonusLevelHandles");
+    type.Base<L::GameStateObserverModule>()
+        .Field<&L::BonusLevelManager::_frequency>("_frequency")
+        .Field<&L::BonusLevelManager::_bonusLevelHandles>("_bonusLevelHandles")
+        .Field<&L::BonusLevelManager::_levelNumber>("_levelNumber")
+        .Method<&L::BonusLevelManager::RegisterOffer>("RegisterOffer")
+        .Method<&L::BonusLevelManager::LoadCurrentBonusLevel>("LoadCurrentBonusLevel");
 }
 
 QUORVEL_TYPE_NAMED(L::DeathAnalyzer, "DeathAnalyzer") {
