@@ -102,7 +102,7 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     struct Case {
         const char* args;
         const char* message;
-    } bad[] = {{"--level 99", "game: --level 99: the world graph has 10 levels"},
+    } bad[] = {{"--level 99", "game: --level 99: the world graph has 15 levels"},
                {"--level 0", "game: --level needs a level number from 1"},
                {"--level x", "game: --level needs a level number from 1"},
                {"--dump-scene", "game: --dump-scene needs a file name"}};
@@ -177,8 +177,7 @@ TEST(GameProgram, AutoplayClearsTheShippedLevelsAndTheNextRunGoesOn) {
     std::vector<json> next = Lines(dir / "r2.jsonl");
     ASSERT_FALSE(next.empty());
     EXPECT_EQ(next.front()["level"], 11) << "ten levels were completed before";
-    EXPECT_EQ(next.front()["scene"], "scenes/levels/Level2.scene.json")
-        << "after the last level the game goes round";
+    EXPECT_EQ(next.front()["scene"], "scenes/levels/Level11.scene.json") << "the eleventh level comes next";
     fs::remove_all(dir);
 }
 
