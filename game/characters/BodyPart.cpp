@@ -23,16 +23,6 @@ void BodyPart::Detach() {
     engine::ConfigurableJoint* joint = physicsJoint.Get();
     if (!joint) return;
     joint->transform().SetParent(nullptr, true);
-    // The joint goes at the frame's end; until then it holds nothing, so a throw in the same
-    // frame is not shared with the body.
-    using engine::ConfigurableJointMotion;
-    joint->SetXMotion(ConfigurableJointMotion::Free);
-    joint->SetYMotion(ConfigurableJointMotion::Free);
-    joint->SetZMotion(ConfigurableJointMotion::Free);
-    joint->SetAngularXMotion(ConfigurableJointMotion::Free);
-    joint->SetAngularYMotion(ConfigurableJointMotion::Free);
-    joint->SetAngularZMotion(ConfigurableJointMotion::Free);
-    DisableAngularDrive();
     engine::Object::Destroy(joint);
 }
 

@@ -53,6 +53,8 @@ TEST_F(DismembermentTest, TheNearestPartIsTornAndThrownAwayFromTheHips) {
         SCOPED_TRACE(engine::HumanBoneName(c.hitAt));
         const engine::Vector3 point = At(*enemy, c.hitAt) + engine::Vector3(0.001f, 0, 0);
         DamageResult r = HitAt(*enemy, point);
+        // A dealer's hit lands in a physics step; its frame's end takes the torn joint away.
+        engine.Frame(0);
         engine::Transform* torn = Body(*enemy).GetBone(c.torn);
         EXPECT_EQ(r.detachedBodypart.Get(), torn);
         EXPECT_FALSE(r.causeOfDeath || r.isHeadShot);

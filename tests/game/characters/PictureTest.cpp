@@ -94,6 +94,7 @@ TEST_F(PictureTest, ADismemberedEnemyInSlowMotion) {
         DamageResult r;
         EXPECT_TRUE(Damagable(enemy).TakeDamage(d, r));
         SlowMotion::Begin(engine::AnimationCurve::Linear(0, 0.15f, 1, 1), 3.0f);
+        engine.Frame(0); // the end of the frame the hit landed in takes the torn joint away
         return r;
     };
     engine::Transform* arm = hit(HumanBodyBones::RightLowerArm).detachedBodypart.Get();
