@@ -17,8 +17,12 @@ using namespace Game::Scripts::Runtime::Level;
 
 namespace {
 
+// A wall that breaks only when damaged, and whose shards stay for good.
+const char* DAMAGE_WALL = R"({"root": {"prefab": "level/hazards/ShatteringWall",
+  "overrides": {"ShatteredObject": {"_type": "Damage", "_lifetime": {"enabled": false, "value": 5}}}}})";
+
 struct HazardsTest : leveltest::LevelFixture {
-    HazardsTest() { Ground(); }
+    HazardsTest() : LevelFixture({{"level/tests/DamageWall.prefab.json", DAMAGE_WALL}}) { Ground(); }
 
     ExplosiveBarrel& Barrel(float x) {
         return *Place("level/hazards/ExplosiveBarrel", {x, 0, 0}).GetComponent<ExplosiveBarrel>();
@@ -150,6 +154,28 @@ TEST_F(HazardsTest, AWallShattersOnceFlingsItsShardsAndFadesThemOut) {
     Run(1.0f);
     for (size_t i = 0; i < shards->ChildCount(); ++i)
         EXPECT_FALSE(shards->GetChild(i).gameObject().ActiveSelf()) << i;
+}
+
+TEST_F(HazardsTest, AWallThatBreaksByDamageIgnoresBumpsBreaksOnceAndKeepsItsShards) {
+    engine::GameObject& wall = Place("level/tests/DamageWall", {0, 0, 0});
+    auto& shattered = *wall.GetComponent<ShatteredObject>();
+    auto& box = engine::GameObject::Create("Box");
+    box.transform().SetPosition({0, 1.0f, -1.5f});
+    box.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+    box.AddComponent<engine::Rigidbody>().SetVelocity({0, 0, 12});
+    Run(0.3f);
+    EXPECT_FALSE(shattered.Shattered()) << "a bump does not break it";
+
+    Blade({0, 1.0f, -0.3f}, 10, nullptr, {0.5f, 0.5f, 0.5f});
+    Run(0.1f);
+    ASSERT_TRUE(shattered.Dead());
+    DamageResult result;
+    EXPECT_FALSE(shattered.TakeDamage(Damage::Max, result));
+    EXPECT_EQ(shattered.ShatterCount(), 1);
+    Run(6.0f);
+    engine::Transform* shards = wall.transform().Find("Shards");
+    for (size_t i = 0; i < shards->ChildCount(); ++i)
+        EXPECT_TRUE(shards->GetChild(i).gameObject().ActiveSelf()) << i;
 }
 
 } // namespace
