@@ -4,6 +4,7 @@
 #include "tests/game/level/LevelFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/level/ExplosiveBarrel.h"
 #include "game/level/Press.h"
@@ -21,8 +22,18 @@ namespace {
 const char* DAMAGE_WALL = R"({"root": {"prefab": "level/hazards/ShatteringWall",
   "overrides": {"ShatteredObject": {"_type": "Damage", "_lifetime": {"enabled": false, "value": 5}}}}})";
 
+// A level holding one barrel by the enemy that stands outside it.
+const char* BARREL_LEVEL =
+    R"({"objects": [{"prefab": "level/hazards/ExplosiveBarrel", "position": [0, 0, 0]}]})";
+
 struct HazardsTest : leveltest::LevelFixture {
-    HazardsTest() : LevelFixture({{"level/tests/DamageWall.prefab.json", DAMAGE_WALL}}) { Ground(); }
+    HazardsTest()
+        : LevelFixture(
+              {{"level/tests/DamageWall.prefab.json", DAMAGE_WALL},
+               {"level/tests/BarrelLevel.scene.json", BARREL_LEVEL},
+               {"build.json", R"({"scenes": ["level/tests/BarrelLevel.scene.json"], "preload": []})"}}) {
+        Ground();
+    }
 
     ExplosiveBarrel& Barrel(float x) {
         return *Place("level/hazards/ExplosiveBarrel", {x, 0, 0}).GetComponent<ExplosiveBarrel>();
@@ -55,6 +66,20 @@ TEST_F(HazardsTest, ThreeBarrelsInARowGoOffOneAfterAnotherAtTheirDelays) {
     // A spent barrel refuses a further hit.
     DamageResult result;
     EXPECT_FALSE(barrels[1]->TakeDamage(Damage::Max, result));
+}
+
+TEST_F(HazardsTest, ABlastPendingWhenItsLevelGoesNeverComes) {
+    db.InstallSceneLoading();
+    Character& foe = Spawn("characters/prefabs/Enemy", {1, 0, 0});
+    engine::Scene level = engine::SceneManager::LoadScene("level/tests/BarrelLevel.scene.json",
+                                                          engine::LoadSceneMode::Additive);
+    engine.Frame(STEP);
+    auto barrels = engine::GameObject::FindObjectsOfType<ExplosiveBarrel>();
+    ASSERT_EQ(barrels.size(), 1u);
+    barrels[0]->Explode();
+    engine::SceneManager::UnloadSceneAsync(level);
+    Run(0.3f);
+    EXPECT_FALSE(Damagable(foe).Dead());
 }
 
 TEST_F(HazardsTest, ABlastWhoseBarrelIsGoneNeverComes) {
