@@ -24,7 +24,7 @@ const char* GameOptions::Usage() {
     return "usage: game [--headless] [--frames N] [--frame-time SECONDS] [--content DIR] [--data-dir DIR]\n"
            "            [--screenshot FILE] [--ads reward|close|unavailable] [--level N] [--dump-scene "
            "FILE]\n"
-           "            [--autoplay N [--report FILE]] [--record FILE] [--replay FILE]\n";
+           "            [--autoplay N [--report FILE]] [--record FILE] [--replay FILE] [--dev]\n";
 }
 
 std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
@@ -38,6 +38,8 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
         std::string_view v;
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--dev") {
+            dev = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--frames") {

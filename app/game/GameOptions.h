@@ -19,6 +19,7 @@ struct GameOptions {
     std::string report;         // the bot's JSON lines, one per attempt
     std::string record;         // write the run's input here
     std::string replay;         // play a recorded run's input back
+    bool dev = false;           // the cheat menus (always on in a development build)
     bool help = false;
 
     // Returns an error text, or nothing when the arguments are good.

@@ -8,12 +8,14 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/Prefab.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/debugui/DebugGui.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
@@ -25,6 +27,7 @@
 #include "engine/render/WindowInput.h"
 #include "engine/render/WindowedRunner.h"
 #include "engine/sdk/AdMediation.h"
+#include "game/cheats/Cheats.h"
 #include "game/weapons/RagdollLauncher.h"
 
 #include <cstdio>
@@ -35,6 +38,8 @@
 #include <string>
 
 namespace {
+
+constexpr const char* CHEATS_PREFAB = "debug/Cheats";
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorvel";
@@ -122,6 +127,14 @@ int main(int argc, char** argv) {
         engine::SceneManager::sceneLoaded().Add(
             [](engine::Scene s, engine::LoadSceneMode) { engine::Log::Info("Scene loaded: " + s.Path()); });
         engine::SceneManager::LoadScene(assets.Build().scenes.front());
+        // The cheat menus exist only in a run that allows them; a release run has none at all.
+        Game::Integrations::Cheats::SetAllowed(options.dev);
+        if (Game::Integrations::Cheats::Allowed()) {
+            if (const engine::Prefab* cheats = assets.FindPrefab(CHEATS_PREFAB)) {
+                engine::Object::DontDestroyOnLoad(&cheats->Instantiate());
+                std::printf("cheats: on (back-quote or three fingers)\n");
+            }
+        }
         if (options.level > 0) {
             std::string whyNot;
             if (!LevelSelect::StartAt(options.level, whyNot)) {
@@ -166,10 +179,16 @@ int main(int argc, char** argv) {
         std::string reloadError;
         std::unique_ptr<engine::Window> window;
         std::unique_ptr<engine::SceneRenderer> renderer;
+        // The debug panels draw over the frame, only in a run that has them.
+        std::unique_ptr<engine::DebugGui> debugGui;
         uint64_t ran = 0;
         if (windowed) {
             window = engine::Window::Open();
             renderer = std::make_unique<engine::SceneRenderer>(engine, *window);
+            if (Game::Integrations::Cheats::Allowed()) {
+                debugGui = std::make_unique<engine::DebugGui>(*window);
+                engine.onRender.Add([&] { debugGui->Render(); });
+            }
             // F5: the level's scene file again from disk, so a level edited in a text editor shows at once.
             reload = std::make_unique<LevelReload>(assets);
             engine.onInputEvents.Add([&] {
@@ -196,11 +215,14 @@ int main(int argc, char** argv) {
                 window = engine::Window::OpenOffscreen(engine::Screen::DEFAULT_WIDTH,
                                                        engine::Screen::DEFAULT_HEIGHT);
                 renderer = std::make_unique<engine::SceneRenderer>(engine, *window, false);
+                if (Game::Integrations::Cheats::Allowed())
+                    debugGui = std::make_unique<engine::DebugGui>(*window);
             }
             uint64_t frames =
                 options.frames ? options.frames : static_cast<uint64_t>(5.0f / options.frameTime);
             ran = engine.RunHeadless(frames, options.frameTime);
             if (renderer) renderer->Render();
+            if (debugGui) debugGui->Render();
         }
         std::printf("ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(ran),
                     engine.clock().time);

@@ -150,8 +150,30 @@ void EncodeFormatterFileTyped(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
+// The two halves of each typed pass on the same file: stream and graph, graph and records.
+void DecodeFormatterFileGraph(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = FormatterFile(state);
+    if (file.empty()) return;
+    for (auto _ : state) {
+        Graph graph = Reader().Read(file);
+        benchmark::DoNotOptimize(graph.ObjectCount());
+    }
+}
+
+void EncodeFormatterFileGraph(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = FormatterFile(state);
+    if (file.empty()) return;
+    const Graph graph = Reader().Read(file);
+    for (auto _ : state) {
+        std::vector<std::uint8_t> written = Writer().Write(graph);
+        benchmark::DoNotOptimize(written.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(DecodeFormatterFileGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeFormatterFileGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeFormatterFileTyped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeFormatterFileTyped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeGraph)->Unit(benchmark::kMicrosecond);

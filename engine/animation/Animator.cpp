@@ -182,19 +182,82 @@ float Animator::NormalizedTime() const {
 
 // --- Parameters ----------------------------------------------------------------------------------
 
-Animator::Value* Animator::Parameter(std::string_view name, int type, const char* what) const {
-    EnsureBound();
+int Animator::StringToHash(std::string_view name) {
+    // FNV-1a: stable across runs and builds, unlike std::hash.
+    std::uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<int>(hash);
+}
+
+template <class Label>
+Animator::Value* Animator::Checked(int index, int type, const char* what, Label label) const {
     AnimatorController* c = _controller.Get();
-    int index = c ? c->FindParameter(name) : -1;
     if (index < 0) {
-        Log::Error("Parameter '" + std::string(name) + "' does not exist.", this);
+        Log::Error("Parameter " + label() + " does not exist.", this);
         return nullptr;
     }
     if (type != ANY_TYPE && static_cast<int>(c->Parameters()[index].type) != type) {
-        Log::Error("Parameter '" + std::string(name) + "' is not " + what + ".", this);
+        Log::Error("Parameter " + label() + " is not " + what + ".", this);
         return nullptr;
     }
     return &_values[index];
+}
+
+Animator::Value* Animator::Parameter(std::string_view name, int type, const char* what) const {
+    EnsureBound();
+    AnimatorController* c = _controller.Get();
+    return Checked(c ? c->FindParameter(name) : -1, type, what,
+                   [&] { return "'" + std::string(name) + "'"; });
+}
+
+Animator::Value* Animator::Parameter(int id, int type, const char* what) const {
+    EnsureBound();
+    AnimatorController* c = _controller.Get();
+    int index = -1;
+    if (c) {
+        for (size_t i = 0; i < c->Parameters().size() && index < 0; ++i)
+            if (StringToHash(c->Parameters()[i].name) == id) index = static_cast<int>(i);
+    }
+    return Checked(index, type, what, [&] { return "with id " + std::to_string(id); });
+}
+
+void Animator::SetFloat(int id, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("Parameter with id " + std::to_string(id) + " must be a finite number.", this);
+        return;
+    }
+    if (Value* v = Parameter(id, static_cast<int>(AnimatorParameterType::Float), "a float")) v->f = value;
+}
+float Animator::GetFloat(int id) const {
+    Value* v = Parameter(id, static_cast<int>(AnimatorParameterType::Float), "a float");
+    return v ? v->f : 0.0f;
+}
+void Animator::SetInteger(int id, int value) {
+    if (Value* v = Parameter(id, static_cast<int>(AnimatorParameterType::Int), "an int")) v->i = value;
+}
+int Animator::GetInteger(int id) const {
+    Value* v = Parameter(id, static_cast<int>(AnimatorParameterType::Int), "an int");
+    return v ? v->i : 0;
+}
+void Animator::SetBool(int id, bool value) {
+    if (Value* v = Parameter(id, static_cast<int>(AnimatorParameterType::Bool), "a bool")) v->b = value;
+}
+bool Animator::GetBool(int id) const {
+    Value* v = Parameter(id, static_cast<int>(AnimatorParameterType::Bool), "a bool");
+    return v && v->b;
+}
+void Animator::SetTrigger(int id) {
+    if (Value* v = Parameter(id, static_cast<int>(AnimatorParameterType::Trigger), "a trigger")) v->b = true;
+}
+void Animator::ResetTrigger(int id) {
+    if (Value* v = Parameter(id, static_cast<int>(AnimatorParameterType::Trigger), "a trigger")) v->b = false;
+}
+bool Animator::IsTriggerSet(int id) const {
+    Value* v = Parameter(id, static_cast<int>(AnimatorParameterType::Trigger), "a trigger");
+    return v && v->b;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {

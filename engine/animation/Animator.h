@@ -68,6 +68,20 @@ public:
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
 
+    // A parameter's id: a hash of its name, the same for the same name in every run, so code can
+    // compute it once instead of comparing names on every call.
+    static int StringToHash(std::string_view name);
+    // The same parameters by id; an id no parameter of the controller has is logged.
+    void SetFloat(int id, float value);
+    float GetFloat(int id) const;
+    void SetInteger(int id, int value);
+    int GetInteger(int id) const;
+    void SetBool(int id, bool value);
+    bool GetBool(int id) const;
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+    bool IsTriggerSet(int id) const;
+
     // "" before the controller has any state.
     const std::string& CurrentStateName() const;
     bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
@@ -106,6 +120,9 @@ private:
     float StateLength(int state) const;
     double StateSpeed(int state) const;
     Value* Parameter(std::string_view name, int type, const char* what) const;
+    Value* Parameter(int id, int type, const char* what) const;
+    // The value at `index` if it is of `type`; else logs about `label` (built only then).
+    template <class Label> Value* Checked(int index, int type, const char* what, Label label) const;
     bool TakeTransition();
     // False when a handler destroyed this animator: nothing of it may be touched after.
     bool FireEvents(int state, double before, double after);

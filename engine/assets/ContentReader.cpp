@@ -28,6 +28,11 @@ std::map<std::string, ContentReader::CustomReader>& CustomReaders() {
     return readers;
 }
 
+std::map<const TypeInfo*, ContentReader::RecordCheck>& RecordChecks() {
+    static std::map<const TypeInfo*, ContentReader::RecordCheck> checks;
+    return checks;
+}
+
 const char* JsonTypeName(const json& v) {
     switch (v.type()) {
     case json::value_t::null:
@@ -66,6 +71,10 @@ std::string JsonPathAppend(const std::string& base, size_t index) {
 
 void ContentReader::RegisterCustomReader(const std::string& name, CustomReader reader) {
     CustomReaders()[name] = std::move(reader);
+}
+
+void ContentReader::RegisterRecordCheck(const TypeInfo& type, RecordCheck check) {
+    RecordChecks()[&type] = std::move(check);
 }
 
 void ContentReader::Fail(const std::string& jsonPath, const std::string& reason) const {
@@ -295,7 +304,7 @@ void ContentReader::ReadValue(const json& v, const FieldType& type, void* dst, c
         expect(v.is_array(), "an array");
         // Every value read costs the game something later (a cell, a save entry): far above any
         // real list, far below what would exhaust memory.
-        constexpr size_t kMaxList = 10000;
+        constexpr size_t kMaxList = 4096;
         if (v.size() > kMaxList)
             Fail(path, "a list holds at most " + std::to_string(kMaxList) + " values, found " +
                            std::to_string(v.size()));
@@ -307,6 +316,8 @@ void ContentReader::ReadValue(const json& v, const FieldType& type, void* dst, c
     case FieldKind::Record: {
         expect(v.is_object(), "an object");
         ReadFields(v, *type.record(), dst, false, path);
+        const auto& checks = RecordChecks();
+        if (auto check = checks.find(type.record()); check != checks.end()) check->second(*this, dst, path);
         break;
     }
     case FieldKind::Custom: {

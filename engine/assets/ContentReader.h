@@ -44,6 +44,11 @@ public:
 
     static void RegisterCustomReader(const std::string& name, CustomReader reader);
 
+    // A record type that must hold together once read (lists that must match a size, say)
+    // checks itself here after its fields are read, and calls Fail with what is wrong.
+    using RecordCheck = std::function<void(ContentReader&, const void* record, const std::string& jsonPath)>;
+    static void RegisterRecordCheck(const TypeInfo& type, RecordCheck check);
+
 private:
     std::string _file;
     ReferenceResolver& _resolver;

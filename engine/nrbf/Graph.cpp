@@ -49,27 +49,12 @@ int ClassInfo::MemberIndex(std::string_view memberName) const {
     return -1;
 }
 
-ValueList::ValueList(std::size_t count) : inPlace_{} {
-    if (count > IN_PLACE) heap_ = new Value[count]();
-    size_ = count;
-}
-
 ValueList::ValueList(const std::vector<Value>& values) : ValueList(values.size()) {
     std::copy(values.begin(), values.end(), data());
 }
 
 ValueList::ValueList(const ValueList& other) : ValueList(other.size_) {
     std::copy(other.begin(), other.end(), data());
-}
-
-ValueList::ValueList(ValueList&& other) noexcept : inPlace_{} {
-    size_ = other.size_;
-    if (size_ > IN_PLACE) {
-        heap_ = other.heap_;
-    } else {
-        std::copy(other.inPlace_, other.inPlace_ + size_, inPlace_);
-    }
-    other.size_ = 0;
 }
 
 ValueList& ValueList::operator=(const ValueList& other) {
@@ -80,19 +65,8 @@ ValueList& ValueList::operator=(const ValueList& other) {
 ValueList& ValueList::operator=(ValueList&& other) noexcept {
     if (this == &other) return *this;
     Release();
-    size_ = other.size_;
-    if (size_ > IN_PLACE) {
-        heap_ = other.heap_;
-    } else {
-        std::copy(other.inPlace_, other.inPlace_ + size_, inPlace_);
-    }
-    other.size_ = 0;
+    Take(other);
     return *this;
-}
-
-void ValueList::Release() {
-    if (size_ > IN_PLACE) delete[] heap_;
-    size_ = 0;
 }
 
 ArrayObject ArrayObject::Single(MemberType elementType, std::vector<Value> elements) {

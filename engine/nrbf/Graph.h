@@ -44,14 +44,19 @@ public:
     static constexpr std::size_t IN_PLACE = 2;
 
     ValueList() : inPlace_{} {}
-    explicit ValueList(std::size_t count);
+    explicit ValueList(std::size_t count) : inPlace_{} {
+        if (count > IN_PLACE) heap_ = new Value[count]();
+        size_ = count;
+    }
     ValueList(const std::vector<Value>& values);
     ValueList(std::initializer_list<Value> values) : ValueList(std::vector<Value>(values)) {}
     ValueList(const ValueList& other);
-    ValueList(ValueList&& other) noexcept;
+    ValueList(ValueList&& other) noexcept : inPlace_{} { Take(other); }
     ValueList& operator=(const ValueList& other);
     ValueList& operator=(ValueList&& other) noexcept;
-    ~ValueList() { Release(); }
+    ~ValueList() {
+        if (size_ > IN_PLACE) delete[] heap_;
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -65,7 +70,20 @@ public:
     const Value* end() const { return data() + size_; }
 
 private:
-    void Release();
+    void Release() {
+        if (size_ > IN_PLACE) delete[] heap_;
+        size_ = 0;
+    }
+    void Take(ValueList& other) noexcept {
+        size_ = other.size_;
+        if (size_ > IN_PLACE) {
+            heap_ = other.heap_;
+        } else {
+            for (std::size_t i = 0; i < size_; ++i)
+                inPlace_[i] = other.inPlace_[i];
+        }
+        other.size_ = 0;
+    }
 
     std::size_t size_ = 0;
     union {

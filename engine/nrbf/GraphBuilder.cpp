@@ -68,14 +68,14 @@ Value GraphBuilder::AddRegistered(std::type_index type, const void* object) {
     if (r == nullptr) throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
     if (++depth_ > MAX_DEPTH) throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH));
     // One class per registration and graph; nested conversions below may add more.
-    if (r != lastClassOf_) {
-        const auto [cached, added] = classes_.emplace(reinterpret_cast<std::size_t>(r), ClassId{0});
-        if (added)
-            cached->second = graph_.AddClass(ClassInfo{r->key.library, r->key.typeName, r->members, true});
-        lastClassOf_ = r;
-        lastClass_ = cached->second;
+    ClassId classId = 0;
+    const auto cached = classes_.find(reinterpret_cast<std::size_t>(r));
+    if (cached != classes_.end()) {
+        classId = cached->second;
+    } else {
+        classId = graph_.AddClass(ClassInfo{r->key.library, r->key.typeName, r->members, true});
+        classes_.emplace(reinterpret_cast<std::size_t>(r), classId);
     }
-    const ClassId classId = lastClass_;
     // The registration, not the graph, names the members: the graph's class list may grow meanwhile.
     ValueList values(r->members.size());
     ClassWriter writer(*this, r->key.typeName, r->members, values);

@@ -102,8 +102,8 @@ public:
             using E = typename detail::IsVector<T>::Element;
             std::vector<Value> elements;
             elements.reserve(value.size());
-            // Each element is an object or two (a record and its string) unless primitive.
-            if constexpr (!detail::IS_PRIMITIVE<E>) graph_.ReserveMoreObjects(value.size() + 1);
+            // A record element is a few objects (the record, its strings, what it boxes).
+            if constexpr (!detail::IS_PRIMITIVE<E>) graph_.ReserveMoreObjects(3 * value.size() + 1);
             for (const E& element : value)
                 elements.push_back(Add(element));
             return graph_.AddArray(ArrayObject::Single(ElementType<E>(), std::move(elements)));
@@ -155,8 +155,6 @@ private:
     };
     mutable Recent recent_[4];
     mutable std::size_t nextRecent_ = 0;
-    const TypeRegistration* lastClassOf_ = nullptr;
-    ClassId lastClass_ = 0;
     int depth_ = 0;
 };
 

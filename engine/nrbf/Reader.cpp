@@ -194,6 +194,9 @@ private:
     std::vector<Fixup> fixups_;
     IdTable objects_;
     std::unordered_map<std::int32_t, ClassId> metadata_;
+    bool haveLastMetadata_ = false;
+    std::int32_t lastMetadataId_ = 0;
+    ClassId lastMetadataClass_ = 0;
     std::unordered_map<std::int32_t, std::string> libraries_;
 };
 
@@ -379,10 +382,18 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
     if (type == RecordType::ClassWithId) {
         const std::size_t metaAt = pos_;
         const std::int32_t metadataId = I32("metadata id");
-        const auto found = metadata_.find(metadataId);
-        if (found == metadata_.end())
-            Fail(metaAt, "metadata id " + std::to_string(metadataId) + " names no earlier class");
-        classId = found->second;
+        // Instances of one class tend to follow each other.
+        if (haveLastMetadata_ && metadataId == lastMetadataId_) {
+            classId = lastMetadataClass_;
+        } else {
+            const auto found = metadata_.find(metadataId);
+            if (found == metadata_.end())
+                Fail(metaAt, "metadata id " + std::to_string(metadataId) + " names no earlier class");
+            classId = found->second;
+            haveLastMetadata_ = true;
+            lastMetadataId_ = metadataId;
+            lastMetadataClass_ = classId;
+        }
     } else {
         ClassInfo info;
         info.hasMemberTypes = type == RecordType::SystemClassWithMembersAndTypes ||
@@ -420,6 +431,7 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
         }
         classId = graph_.AddClass(std::move(info));
         metadata_[id] = classId;
+        haveLastMetadata_ = false;
     }
     const std::size_t members = graph_.ClassAt(classId).members.size();
     if (members > Remaining() || owedSlots_ > Remaining() - members) {

@@ -1,5 +1,7 @@
 #include "engine/nrbf/Utf8.h"
 
+#include <cstring>
+
 namespace engine::nrbf::utf8 {
 
 std::size_t Decode(const std::uint8_t* data, std::size_t size, char32_t& out) {
@@ -41,6 +43,14 @@ bool IsValid(std::string_view text) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // Save texts are mostly ASCII: eight bytes at a time while no high bit is set.
+        while (text.size() - pos >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + pos, 8);
+            if ((word & 0x8080808080808080ull) != 0) break;
+            pos += 8;
+        }
+        if (pos == text.size()) break;
         if (data[pos] < 0x80) {
             ++pos;
             continue;

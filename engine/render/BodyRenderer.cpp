@@ -26,11 +26,14 @@ void BodyRenderer::RefreshParts() {
 void BodyRenderer::Snapshot() {
     _authored.clear();
     _showsBody.clear();
+    Material* first = nullptr;
+    for (auto& part : _parts)
+        if (Renderer* r = part.Get(); r && (first = r->SharedMaterial())) break;
+    // Content named a material of its own for the body. (The first part's material, as a copy of
+    // a woken body carries it, is not one: that body keeps its accents.)
     Material* body = SharedMaterial();
-    bool given = body != nullptr; // content named the body's material
-    if (!given)
-        for (auto& part : _parts)
-            if (Renderer* r = part.Get(); r && (body = r->SharedMaterial())) break;
+    bool given = body && body != first;
+    if (!given) body = first;
     for (auto& part : _parts) {
         Renderer* r = part.Get();
         std::vector<Ref<Material>> own;

@@ -6,7 +6,7 @@
 //   wakes (RefreshParts gathers again). Parts destroyed since are skipped.
 // - The body's material is the first part's, and parts that show it are the body; parts with other
 //   materials (a face, trousers) are accents. A body material named in content (`_materials`)
-//   is worn by every part, with no accents.
+//   other than the first part's is worn by every part, with no accents.
 // - SetSharedMaterial / SetMaterial(m) put m on every slot of every part. Setting the body's own
 //   material back (the authored one, or the copy GetMaterial made) restores the authored look,
 //   accents included; null does the same.

@@ -51,5 +51,6 @@ QUORVEL_TYPE_NAMED(engine::ui::Sprite, "Sprite") {
     type.Base<engine::Asset>()
         .Field<&engine::ui::Sprite::_file>("_file")
         .Field<&engine::ui::Sprite::_rect>("_rect")
+        .Field<&engine::ui::Sprite::_pivot>("_pivot")
         .Field<&engine::ui::Sprite::_border>("_border");
 }

@@ -11,9 +11,9 @@ void AnimationStateExt::PlayWithDuration(engine::Animator& animator, std::string
     animator.SetFloat(speedParameter, 1.0f / duration);
 }
 
-void AnimationStateExt::PlayWithDurationByTrigger(engine::Animator& animator, std::string_view trigger,
-                                                  std::string_view speedParameter, float duration) {
-    animator.SetTrigger(trigger);
+void AnimationStateExt::PlayWithDuration(engine::Animator& animator, int triggerId,
+                                         std::string_view speedParameter, float duration) {
+    animator.SetTrigger(triggerId);
     animator.SetFloat(speedParameter, 1.0f / duration);
 }
 

@@ -14,9 +14,10 @@ struct AnimationStateExt {
     // Plays `state` and sets `speedParameter` to 1 / duration.
     static void PlayWithDuration(engine::Animator& animator, std::string_view state,
                                  std::string_view speedParameter, float duration);
-    // Sets the trigger `trigger` instead of playing a state, and the speed parameter as above.
-    static void PlayWithDurationByTrigger(engine::Animator& animator, std::string_view trigger,
-                                          std::string_view speedParameter, float duration);
+    // Sets the trigger with id `triggerId` (Animator::StringToHash of its name) instead of playing
+    // a state, and the speed parameter as above.
+    static void PlayWithDuration(engine::Animator& animator, int triggerId, std::string_view speedParameter,
+                                 float duration);
 };
 
 } // namespace quorvel::Extensions

@@ -26,6 +26,9 @@ engine::ui::Sprite& GraphicExt::TransparentTexture() {
         made.texture = std::make_unique<engine::Texture2D>(engine::Image(100, 100), "TransparentTexture");
         made.sprite = std::make_unique<engine::ui::Sprite>(made.texture.get());
         made.sprite->SetName("TransparentTexture");
+        // Larger than any icon slot and centred, so an empty image covers what it stands for.
+        made.sprite->SetRect(engine::Rect(-100.0f, -100.0f, 100.0f, 100.0f));
+        made.sprite->SetPivot(engine::Vector2(0.5f, 0.5f));
     }
     return *made.sprite;
 }

@@ -1,11 +1,13 @@
 // A 3-D grid of cells that content can hold, stored as nested lists (x, then y, then z). Every
-// cell exists from construction, holding a default value. Register it per cell type with
+// cell exists from construction, holding a default value; content whose size and lists disagree
+// is a content error when it is read. Register it per cell type with
 // QUORVEL_ARRAY3D(T, "Name") (which also registers its row records):
 //
 //     "_grid": {"m_size": {"x": 2, "y": 1, "z": 1}, "m_x": [{"m_y": [{"m_z": [1]}]}, {"m_y": [{"m_z":
 //     [2]}]}]}
 #pragma once
 
+#include "engine/assets/ContentReader.h"
 #include "engine/core/Reflection.h"
 #include "foundation/utils/Vector3Int.h"
 
@@ -80,6 +82,31 @@ public:
         return IsSet(neighbour);
     }
 
+    // Content sets the size and the lists apart. The first place where they disagree, as a JSON
+    // pointer below the grid and the reason; an empty reason when every cell exists.
+    std::pair<std::string, std::string> ShapeMismatch() const {
+        if (m_size.x < 0 || m_size.y < 0 || m_size.z < 0)
+            return {"/m_size", "a grid's size cannot be negative (" + SizeText() + ")"};
+        auto differ = [&](std::size_t found, int wanted, const char* what) {
+            return "holds " + std::to_string(found) + " " + what + " for a " + SizeText() + " grid, not " +
+                   std::to_string(wanted);
+        };
+        if (m_x.size() != static_cast<std::size_t>(m_size.x))
+            return {"/m_x", differ(m_x.size(), m_size.x, "columns")};
+        for (std::size_t x = 0; x < m_x.size(); ++x) {
+            const std::vector<Y>& rows = m_x[x].m_y;
+            const std::string column = "/m_x/" + std::to_string(x);
+            if (rows.size() != static_cast<std::size_t>(m_size.y))
+                return {column + "/m_y", differ(rows.size(), m_size.y, "rows")};
+            for (std::size_t y = 0; y < rows.size(); ++y) {
+                if (rows[y].m_z.size() != static_cast<std::size_t>(m_size.z))
+                    return {column + "/m_y/" + std::to_string(y) + "/m_z",
+                            differ(rows[y].m_z.size(), m_size.z, "cells")};
+            }
+        }
+        return {};
+    }
+
     // Serialized as designed: the size and the nested lists.
     Vector3Int m_size;
     std::vector<X> m_x;
@@ -90,10 +117,12 @@ private:
         const auto ux = static_cast<size_t>(x), uy = static_cast<size_t>(y), uz = static_cast<size_t>(z);
         return ux < m_x.size() && uy < m_x[ux].m_y.size() && uz < m_x[ux].m_y[uy].m_z.size();
     }
+    std::string SizeText() const {
+        return std::to_string(m_size.x) + "x" + std::to_string(m_size.y) + "x" + std::to_string(m_size.z);
+    }
     std::string Describe(int x, int y, int z) const {
         return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) +
-               ") of a " + std::to_string(m_size.x) + "x" + std::to_string(m_size.y) + "x" +
-               std::to_string(m_size.z) + " grid";
+               ") of a " + SizeText() + " grid";
     }
     // Handles and pointers can be empty; plain values always count.
     static bool IsSet(const T& cell) {
@@ -118,6 +147,12 @@ private:
     }                                                                                                        \
     QUORVEL_TYPE_NAMED(::quorvel::Runtime::SerializableArray3D<T>, NAME) {                                   \
         ::quorvel::Runtime::LinkGridRecords();                                                               \
+        ::engine::ContentReader::RegisterRecordCheck(                                                        \
+            type, [](::engine::ContentReader& reader, const void* grid, const std::string& path) {           \
+                auto [where, reason] =                                                                       \
+                    static_cast<const ::quorvel::Runtime::SerializableArray3D<T>*>(grid)->ShapeMismatch();   \
+                if (!reason.empty()) reader.Fail(path + where, reason);                                      \
+            });                                                                                              \
         type.Field<&::quorvel::Runtime::SerializableArray3D<T>::m_size>("m_size")                            \
             .Field<&::quorvel::Runtime::SerializableArray3D<T>::m_x>("m_x");                                 \
     }

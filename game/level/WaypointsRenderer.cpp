@@ -115,6 +115,9 @@ void WaypointsRenderer::WaypointBecameVisible(WaypointModule& module) {
 void WaypointsRenderer::Update() {
     if (!_waypointsPool) return;
     const auto& inUse = _waypointsPool->OutOfPoolItems();
+    if (inUse.empty()) return;
+    // Markers are placed in the canvas' own space, so it must be laid out (cheap when unchanged).
+    if (engine::ui::Canvas* canvas = _canvas.Get()) canvas->UpdateLayout();
     for (size_t i = inUse.size(); i-- > 0;)
         if (Waypoint* marker = inUse[i].Get()) marker->UpdateTransform();
 }

@@ -5,11 +5,21 @@
 
 namespace Game::Characters {
 
+namespace {
+// Switched on itself and on every object up to the weapon (the weapon wakes before its children
+// are marked active, so the hierarchy's own flag cannot tell yet).
+bool ActiveBelow(const engine::GameObject& go, const engine::GameObject& root) {
+    for (const engine::GameObject* o = &go; o && o != &root; o = o->Parent())
+        if (!o->ActiveSelf()) return false;
+    return true;
+}
+} // namespace
+
 void SegmentedWeapon::OnCreate() {
     WeaponInstance::OnCreate();
     _segments.clear();
-    for (engine::Rigidbody* body : gameObject().GetComponentsInChildren<engine::Rigidbody>(false)) {
-        if (&body->gameObject() == &gameObject()) continue;
+    for (engine::Rigidbody* body : gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
+        if (&body->gameObject() == &gameObject() || !ActiveBelow(body->gameObject(), gameObject())) continue;
         auto* joint = body->gameObject().GetComponent<engine::ConfigurableJoint>();
         if (!joint) continue;
         body->SetSolverIterations(_solverIterations);

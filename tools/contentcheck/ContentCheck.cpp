@@ -4,6 +4,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/assets/Prefab.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,8 +13,10 @@
 #include "engine/core/Transform.h"
 #include "foundation/identity/SaveID.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 
 namespace contentcheck {
@@ -186,14 +189,24 @@ Report Check(const std::string& dir) {
     Report report;
     engine::LogCapture log; // components may log while they are tried; only errors are problems
     Checker check(report, log);
+    // Content may save when the run ends (autosave on quit): into a folder of its own, never the player's.
+    std::error_code ec;
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path(ec) / ("contentcheck-" + std::to_string(std::random_device{}()));
+    const std::string previousData = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath(data.string());
     {
         engine::Engine engine;
         std::unique_ptr<engine::AssetDatabase> db;
         Run(dir, check, db, report);
-        // The scenes go while the assets they use are still here.
+        // The scenes go while the assets they use are still here. The run is not a play session
+        // that ends: no quit notification, so nothing autosaves.
+        engine.quitNotified = true;
         engine.Shutdown();
     }
     check.DrainLog("content", "closing");
+    engine::Application::SetPersistentDataPath(previousData);
+    std::filesystem::remove_all(data, ec);
     return report;
 }
 

@@ -234,6 +234,33 @@ TEST_F(AnimatorTest, ATriggerTakesOneTransitionAndIsUsedUp) {
     EXPECT_TRUE(animator->IsInState("Still"));
 }
 
+TEST_F(AnimatorTest, IdsReachTheSameParametersAsNames) {
+    LogCapture log;
+    const int go = Animator::StringToHash("Go");
+    EXPECT_EQ(go, Animator::StringToHash(std::string("G") + "o")) << "an id depends on the name only";
+    EXPECT_NE(go, Animator::StringToHash("Rate"));
+    animator->SetTrigger(go);
+    EXPECT_TRUE(animator->IsTriggerSet("Go"));
+    animator->Evaluate(0.01f);
+    EXPECT_TRUE(animator->IsInState("Raised")) << "a trigger set by id takes its transition";
+    EXPECT_FALSE(animator->IsTriggerSet(go));
+
+    animator->SetFloat(Animator::StringToHash("Rate"), 2.5f);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Rate"), 2.5f);
+    animator->SetInteger(Animator::StringToHash("Count"), 9);
+    EXPECT_EQ(animator->GetInteger(Animator::StringToHash("Count")), 9);
+
+    animator->SetTrigger(Animator::StringToHash("Missing"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Parameter with id " +
+                                                  std::to_string(Animator::StringToHash("Missing")) +
+                                                  " does not exist."));
+    animator->SetTrigger(Animator::StringToHash("Rate"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Parameter with id " +
+                                                  std::to_string(Animator::StringToHash("Rate")) +
+                                                  " is not a trigger."));
+    EXPECT_FLOAT_EQ(animator->GetFloat("Rate"), 2.5f);
+}
+
 TEST_F(AnimatorTest, AnEndTransitionWaitsForTheClipToPlayOut) {
     animator->Play("Once");
     Run(0.9f);

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"a/X.asset.json", R"({"type": "Settings", "fields": {"others": [)" +
                                            Nested("null,", "", "", 10000) + "null]}}"},
                     {"build.json", "{}"}},
-                   "a/X.asset.json: /fields/others: a list holds at most 10000 values, found 10001"},
+                   "a/X.asset.json: /fields/others: a list holds at most 4096 values, found 10001"},
         BadContent{"PrefabInstancesMultiplying",
                    {{"p/P0.prefab.json", Fanout("p/P1")},
                     {"p/P1.prefab.json", Fanout("p/P2")},

@@ -117,6 +117,20 @@ TEST_F(BodyTest, PropertyBlocksReachEveryLivePart) {
     EXPECT_FLOAT_EQ(b.Max().x, 0.5f);
 }
 
+TEST_F(BodyTest, CopyOfAWokenBodyKeepsItsAccents) {
+    body.GetMaterial();
+    GameObject& copy = GameObject::Instantiate(root);
+    auto* head2 = copy.transform().Find("Head")->gameObject().GetComponent<MeshRenderer>();
+    auto* torso2 = copy.transform().Find("Torso")->gameObject().GetComponent<MeshRenderer>();
+    EXPECT_EQ(head2->SharedMaterial(), &face);
+    copy.GetComponent<BodyRenderer>()->SetMaterial(&skin);
+    EXPECT_EQ(head2->SharedMaterial(), &skin);
+    EXPECT_EQ(head->SharedMaterial(), &face) << "the original is its own body";
+    EXPECT_EQ(torso2->SharedMaterial(), &skin);
+    copy.GetComponent<BodyRenderer>()->SetMaterial(nullptr);
+    EXPECT_EQ(head2->SharedMaterial(), &face);
+}
+
 TEST(BodyFromContent, PrefabListsItsPartsAndNamesTheBodyMaterial) {
     TempContent content({
         {"m/Shirt.asset.json", R"({"type": "Material", "fields": {"_color": [0, 0, 1, 1]}})"},

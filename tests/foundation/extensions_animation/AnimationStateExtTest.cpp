@@ -60,7 +60,7 @@ TEST_F(AnimationStateExtTest, AOneSecondClipLastsTheGivenDuration) {
 }
 
 TEST_F(AnimationStateExtTest, TheTriggerFormLeavesTheStateToItsTransition) {
-    AnimationStateExt::PlayWithDurationByTrigger(*animator, "Attack", "AttackSpeed", 0.5f);
+    AnimationStateExt::PlayWithDuration(*animator, Animator::StringToHash("Attack"), "AttackSpeed", 0.5f);
     EXPECT_TRUE(animator->IsInState("Idle"));
     EXPECT_TRUE(animator->IsTriggerSet("Attack"));
     EXPECT_FLOAT_EQ(animator->GetFloat("AttackSpeed"), 2.0f);

@@ -100,6 +100,13 @@ TEST(GraphicExtTest, EmptyImagesShareOneTransparentPicture) {
     EXPECT_EQ(texture->Height(), 100);
     for (int p : {0, 50, 99})
         EXPECT_EQ(texture->Pixels().Pixel(p, p).a, 0);
+    const engine::Rect rect = sprite.PixelRect();
+    EXPECT_EQ(rect.x, -100.0f);
+    EXPECT_EQ(rect.y, -100.0f);
+    EXPECT_EQ(rect.width, 100.0f);
+    EXPECT_EQ(rect.height, 100.0f);
+    EXPECT_EQ(sprite.Pivot().x, 0.5f);
+    EXPECT_EQ(sprite.Pivot().y, 0.5f);
 
     auto& go = engine::GameObject::Create("Blocker");
     go.AddComponent<engine::ui::RectTransform>();

@@ -1,5 +1,6 @@
 #include "tests/foundation/ContentFixture.h"
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "foundation/utils/EnumProvider.h"
@@ -112,14 +113,44 @@ TEST_F(UtilsContentTest, ProvidersAndGridsReadAsAuthored) {
     EXPECT_EQ(grid.GetItems(), (std::vector<int>{4, 5}));
 }
 
-TEST_F(UtilsContentTest, AGridWhoseListsAreShorterThanItsSizeFailsClearly) {
-    UseContent({{"scenes/Room.scene.json", R"({"objects": [{"name": "Room", "components": [
-        {"type": "UtilsTestGridHolder", "fields": {"_grid": {"m_size": {"x": 2, "y": 2, "z": 1},
-            "m_x": [{"m_y": [{"m_z": [4]}]}]}}}]}]})"}});
-    engine::SceneManager::LoadScene("scenes/Room.scene.json");
-    const SerializableArray3D<int>& grid =
-        engine::GameObject::Find("Room")->GetComponent<GridHolder>()->_grid;
-    EXPECT_EQ(grid(0, 0, 0), 4);
+TEST_F(UtilsContentTest, AGridWhoseSizeAndListsDisagreeIsAContentErrorAtLoad) {
+    struct Case {
+        const char* grid;
+        const char* pointer;
+        const char* reason;
+    } cases[] = {
+        {R"({"m_size": {"x": 2, "y": 2, "z": 1}, "m_x": [{"m_y": [{"m_z": [4]}]}]})", "/m_x",
+         "holds 1 columns for a 2x2x1 grid, not 2"},
+        {R"({"m_size": {"x": 1, "y": 2, "z": 1}, "m_x": [{"m_y": [{"m_z": [4]}]}]})", "/m_x/0/m_y",
+         "holds 1 rows for a 1x2x1 grid, not 2"},
+        {R"({"m_size": {"x": 1, "y": 1, "z": 1}, "m_x": [{"m_y": [{"m_z": [4, 5]}]}]})", "/m_x/0/m_y/0/m_z",
+         "holds 2 cells for a 1x1x1 grid, not 1"},
+        {R"({"m_size": {"x": 1, "y": 1, "z": 1}})", "/m_x", "holds 0 columns for a 1x1x1 grid, not 1"},
+        {R"({"m_size": {"x": -1, "y": 0, "z": 0}, "m_x": []})", "/m_size",
+         "a grid's size cannot be negative (-1x0x0)"},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = std::string(R"({"objects": [{"name": "Room", "components": [
+            {"type": "UtilsTestGridHolder", "fields": {"_grid": )") +
+                                  c.grid + "}}]}]}";
+        UseContent({{"scenes/Room.scene.json", scene}});
+        try {
+            engine::SceneManager::LoadScene("scenes/Room.scene.json");
+            ADD_FAILURE() << "loaded " << c.grid;
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(e.File(), "scenes/Room.scene.json") << c.grid;
+            EXPECT_EQ(e.JsonPath(), std::string("/objects/0/components/0/fields/_grid") + c.pointer)
+                << c.grid;
+            EXPECT_EQ(e.Reason(), c.reason);
+        }
+    }
+}
+
+TEST(SerializableArray3DTest, AGridWhoseListsCodeShortenedFailsClearlyInsteadOfReadingPastThem) {
+    SerializableArray3D<int> grid(2, 2, 1);
+    grid.m_x.pop_back();
+    EXPECT_EQ(grid.ShapeMismatch().first, "/m_x");
+    EXPECT_EQ(grid(0, 0, 0), 0);
     try {
         grid.GetItems();
         ADD_FAILURE() << "read past the lists";

@@ -32,6 +32,36 @@ inline const char* BLADE = R"({"root": {"name": "Blade", "layer": 10, "component
   "children": [{"name": "Blood", "components": [{"type": "ParticleSystem", "fields": {"_playOnAwake": false}}]},
                {"name": "Edge", "layer": 10, "components": [{"type": "BoxCollider", "fields": {"_isTrigger": true, "_size": [0.05, 0.6, 0.05]}}]}]}})";
 
+// The kinds with extra behaviour, as small as they can be.
+inline const char* CHAINSAW = R"({"root": {"name": "Saw", "components": [
+  {"type": "Rigidbody", "fields": {"_useGravity": false}}, {"type": "DamageDealer"}, {"type": "WeaponComponent"},
+  {"type": "Chainsaw", "fields": {"_chainsModelA": {"$object": "Saw/A"}, "_chainsModelB": {"$object": "Saw/B"}}}],
+  "children": [{"name": "A"}, {"name": "B"}]}})";
+
+// Two jointed links, a loose body with no joint and a switched-off link: only the two count.
+inline const char* FLAIL = R"({"root": {"name": "Flail", "layer": 10, "components": [
+  {"type": "Rigidbody", "id": 1, "fields": {"_isKinematic": true}}, {"type": "DamageDealer", "fields": {"damage": 40}},
+  {"type": "WeaponComponent"},
+  {"type": "SegmentedWeapon", "fields": {"_driveConfig": {"positionSpring": 5, "positionDamper": 2, "maximumForce": 100},
+     "_solverIterations": 12, "_velocitySolverIterations": 3, "_maxAngularSpeed": 30}}],
+  "children": [
+    {"name": "Link0", "layer": 10, "position": [0, -0.2, 0], "components": [
+      {"type": "Rigidbody", "id": 2}, {"type": "ConfigurableJoint", "fields": {"_connectedBody": {"$id": 1}}},
+      {"type": "SphereCollider", "fields": {"_isTrigger": true, "_radius": 0.05}}]},
+    {"name": "Link1", "layer": 10, "position": [0, -0.4, 0], "components": [
+      {"type": "Rigidbody"}, {"type": "ConfigurableJoint", "fields": {"_connectedBody": {"$id": 2}}},
+      {"type": "SphereCollider", "fields": {"_isTrigger": true, "_radius": 0.05}}]},
+    {"name": "Loose", "components": [{"type": "Rigidbody", "fields": {"_isKinematic": true}}]},
+    {"name": "Off", "active": false, "components": [{"type": "Rigidbody"}, {"type": "ConfigurableJoint"}]}]}})";
+
+// A beam from the muzzle along +x.
+inline const char* BEAM = R"({"root": {"name": "Beam", "components": [
+  {"type": "Rigidbody", "fields": {"_isKinematic": true}}, {"type": "DamageDealer", "fields": {"damage": 7}},
+  {"type": "WeaponComponent"},
+  {"type": "PlasmaBeam", "fields": {"_shootFrom": {"$object": "Beam/Muzzle"}, "_maxLength": 4, "_mask": ["AliveBody"],
+     "_rayMesh": {"$object": "Beam/Ray"}, "_rayScaleMult": 0.5, "_raycastRadius": 0.125}}],
+  "children": [{"name": "Muzzle", "rotation": [0, 90, 0]}, {"name": "Ray", "scale": [0.1, 1, 0.1]}]}})";
+
 inline std::string WeaponItem(const char* prefab) {
     return std::string(R"({"type": "Weapon", "fields": {"_weaponComponent": {"$asset": ")") + prefab +
            "\"}}}";
@@ -61,10 +91,14 @@ inline std::string Scene(const std::string& controller, const std::string& launc
 inline const char* HERO = R"({"root": {"prefab": "characters/prefabs/Hero", "children": [
   {"name": "Controls", "components": [{"type": "WeaponsController"}, {"type": "RagdollLauncher"}]}]}})";
 
+// The controller's fields: both hands, then `more` (other fields, each with a leading comma).
+inline std::string Controller(const std::string& more = "") {
+    return R"({"_leftHand": )" + Hand("Left") + R"(, "_rightHand": )" + Hand("Right") + more + "}";
+}
+
 inline std::string DefaultController() {
-    return R"({"_leftHand": )" + Hand("Left") + R"(, "_rightHand": )" + Hand("Right") +
-           R"(, "_defaultLeftWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}},
-              "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}}})";
+    return Controller(R"(, "_defaultLeftWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}},
+              "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}})");
 }
 
 inline std::string Launcher(const char* mode, float force = 1000, float duration = 0.1f) {
@@ -84,6 +118,12 @@ inline std::map<std::string, std::string> Files(const std::string& scene) {
         {"tests/Hero.prefab.json", HERO},
         {"tests/Multiplier.asset.json", R"({"type": "FloatObject", "fields": {"_value": 1}})"},
         {"tests/Launch.scene.json", scene},
+        {"tests/Inventory.asset.json",
+         R"({"type": "InventorySave", "fields": {"_currentSkin": {"key": "current_skin"}}})"},
+        {"tests/OtherBlade.asset.json", WeaponItem("tests/Blade")},
+        {"tests/Chainsaw.prefab.json", CHAINSAW},
+        {"tests/Flail.prefab.json", FLAIL},
+        {"tests/Beam.prefab.json", BEAM},
         {"build.json", R"({"scenes": ["tests/Launch.scene.json"], "preload": []})"}};
     for (const char* f : {"ui/Joystick.prefab.json", "ui/sprites/JoystickBase.asset.json",
                           "ui/sprites/JoystickKnob.asset.json", "ui/sprites/JoystickBase.png",

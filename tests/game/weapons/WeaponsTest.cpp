@@ -15,14 +15,13 @@ namespace {
 struct WeaponsTest : weapontest::WeaponsFixture {
     WeaponsTest()
         : WeaponsFixture(weapontest::Scene(
-              R"({"_leftHand": )" + weapontest::Hand("Left") + R"(, "_rightHand": )" +
-                  weapontest::Hand("Right") +
+              weapontest::Controller(
                   R"(, "_defaultLeftWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}},
                   "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}},
                   "_leftOverride": {"enabled": true, "value": {"damage": {"enabled": true, "value": 25},
                                                                "knockback": {"enabled": true, "value": 9}}},
                   "_rightOverride": {"enabled": true, "value": {"localScale": {"enabled": true, "value": 2}}},
-                  "_damageMultiplier": {"enabled": true, "value": {"$asset": "tests/Multiplier"}}})",
+                  "_damageMultiplier": {"enabled": true, "value": {"$asset": "tests/Multiplier"}})"),
               weapontest::Launcher("Swipes"))) {}
 
     Weapon& Blade() { return Asset<Weapon>("tests/BladeItem"); }
@@ -95,4 +94,41 @@ TEST_F(WeaponsTest, BloodDripsUntilTwoSecondsAfterTheLastBloodyHit) {
     EXPECT_TRUE(blade->Dripping()) << "2 s after the second hit have not passed";
     Run(0.2f);
     EXPECT_FALSE(blade->Dripping());
+}
+
+namespace {
+
+struct SavedWeaponsTest : weapontest::WeaponsFixture {
+    SavedWeaponsTest()
+        : WeaponsFixture(weapontest::Scene(
+              weapontest::Controller(
+                  R"(, "_optionalSave": {"enabled": true, "value": {"$asset": "tests/Inventory"}},
+                    "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}})"),
+              weapontest::Launcher("Swipes"))) {}
+};
+
+} // namespace
+
+// With the save on, the inventory's requests swap the left-hand weapon; a trial is held but never
+// saved, and anything that is not a weapon is left to others.
+TEST_F(SavedWeaponsTest, InventoryRequestsSwapTheLeftWeaponAndSaveAllButTrials) {
+    auto& inventory = Asset<Game::Scripts::Runtime::Saving::InventorySave>("tests/Inventory");
+    EXPECT_TRUE(controller->GetWeapons().empty()) << "the save holds no weapon, and the default is not used";
+    Weapon& blade = Asset<Weapon>("tests/BladeItem");
+    Weapon& other = Asset<Weapon>("tests/OtherBlade");
+
+    inventory.RequestItemChange(&blade, false);
+    WeaponComponent* held = controller->Equipped(controller->LeftHand());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(inventory.CurrentWeapon(), &blade);
+
+    inventory.RequestItemChange(&other, true);
+    EXPECT_NE(controller->Equipped(controller->LeftHand()), held);
+    EXPECT_EQ(inventory.CurrentWeapon(), &blade) << "a trial is not saved";
+
+    held = controller->Equipped(controller->LeftHand());
+    inventory.RequestItemChange(nullptr, false);
+    EXPECT_EQ(controller->Equipped(controller->LeftHand()), held);
+    EXPECT_EQ(controller->Equipped(controller->RightHand()), nullptr)
+        << "requests never reach the right hand";
 }
