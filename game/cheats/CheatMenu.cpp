@@ -39,11 +39,7 @@ Game::Characters::DamagableCharacter* Body(Game::Characters::CharacterModuleBase
 } // namespace
 
 void CheatMenu::Awake() {
-    if (!Cheats::Allowed()) {
-        engine::Log::Info("Cheats are off in this run; the cheat menu removes itself.", this);
-        engine::Object::Destroy(this);
-        SetEnabled(false);
-    }
+    Cheats::RemoveUnlessAllowed(*this);
 }
 
 void CheatMenu::AddButtons(ButtonsMenu& buttons) {

@@ -1,6 +1,8 @@
 #include "game/cheats/Cheats.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "scenes/LinearResolver.h"
 #include "scenes/SceneHandle.h"
 #include "scenes/WorldGraphManager.h"
@@ -26,6 +28,14 @@ void SetAllowed(bool on) {
 }
 bool DevelopmentBuild() {
     return DEV_BUILD;
+}
+
+bool RemoveUnlessAllowed(engine::Behaviour& panel) {
+    if (allowed) return false;
+    engine::Log::Info("Cheats are off in this run; the cheat panel removes itself.", &panel);
+    panel.SetEnabled(false);
+    engine::Object::Destroy(&panel);
+    return true;
 }
 
 bool LevelChain(quorvel::Runtime::SceneManagement::WorldGraphManager*& manager,

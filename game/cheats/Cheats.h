@@ -9,12 +9,18 @@ class SceneHandle;
 class WorldGraphManager;
 } // namespace quorvel::Runtime::SceneManagement
 
+namespace engine {
+class Behaviour;
+}
+
 namespace Game::Integrations::Cheats {
 
 bool Allowed();
 void SetAllowed(bool allowed);
 // True in a development build.
 bool DevelopmentBuild();
+// For a cheat panel's Awake: in a run without cheats the panel goes before it can act. True when it went.
+bool RemoveUnlessAllowed(engine::Behaviour& panel);
 
 // The level manager and the distinct levels of its world graph in order; false (and nothing)
 // when no level manager plays a graph.

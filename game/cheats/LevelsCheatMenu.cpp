@@ -15,11 +15,7 @@ using quorvel::Runtime::SceneManagement::SceneHandle;
 using quorvel::Runtime::SceneManagement::WorldGraphManager;
 
 void LevelsCheatMenu::Awake() {
-    if (!Cheats::Allowed()) {
-        engine::Log::Info("Cheats are off in this run; the levels menu removes itself.", this);
-        engine::Object::Destroy(this);
-        SetEnabled(false);
-    }
+    Cheats::RemoveUnlessAllowed(*this);
 }
 
 void LevelsCheatMenu::AddButtons(ButtonsMenu& buttons) {
