@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/SphereCollider.h"
+#include "foundation/particlepools/ParticlesPool.h"
 #include "game/level/ExplosiveBarrel.h"
 #include "game/level/Press.h"
 #include "game/level/Saw.h"
@@ -201,6 +202,22 @@ TEST_F(HazardsTest, AWallThatBreaksByDamageIgnoresBumpsBreaksOnceAndKeepsItsShar
     engine::Transform* shards = wall.transform().Find("Shards");
     for (size_t i = 0; i < shards->ChildCount(); ++i)
         EXPECT_TRUE(shards->GetChild(i).gameObject().ActiveSelf()) << i;
+}
+
+TEST_F(HazardsTest, AGlassWallSpraysWhereItIsBumped) {
+    Place("level/hazards/TransparentWall", {0, 1.5f, 0});
+    auto& pool = Asset<quorvel::Runtime::ParticlesPool>("level/effects/SparksPool");
+    auto& box = engine::GameObject::Create("Box");
+    box.transform().SetPosition({0.5f, 1.5f, -1.0f});
+    box.AddComponent<engine::BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
+    auto& body = box.AddComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({0, 0, 6});
+    Run(0.3f);
+    ASSERT_EQ(pool.OutOfPoolItems().size(), 1u);
+    const engine::Vector3 at = pool.OutOfPoolItems()[0]->transform().Position();
+    EXPECT_NEAR(at.z, -0.1f, 0.05f) << "on the wall's face";
+    EXPECT_NEAR(at.x, 0.5f, 0.3f);
 }
 
 } // namespace
