@@ -216,3 +216,17 @@ TEST(GameProgram, AReplayOfARecordedRunEndsInTheSameScene) {
     }
     fs::remove_all(dir);
 }
+
+TEST(GameProgram, CheatPanelsOnlyWithDev) {
+    for (bool dev : {false, true}) {
+        const std::string name = dev ? "dev" : "release";
+        const fs::path dump = DumpPath("cheats-" + name);
+        GameRun run = Game("cheats-" + name, std::string(dev ? "--dev " : "") + "--dump-scene '" + dump.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string text = ReadFile(dump);
+        EXPECT_EQ(text.find("\"CheatMenu\"") != std::string::npos, dev) << name;
+        EXPECT_EQ(text.find("\"LevelsCheatMenu\"") != std::string::npos, dev) << name;
+        EXPECT_EQ(run.output.find("cheats: on") != std::string::npos, dev) << run.output;
+        fs::remove(dump);
+    }
+}

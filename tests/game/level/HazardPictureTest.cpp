@@ -54,10 +54,11 @@ TEST_F(HazardPictureTest, ABarrelChainMidBlast) {
     engine::Image picture = renderer.Capture();
     Keep(picture, "barrel-chain.png");
     const engine::Color32 standing =
-        rendertest::At(picture, camera.WorldToScreenPoint(barrels[2]->transform().Position() + engine::Vector3(0, 0.45f, -0.3f)));
+        rendertest::At(picture, camera.WorldToScreenPoint(barrels[2]->transform().Position() +
+                                                          engine::Vector3(0, 0.45f, -0.3f)));
     EXPECT_GT(standing.r, standing.b + 40) << "the last barrel stands, red";
-    const engine::Color32 blast =
-        rendertest::At(picture, camera.WorldToScreenPoint(barrels[0]->transform().Position() + engine::Vector3(0, 0.5f, 0)));
+    const engine::Color32 blast = rendertest::At(
+        picture, camera.WorldToScreenPoint(barrels[0]->transform().Position() + engine::Vector3(0, 0.5f, 0)));
     EXPECT_GT(Brightness(blast), 400) << "the first blast's flame";
 }
 
