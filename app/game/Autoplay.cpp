@@ -15,6 +15,7 @@
 #include "game/characters/Player.h"
 #include "game/level/GameStateObserver.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Game::Characters::Enemy;
@@ -86,7 +87,8 @@ void Autoplay::BeginAttempt(const std::string& scenePath) {
     _scene = scenePath;
     _playing = true;
     _failed = false;
-    _levelNumber = CompletedLevels() + 1;
+    // A level cleared as it loaded has already been counted as completed.
+    _levelNumber = CompletedLevels() + (Observer::levelCleared ? 0 : 1);
     _startFrame = engine::Time::FrameCount();
     _startTime = engine::Time::TimeSinceStart();
     _coinsBefore = Coins();
@@ -99,7 +101,7 @@ void Autoplay::EndAttempt(const char* result) {
     _playing = false;
     ++_attempts;
     const uint64_t frames = engine::Time::FrameCount() - _startFrame;
-    const float seconds = engine::Time::TimeSinceStart() - _startTime;
+    const float seconds = std::max(0.0f, float(engine::Time::TimeSinceStart() - _startTime));
     const int kills = Kills(), coins = Coins();
     std::printf("autoplay: level %d (%s) attempt %d: %s after %llu frames (%.2f s), %d swipes, kills %d, "
                 "coins %d -> %d\n",
@@ -173,13 +175,12 @@ void Autoplay::Aim() {
 
 void Autoplay::OnFrameEnd() {
     if (_done) return;
-    if (!_playing) {
-        if (!_loaded.empty() && !Observer::levelCleared) {
-            BeginAttempt(_loaded);
-            _loaded.clear();
-        }
-        return;
+    // Every level that loads is an attempt, even one that is cleared in the frame it loads.
+    if (!_loaded.empty()) {
+        BeginAttempt(_loaded);
+        _loaded.clear();
     }
+    if (!_playing) return;
     const float now = engine::Time::TimeSinceStart();
     if (Observer::levelCleared) return EndAttempt("cleared");
     if (_failed) return EndAttempt("failed");

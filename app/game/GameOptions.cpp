@@ -24,7 +24,8 @@ const char* GameOptions::Usage() {
     return "usage: game [--headless] [--frames N] [--frame-time SECONDS] [--content DIR] [--data-dir DIR]\n"
            "            [--screenshot FILE] [--ads reward|close|unavailable] [--level N] [--dump-scene "
            "FILE]\n"
-           "            [--autoplay N [--report FILE]] [--record FILE] [--replay FILE]\n";
+           "            [--autoplay N [--report FILE]] [--record FILE] [--replay FILE] [--dev]\n"
+           "            [--scene PATH] [--tap OBJECT/PATH]... [--tap-frames N]\n";
 }
 
 std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
@@ -38,6 +39,16 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
         std::string_view v;
         if (arg == "--headless") {
             headless = true;
+        } else if (arg == "--scene") {
+            if (!value(v)) return "--scene needs a content scene path";
+            scene = v;
+        } else if (arg == "--tap") {
+            if (!value(v)) return "--tap needs an object path";
+            taps.emplace_back(v);
+        } else if (arg == "--tap-frames") {
+            if (!value(v) || !ParseNumber(v, tapFrames)) return "--tap-frames needs a whole number";
+        } else if (arg == "--dev") {
+            dev = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--frames") {

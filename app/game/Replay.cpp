@@ -93,8 +93,9 @@ bool Read(const std::string& path, Recording& r, std::string& error) {
     if (!j.contains("save") || !j["save"].is_string()) return bad("no save identifiers");
     if (!j.contains("pointer") || !j["pointer"].is_array()) return bad("no pointer samples");
     r.seed = j["seed"].get<uint64_t>();
-    r.frameTime = j["frameTime"].get<float>();
-    if (!(r.frameTime > 0) || !(r.frameTime <= 1)) return bad("the frame time is out of range");
+    const double frameTime = j["frameTime"].get<double>();
+    if (!(frameTime > 0) || !(frameTime <= 1)) return bad("the frame time is out of range");
+    r.frameTime = float(frameTime);
     r.save = j["save"].get<std::string>();
     r.restarts.clear();
     if (j.contains("restarts")) {
@@ -110,9 +111,10 @@ bool Read(const std::string& path, Recording& r, std::string& error) {
     for (const auto& s : j["pointer"]) {
         if (!s.is_array() || s.size() != 3 || !s[0].is_number() || !s[1].is_number() || !s[2].is_number())
             return bad("a pointer sample is not [x, y, held]");
-        const float x = s[0].get<float>(), y = s[1].get<float>();
-        if (!std::isfinite(x) || !std::isfinite(y)) return bad("a pointer sample is not finite");
-        r.pointer.push_back({{x, y}, s[2].get<int>() != 0});
+        // Read wide first: a number beyond a float's range must not be narrowed blindly.
+        const double x = s[0].get<double>(), y = s[1].get<double>();
+        if (!(std::abs(x) < 1e7) || !(std::abs(y) < 1e7)) return bad("a pointer sample is not finite");
+        r.pointer.push_back({{float(x), float(y)}, s[2].get<double>() != 0});
     }
     return true;
 }

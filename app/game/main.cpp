@@ -8,12 +8,14 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/Prefab.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/debugui/DebugGui.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
@@ -25,7 +27,11 @@
 #include "engine/render/WindowInput.h"
 #include "engine/render/WindowedRunner.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/cheats/Cheats.h"
 #include "game/weapons/RagdollLauncher.h"
+#include "saving/SaveSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +41,9 @@
 #include <string>
 
 namespace {
+
+constexpr const char* CHEATS_PREFAB = "debug/Cheats";
+constexpr const char* SAVE_SYSTEM = "saving/SaveSystem";
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorvel";
@@ -54,6 +63,17 @@ void ReportScenes() {
             });
         std::printf("scene %s (%s): %d objects\n", s.Name().c_str(), s.Path().c_str(), objects);
     }
+}
+
+// The centre of a screen object given as "Root/Child/...", in pointer pixels.
+bool ScreenCentre(const std::string& path, engine::Vector2& out) {
+    engine::GameObject* object = engine::GameObject::Find(path);
+    auto* rect = object ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) return false;
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    out = {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    return true;
 }
 
 } // namespace
@@ -121,7 +141,25 @@ int main(int argc, char** argv) {
         assets.InstallSceneLoading();
         engine::SceneManager::sceneLoaded().Add(
             [](engine::Scene s, engine::LoadSceneMode) { engine::Log::Info("Scene loaded: " + s.Path()); });
-        engine::SceneManager::LoadScene(assets.Build().scenes.front());
+        if (options.scene.empty()) {
+            engine::SceneManager::LoadScene(assets.Build().scenes.front());
+        } else {
+            // A screen on its own (its test scene), with the saves the init scene would bring up.
+            if (auto* saves = assets.Find<quorvel::Runtime::Saving::SaveSystem>(SAVE_SYSTEM))
+                saves->Initialize();
+            auto scenes = engine::SceneManager::BuildList();
+            scenes.push_back(options.scene);
+            engine::SceneManager::SetBuildList(scenes);
+            engine::SceneManager::LoadScene(options.scene);
+        }
+        // The cheat menus exist only in a run that allows them; a release run has none at all.
+        Game::Integrations::Cheats::SetAllowed(options.dev);
+        if (Game::Integrations::Cheats::Allowed()) {
+            if (const engine::Prefab* cheats = assets.FindPrefab(CHEATS_PREFAB)) {
+                engine::Object::DontDestroyOnLoad(&cheats->Instantiate());
+                std::printf("cheats: on (back-quote or three fingers)\n");
+            }
+        }
         if (options.level > 0) {
             std::string whyNot;
             if (!LevelSelect::StartAt(options.level, whyNot)) {
@@ -166,10 +204,18 @@ int main(int argc, char** argv) {
         std::string reloadError;
         std::unique_ptr<engine::Window> window;
         std::unique_ptr<engine::SceneRenderer> renderer;
+        std::unique_ptr<engine::ui::UiRenderer> uiRenderer; // the screens, over the world
+        // The debug panels draw over the frame, only in a run that has them.
+        std::unique_ptr<engine::DebugGui> debugGui;
         uint64_t ran = 0;
         if (windowed) {
             window = engine::Window::Open();
             renderer = std::make_unique<engine::SceneRenderer>(engine, *window);
+            uiRenderer = std::make_unique<engine::ui::UiRenderer>(*renderer);
+            if (Game::Integrations::Cheats::Allowed()) {
+                debugGui = std::make_unique<engine::DebugGui>(*window);
+                engine.onRender.Add([&] { debugGui->Render(); });
+            }
             // F5: the level's scene file again from disk, so a level edited in a text editor shows at once.
             reload = std::make_unique<LevelReload>(assets);
             engine.onInputEvents.Add([&] {
@@ -196,11 +242,24 @@ int main(int argc, char** argv) {
                 window = engine::Window::OpenOffscreen(engine::Screen::DEFAULT_WIDTH,
                                                        engine::Screen::DEFAULT_HEIGHT);
                 renderer = std::make_unique<engine::SceneRenderer>(engine, *window, false);
+                uiRenderer = std::make_unique<engine::ui::UiRenderer>(*renderer);
+                if (Game::Integrations::Cheats::Allowed())
+                    debugGui = std::make_unique<engine::DebugGui>(*window);
             }
             uint64_t frames =
                 options.frames ? options.frames : static_cast<uint64_t>(5.0f / options.frameTime);
             ran = engine.RunHeadless(frames, options.frameTime);
+            for (const std::string& path : options.taps) {
+                engine::Vector2 at;
+                if (!ScreenCentre(path, at)) {
+                    std::fprintf(stderr, "game: --tap: no screen object '%s'\n", path.c_str());
+                    return 2;
+                }
+                engine::InputState::QueuePointer(engine::InputState::Tap(at));
+                ran += engine.RunHeadless(options.tapFrames, options.frameTime);
+            }
             if (renderer) renderer->Render();
+            if (debugGui) debugGui->Render();
         }
         std::printf("ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(ran),
                     engine.clock().time);

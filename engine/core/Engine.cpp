@@ -38,6 +38,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     Shutdown();
+    onDestroyed.Invoke();
     g_current = nullptr;
 }
 

@@ -62,6 +62,8 @@ public:
     Event<> onCameraUpdate;     // after LateUpdate, before onRender: cameras settle on what moved
     Event<> onRender;
     Event<> onFrameEnd;
+    // Once, as the engine goes, after its scenes were torn down: per-run state lets go here.
+    Event<> onDestroyed;
 
     // Time state, read through Time.
     struct Clock {

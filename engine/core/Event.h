@@ -57,6 +57,38 @@ struct CallbackKeyHash {
     }
 };
 
+// A subscription that removes itself when it goes (or on Reset), so an owner cannot forget to
+// unsubscribe. Safe if the event went first: it then does nothing.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& o) noexcept : _remove(std::move(o._remove)) { o._remove = nullptr; }
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            _remove = std::move(o._remove);
+            o._remove = nullptr;
+        }
+        return *this;
+    }
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (!_remove) return;
+        auto remove = std::move(_remove);
+        _remove = nullptr;
+        remove();
+    }
+    explicit operator bool() const { return static_cast<bool>(_remove); }
+
+private:
+    template <typename... A> friend class Event;
+    explicit Subscription(std::function<void()> remove) : _remove(std::move(remove)) {}
+    std::function<void()> _remove;
+};
+
 template <typename... Args> class Event {
 public:
     using Function = std::function<void(Args...)>;
@@ -64,6 +96,20 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    // Subscriptions outliving the event see it gone.
+    ~Event() { _alive.reset(); }
+
+    // A lambda or any callable, removed when the returned subscription goes.
+    template <typename F>
+    requires std::is_invocable_v<F&, Args...>
+    [[nodiscard]] Subscription Subscribe(F&& fn) {
+        const uint64_t token = Add(std::forward<F>(fn));
+        if (!_alive) _alive = std::make_shared<char>(0);
+        std::weak_ptr<char> alive = _alive;
+        return Subscription([this, token, alive] {
+            if (!alive.expired()) Remove(token);
+        });
+    }
 
     // A lambda or any callable; returns the token that removes it.
     template <typename F>
@@ -104,6 +150,7 @@ public:
     void operator()(Args... args) const { Invoke(args...); }
 
 private:
+    std::shared_ptr<char> _alive; // made on first Subscribe
     struct Entry {
         CallbackKey key;
         Function fn;

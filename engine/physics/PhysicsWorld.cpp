@@ -1,6 +1,7 @@
 #include "engine/physics/internal/PhysicsWorld.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -20,13 +21,12 @@
 namespace engine::physics {
 namespace {
 
-std::unique_ptr<PhysicsWorld> g_world;
-
-// Lives inside the engine's onPhysicsStep subscriber list: when the engine goes, its event list
-// goes, and this takes the world with it.
-struct EngineTie {
-    ~EngineTie() { g_world.reset(); }
+// One world per engine run, stepped by that engine and gone with it.
+struct PhysicsRun {
+    std::unique_ptr<PhysicsWorld> world;
+    Subscription step;
 };
+EngineLocal<PhysicsRun> g_run;
 
 uint64_t PairKey(const Collider& a, const Collider& b) {
     uint32_t x = static_cast<uint32_t>(a.GetInstanceID()), y = static_cast<uint32_t>(b.GetInstanceID());
@@ -111,17 +111,19 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
 };
 
 PhysicsWorld* PhysicsWorld::Get() {
-    if (g_world) return g_world.get();
     if (!Engine::Exists()) return nullptr;
-    g_world = std::make_unique<PhysicsWorld>();
-    Engine::Current().onPhysicsStep.Add([tie = std::make_shared<EngineTie>()](float dt) {
-        if (g_world) g_world->Step(dt);
+    PhysicsRun& run = g_run.Get();
+    if (run.world) return run.world.get();
+    run.world = std::make_unique<PhysicsWorld>();
+    run.step = Engine::Current().onPhysicsStep.Subscribe([](float dt) {
+        if (PhysicsRun* r = g_run.Peek(); r && r->world) r->world->Step(dt);
     });
-    return g_world.get();
+    return run.world.get();
 }
 
 PhysicsWorld* PhysicsWorld::Existing() {
-    return g_world.get();
+    PhysicsRun* run = g_run.Peek();
+    return run ? run->world.get() : nullptr;
 }
 
 Settings& PhysicsWorld::Defaults() {

@@ -1,6 +1,7 @@
 #include "engine/platform/InputState.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 
 #include <array>
 #include <cstdint>
@@ -29,13 +30,11 @@ struct State {
 };
 
 State g_state;
-bool g_installed = false;
-
-// Lives as long as the engine's subscriber list holds the latch: when that Engine dies, the
-// next one installs afresh.
-struct InstallGuard {
-    ~InstallGuard() { g_installed = false; }
+// The latch of one engine run; a new engine installs afresh.
+struct InputRun {
+    Subscription refresh;
 };
+EngineLocal<InputRun> g_run;
 
 void Feed(Edges& e, bool held) {
     if (held && !e.held) e.down = true;
@@ -58,11 +57,11 @@ bool ValidKey(KeyCode key) {
 } // namespace
 
 void InputState::EnsureInstalled() {
-    if (g_installed || !Engine::Exists()) return;
-    g_installed = true;
+    if (!Engine::Exists()) return;
+    InputRun& run = g_run.Get();
+    if (run.refresh) return;
     g_state = State{};
-    auto guard = std::make_shared<InstallGuard>();
-    Engine::Current().onInputRefresh.Add([guard] { Refresh(); });
+    run.refresh = Engine::Current().onInputRefresh.Subscribe([] { Refresh(); });
 }
 
 void InputState::Reset() {

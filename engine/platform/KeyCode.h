@@ -11,6 +11,7 @@ enum class KeyCode : int {
     Return = 13,
     Escape = 27,
     Space = 32,
+    BackQuote = '`',
     Alpha0 = '0',
     Alpha1,
     Alpha2,

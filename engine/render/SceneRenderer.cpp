@@ -43,8 +43,7 @@ bool Transparent(const DrawItem& item) {
 SceneRenderer::SceneRenderer(Engine& engine, Window& window, bool everyFrame)
     : _engine(engine), _window(window) {
     if (everyFrame) {
-        _token = engine.onRender.Add([this] { Render(); });
-        _hooked = true;
+        _rendering = engine.onRender.Subscribe([this] { Render(); });
     }
     _list.items.reserve(1024);
     _list.vertices.reserve(4096);
@@ -52,7 +51,7 @@ SceneRenderer::SceneRenderer(Engine& engine, Window& window, bool everyFrame)
 }
 
 SceneRenderer::~SceneRenderer() {
-    if (_hooked) _engine.onRender.Remove(_token);
+    _rendering.Reset();
 }
 
 void SceneRenderer::Render() {

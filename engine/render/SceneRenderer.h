@@ -40,8 +40,7 @@ public:
 private:
     Engine& _engine;
     Window& _window;
-    uint64_t _token = 0;
-    bool _hooked = false;
+    Subscription _rendering;
     DrawList _list;
     Batch2D _batch;
     RenderStats _stats;

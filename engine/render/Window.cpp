@@ -178,7 +178,7 @@ namespace {
 KeyCode ToKeyCode(SDL_Keycode sym) {
     if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9) || sym == SDLK_SPACE ||
         sym == SDLK_RETURN || sym == SDLK_ESCAPE || sym == SDLK_BACKSPACE || sym == SDLK_TAB ||
-        sym == SDLK_DELETE)
+        sym == SDLK_DELETE || sym == SDLK_BACKQUOTE)
         return static_cast<KeyCode>(sym);
     switch (sym) {
     case SDLK_UP:

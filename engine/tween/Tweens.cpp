@@ -1,6 +1,7 @@
 #include "engine/tween/Tweens.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -135,16 +136,7 @@ constexpr double PLAY_SLACK = 1e-6;
 // One per engine: tweens made under one engine never tick under the next.
 class Scheduler {
 public:
-    static Scheduler& Get() {
-        static std::unique_ptr<Scheduler> instance;
-        Engine& engine = Engine::Current();
-        if (!instance || instance->_engineId != engine.Id()) {
-            instance = std::make_unique<Scheduler>();
-            instance->_engineId = engine.Id();
-            engine.onSystemsUpdate.Add([s = instance.get()] { s->Tick(); });
-        }
-        return *instance;
-    }
+    static Scheduler& Get();
 
     Scheduler() { _active.reserve(256); }
 
@@ -431,7 +423,6 @@ private:
         }
     }
 
-    uint64_t _engineId = 0;
     // A deque: making a tween from a callback never moves the state whose callback runs.
     std::deque<State> _states;
     std::vector<uint32_t> _active;
@@ -439,6 +430,21 @@ private:
     IdTable _ids;
     int _nextId = 0;
 };
+
+struct TweenRun {
+    std::unique_ptr<Scheduler> scheduler;
+    Subscription tick;
+};
+EngineLocal<TweenRun> g_tweens;
+
+Scheduler& Scheduler::Get() {
+    TweenRun& run = g_tweens.Get();
+    if (!run.scheduler) {
+        run.scheduler = std::make_unique<Scheduler>();
+        run.tick = Engine::Current().onSystemsUpdate.Subscribe([s = run.scheduler.get()] { s->Tick(); });
+    }
+    return *run.scheduler;
+}
 
 Object* OwnerObject(Object* o) {
     if (auto* c = dynamic_cast<Component*>(o)) return &c->gameObject();

@@ -33,12 +33,10 @@ int ClipEdge(const UiVertex* in, int n, UiVertex* out, int axis, float limit, bo
 } // namespace
 
 UiRenderer::UiRenderer(SceneRenderer& renderer) : _renderer(renderer) {
-    _token = _renderer.onDraw2D.Add([this](Batch2D& batch) { Draw(batch); });
+    _drawing = _renderer.onDraw2D.Subscribe([this](Batch2D& batch) { Draw(batch); });
 }
 
-UiRenderer::~UiRenderer() {
-    _renderer.onDraw2D.Remove(_token);
-}
+UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Draw(Batch2D& batch) {
     Canvas::UpdateAllLayouts();

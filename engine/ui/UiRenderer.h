@@ -4,6 +4,7 @@
 // headless runs make none and the UI still lays out and takes events.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/UiMesh.h"
 
@@ -35,7 +36,7 @@ private:
     void Emit(const Canvas& canvas, const UiVertex& v);
 
     SceneRenderer& _renderer;
-    uint64_t _token = 0;
+    Subscription _drawing;
     UiMesh _mesh;
     std::vector<DynamicVertex> _vertices;
     std::vector<uint32_t> _indices;

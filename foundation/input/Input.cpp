@@ -35,14 +35,12 @@ class InputRefresher final : public engine::Behaviour {
 protected:
     void Awake() override {
         engine::InputState::EnsureInstalled();
-        _token = engine::Engine::Current().onInputRefresh.Add([] { Input::Refresh(); });
+        _refresh = engine::Engine::Current().onInputRefresh.Subscribe([] { Input::Refresh(); });
     }
-    void OnDestroy() override {
-        if (engine::Engine::Exists()) engine::Engine::Current().onInputRefresh.Remove(_token);
-    }
+    void OnDestroy() override { _refresh.Reset(); }
 
 private:
-    uint64_t _token = 0;
+    engine::Subscription _refresh;
 };
 
 namespace {

@@ -21,12 +21,11 @@ StateMachineBase::~StateMachineBase() {
 }
 
 void StateMachineBase::Subscribe(StateMachineEngine& engine) {
-    _transitionToken = engine.onStateTransition.Add([this](EnumValue type) { SwitchState(type); });
+    _transition = engine.onStateTransition.Subscribe([this](EnumValue type) { SwitchState(type); });
 }
 
 void StateMachineBase::Unsubscribe() {
-    if (StateMachineEngine* engine = m_engine.Get()) engine->onStateTransition.Remove(_transitionToken);
-    _transitionToken = 0;
+    _transition.Reset();
 }
 
 void StateMachineBase::SetEnabled(bool enabled) {

@@ -52,7 +52,7 @@ private:
     bool _updateEnabled = true;
     bool _fixedUpdateEnabled = false;
     engine::Ref<StateMachineEngine> m_engine;
-    uint64_t _transitionToken = 0;
+    engine::Subscription _transition;
     // The states this machine put into its engine: their callbacks capture their owners, so they
     // leave with the machine even when the engine component lives on.
     std::vector<std::shared_ptr<StateBase>> _registered;

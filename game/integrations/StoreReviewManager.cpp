@@ -18,14 +18,18 @@ void StoreReviewManager::ShowFlow() {
 
 engine::Routine StoreReviewManager::Flow() {
     engine::sdk::ReviewOperationPtr request = _reviewManager->RequestReviewFlow();
-    co_await engine::WaitUntil([request] { return request->IsDone(); });
+    // Polled a frame at a time: a capturing predicate inside the await is what this compiler
+    // gets wrong across the suspension.
+    while (!request->IsDone())
+        co_await engine::NextFrame();
     if (request->Error() != ReviewErrorCode::NoError) {
         engine::Log::Info(ReviewService::ErrorName(request->Error()), this);
         co_return;
     }
     _playReviewInfo = request->Result();
     engine::sdk::ReviewOperationPtr launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
-    co_await engine::WaitUntil([launch] { return launch->IsDone(); });
+    while (!launch->IsDone())
+        co_await engine::NextFrame();
     _playReviewInfo.reset();
     if (launch->Error() != ReviewErrorCode::NoError)
         engine::Log::Info(ReviewService::ErrorName(launch->Error()), this);

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/characters/Damage.h"
 
 namespace Game::Scripts::Runtime::Level {
 

@@ -2,17 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/characters/Damage.h"
-
 #include "engine/math/Mathf.h"
 #include "engine/tween/Tweens.h"
-#include "game/characters/DamageDealer.h"
+
 #include <cmath>
 
 namespace Game::Scripts::Runtime::Level {
 
 void Press::Start() {
-    if (auto* dealer = gameObject().GetComponent<Characters::DamageDealer>()) dealer->owner = this;
+    Hazard::Start();
     // A zero or broken time would stall the tween; the plate then rests at its top.
     if (!(_moveTime > 0) || !std::isfinite(_moveTime)) return;
     _tween = engine::Tweens::Value(gameObject(), 0, 1, _moveTime, [this](float p) { Move(p); })
@@ -31,11 +29,6 @@ void Press::Move(float progress) {
     engine::Vector3 at = plate->LocalPosition();
     at.y = engine::Mathf::LerpUnclamped(0.0f, _movementHeight, progress);
     plate->SetLocalPosition(at);
-}
-
-bool Press::TakeDamage(const Characters::Damage&, Characters::DamageResult& result) {
-    result = Characters::DamageResult::Fail;
-    return false;
 }
 
 } // namespace Game::Scripts::Runtime::Level

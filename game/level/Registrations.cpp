@@ -19,8 +19,12 @@ QUORVEL_TYPE_NAMED(L::GameStateObserverModule, "GameStateObserverModule") {
     type.Base<engine::Asset>();
 }
 QUORVEL_TYPE_NAMED(L::BonusLevelManager, "BonusLevelManager") {
-    type.Base<L::GameStateObserverModule>().Field<&L::BonusLevelManager::_bonusLevelHandles>(
-        "_bonusLevelHandles");
+    type.Base<L::GameStateObserverModule>()
+        .Field<&L::BonusLevelManager::_frequency>("_frequency")
+        .Field<&L::BonusLevelManager::_bonusLevelHandles>("_bonusLevelHandles")
+        .Field<&L::BonusLevelManager::_levelNumber>("_levelNumber")
+        .Method<&L::BonusLevelManager::RegisterOffer>("RegisterOffer")
+        .Method<&L::BonusLevelManager::LoadCurrentBonusLevel>("LoadCurrentBonusLevel");
 }
 
 QUORVEL_TYPE_NAMED(L::DeathAnalyzer, "DeathAnalyzer") {
@@ -68,15 +72,14 @@ QUORVEL_TYPE_NAMED(L::DeathReportUI, "DeathReportUI") {
         .Field<&L::DeathReportUI::_deathObserver>("_deathObserver");
 }
 
+QUORVEL_TYPE_NAMED(L::Hazard, "Hazard") {
+    type.Base<engine::Behaviour>().Field<&L::Hazard::_team>("_team");
+}
 QUORVEL_TYPE_NAMED(L::Saw, "Saw") {
-    type.Base<engine::Behaviour>()
-        .Field<&L::Saw::_model>("_model")
-        .Field<&L::Saw::_rotationSpeed>("_rotationSpeed")
-        .Field<&L::Saw::_team>("_team");
+    type.Base<L::Hazard>().Field<&L::Saw::_model>("_model").Field<&L::Saw::_rotationSpeed>("_rotationSpeed");
 }
 QUORVEL_TYPE_NAMED(L::Press, "Press") {
-    type.Base<engine::Behaviour>()
-        .Field<&L::Press::_team>("_team")
+    type.Base<L::Hazard>()
         .Field<&L::Press::_movingModel>("_movingModel")
         .Field<&L::Press::_movementHeight>("_movementHeight")
         .Field<&L::Press::_moveTime>("_moveTime")

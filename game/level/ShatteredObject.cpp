@@ -10,6 +10,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/characters/Damage.h"
 
+#include <cmath>
+
 namespace Game::Scripts::Runtime::Level {
 
 namespace {

@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
-#include "game/characters/Damage.h"
 
 #include <cmath>
 

@@ -52,7 +52,27 @@ LEVELS = [
          boss=None, sky=(0.5, 0.6, 0.8)),
     dict(name="The Brute", ground=[(-6, 20, 0)], platforms=[], spikes=[],
          enemies=[(4, 0)], hostages=[(-3, 0)], boss=(9, 0), sky=(0.35, 0.3, 0.45)),
+    dict(name="Saw Mill", ground=[(-6, 20, 0)], platforms=[], spikes=[],
+         enemies=[(5, 0), (10, 0)], hostages=[], boss=None, sky=(0.6, 0.7, 0.6),
+         hazards=[("Saw", 6.2, 0.3), ("Saw", 11.2, 0.3)], keys=[(3, 1.2)]),
+    dict(name="The Crusher", ground=[(-6, 20, 0)], platforms=[], spikes=[],
+         enemies=[(5, 0), (9, 0)], hostages=[(-3, 0)], boss=None, sky=(0.75, 0.7, 0.55),
+         hazards=[("Press", 5, 1.7), ("Press", 9, 1.7)]),
+    dict(name="Powder Keg", ground=[(-6, 20, 0)], platforms=[], spikes=[],
+         enemies=[(6, 0), (9.5, 0)], hostages=[], boss=None, sky=(0.85, 0.55, 0.4),
+         hazards=[("ExplosiveBarrel", 3.5, 0), ("ExplosiveBarrel", 5, 0), ("ExplosiveBarrel", 8.5, 0)]),
+    dict(name="Breakthrough", ground=[(-6, 20, 0)], platforms=[], spikes=[],
+         enemies=[(7, 0), (10, 0)], hostages=[(13, 0)], boss=None, sky=(0.55, 0.6, 0.75),
+         hazards=[("ShatteringWall", 4, 0)], keys=[(8.5, 1.2)]),
+    dict(name="Gauntlet", ground=[(-6, 26, 0)], platforms=[(12, 1.2, 3)], spikes=[],
+         enemies=[(4, 0), (12, 1.2), (16, 0)], hostages=[(20, 0)], boss=(18, 0), sky=(0.4, 0.35, 0.5),
+         hazards=[("ExplosiveBarrel", 5, 0), ("Saw", 8, 0.3), ("ShatteringWall", 14, 0), ("Press", 16, 1.7)],
+         keys=[(10, 1.5)]),
 ]
+
+# Keys lying on the way in some of the first levels.
+for _i, _keys in ((1, [(1.8, 1.2)]), (4, [(8.5, 2.6)]), (7, [(9.5, 1.2)])):
+    LEVELS[_i]["keys"] = _keys
 
 HERO_HANDS = {
     "Left": "Hero/Physical/Hips/Spine/Chest/UpperChest/LeftShoulder/LeftUpperArm/LeftLowerArm",
@@ -110,8 +130,22 @@ def scenery(level):
 
 
 def character(prefab, name, x, y, facing=-90):
-    # Side view: the hero faces right, everyone else faces the hero.
-    return {"prefab": prefab, "name": name, "position": [x, y, 0], "rotation": [0, facing, 0]}
+    # Side view: the hero faces right, everyone else faces the hero. Each is pointed at from the
+    # screen edge while out of view.
+    return {"prefab": prefab, "name": name, "position": [x, y, 0], "rotation": [0, facing, 0],
+            "children": [{"name": "Waypoint", "components": [{"type": "WaypointModule"}]}]}
+
+
+def hazard(kind, i, x, y):
+    # Walls stand across the way; blades spin in the plane of play. In these levels the hazards
+    # are weapons for the hero: they knock it about but only hurt the others.
+    turn = 90 if kind == "ShatteringWall" else 0
+    placed = {"prefab": "level/hazards/" + kind, "name": "%s%d" % (kind, i), "position": [x, y, 0],
+              "rotation": [0, turn, 0]}
+    if kind != "ShatteringWall":
+        placed["overrides"] = {"DamageDealer": {"_multipliers": [
+            {"team": {"$asset": "characters/teams/Heroes"}, "multiplier": 0}]}}
+    return placed
 
 
 def level_scene(level):
@@ -126,6 +160,10 @@ def level_scene(level):
         objects.append(character("characters/prefabs/Hostage", "Hostage%d" % i, x, y))
     if level["boss"]:
         objects.append(character("characters/prefabs/Boss", "Boss", *level["boss"]))
+    for i, (kind, x, y) in enumerate(level.get("hazards", [])):
+        objects.append(hazard(kind, i, x, y))
+    for i, (x, y) in enumerate(level.get("keys", [])):
+        objects.append({"prefab": "level/pickups/Key", "name": "Key%d" % i, "position": [x, y, 0]})
     objects.append({"name": "Camera", "components": [{"type": "VirtualCamera", "fields": {
         "_follow": {"$object": "Hero/Physical/Hips"}, "_lookAt": {"$object": "Hero/Physical/Hips"},
         "_followOffset": [2, 4.5, -16], "_damping": 0.25, "_lookAtDamping": 0.1, "_fieldOfView": 45,
@@ -135,6 +173,7 @@ def level_scene(level):
         {"type": "CanvasScaler", "fields": {"_uiScaleMode": "ScaleWithScreenSize",
                                             "_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}}],
         "children": [{"prefab": "ui/Joystick", "name": "Joystick"}]})
+    objects.append({"prefab": "level/Waypoints", "name": "Waypoints"})
     objects.append({"name": "Level Play", "components": [{"type": "LevelPacer", "fields": {
         "_levelStarted": {"$asset": "events/LevelStarted"},
         "_levelCleared": {"$asset": "events/LevelCleared"},

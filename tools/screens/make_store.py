@@ -14,60 +14,8 @@ PANEL = [0.16, 0.2, 0.32, 1]
 DIM = [0.05, 0.06, 0.1, 0.97]
 
 
-def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"_anchorMin": list(amin), "_anchorMax": list(amax),
-            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}}
-
-
-def stretch():
-    return rect((0, 0), (0, 0), (0, 0), (1, 1))
-
-
-def image(color, sprite=None, raycast=True, sliced=False):
-    f = {"_color": color, "_raycastTarget": raycast}
-    if sprite:
-        f["_sprite"] = {"$asset": sprite}
-        if sliced:
-            f["_type"] = "Sliced"
-    return {"type": "Image", "fields": f}
-
-
-def text(value, size=44, color=WHITE, align="MiddleCenter"):
-    return {"type": "Text", "fields": {"_text": value, "_fontSize": size, "_color": color, "_alignment": align,
-                                        "_raycastTarget": False}}
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def label(name, value, pos, size, font=44, color=WHITE):
-    return obj(name, [rect(pos, size), text(value, font, color)])
-
-
-def ref(path, comp=None):
-    r = {"$object": path}
-    if comp:
-        r["component"] = comp
-    return r
-
-
-def call(path, comp, method, arg=None):
-    c = {"target": ref(path, comp), "method": method}
-    if arg is not None:
-        c["argument"] = arg
-    return c
-
-
-def button(name, caption, pos, size, calls, color=GOLD, extra=None, font=44, children=None):
-    comps = [rect(pos, size), image(color, "ui/sprites/Panel", True, True), {"type": "Button", "fields": {"_onClick": calls}}]
-    return obj(name, comps + (extra or []),
-               [obj("Label", [stretch(), text(caption, font, INK)])] + (children or []))
+# The widget helpers every screen tool shares.
+from screenkit import button, call, image, label, obj, rect, ref, stretch, text  # noqa: E402
 
 
 def write(path, data):

@@ -1,7 +1,8 @@
 // Ten shipped characters standing in a level as active ragdolls. Per physics step: "layer" is the
 // time of our active-ragdoll work (pose sync, joint targets, ground tests, balancer) for all ten,
 // "physics" the physics step of the same bodies right after it, both in milliseconds, and the
-// heap allocations of the whole step (none expected).
+// heap allocations of the whole step (none expected). Then the skins and torn parts: whole frames
+// of ten heroes in capes, a skin change, and one torn part.
 #include "bench/support/AllocationCounter.h"
 
 #include "engine/assets/AssetDatabase.h"
@@ -11,8 +12,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/characters/ActiveRagdoll.h"
+#include "game/characters/BodypartDetacher.h"
 #include "game/characters/Character.h"
+#include "game/characters/CharacterSkinner.h"
+#include "game/characters/DamagableCharacter.h"
 #include "game/characters/GameLayers.h"
+#include "game/economy/items/Skin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +110,88 @@ void ActiveRagdollStep(benchmark::State& state) {
     state.counters["lowest_hips_m"] = lowest;
 }
 
+struct Stage {
+    Content content;
+    engine::Engine engine;
+    engine::AssetDatabase db{content.dir.string()};
+    Stage() {
+        engine::Time::SetFixedDeltaTime(STEP);
+        auto& ground = engine::GameObject::Create("Ground");
+        ground.SetLayer(Game::Characters::GameLayers::GROUND);
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<engine::BoxCollider>().SetSize({100, 1, 100});
+    }
+    Game::Characters::Character& Spawn(const char* prefab, float x, float z) {
+        auto& root = db.FindPrefab(prefab)->Instantiate({x, 0, z}, engine::Quaternion::Identity());
+        engine.Frame(STEP);
+        return *root.GetComponent<Game::Characters::Character>();
+    }
+    Game::Scripts::Runtime::Items::Skin& Skin(const char* path) {
+        return *db.Find<Game::Scripts::Runtime::Items::Skin>(path);
+    }
+};
+
+// Whole frames (one physics step each) of ten heroes wearing a crown and a cape.
+void CapedHeroesFrame(benchmark::State& state) {
+    Stage stage;
+    for (int i = 0; i < 10; ++i)
+        stage.Spawn("characters/prefabs/Hero", 2.5f * float(i % 5), 2.5f * float(i / 5))
+            .GetModule<Game::Characters::CharacterSkinner>()
+            .ApplySkin(stage.Skin("items/skins/King"));
+    for (int i = 0; i < 100; ++i)
+        stage.engine.Frame(STEP);
+    uint64_t frames = 0, allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = benchsupport::Allocations();
+        stage.engine.Frame(STEP);
+        allocations += benchsupport::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(frames);
+}
+
+// One skin change on a standing hero: the old decorations off, the new ones spawned and hooked up.
+void SkinChange(benchmark::State& state) {
+    Stage stage;
+    auto& skinner =
+        stage.Spawn("characters/prefabs/Hero", 0, 0).GetModule<Game::Characters::CharacterSkinner>();
+    Game::Scripts::Runtime::Items::Skin* skins[] = {&stage.Skin("items/skins/King"),
+                                                    &stage.Skin("items/skins/Wizard")};
+    size_t n = 0;
+    for (auto _ : state) {
+        skinner.ApplySkin(*skins[n++ % 2]);
+        state.PauseTiming();
+        stage.engine.Frame(STEP); // the old decorations go at the frame's end
+        state.ResumeTiming();
+    }
+}
+
+// One hit tearing an arm off a standing enemy, post-processor and all.
+void TornPart(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto& enemy = stage.Spawn("characters/prefabs/Enemy", 0, 0);
+        Game::Characters::Damage hit;
+        hit.value = 1;
+        hit.detachBodyparts = true;
+        hit.point = enemy.GetModule<Game::Characters::ActiveRagdoll>()
+                        .GetBone(engine::HumanBodyBones::LeftLowerArm)
+                        ->Position();
+        Game::Characters::DamageResult result;
+        state.ResumeTiming();
+        enemy.GetModule<Game::Characters::DamagableCharacter>().TakeDamage(hit, result);
+        state.PauseTiming();
+        if (!result.detachedBodypart) state.SkipWithError("nothing torn");
+        engine::Object::Destroy(&enemy.gameObject());
+        stage.engine.Frame(STEP);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(ActiveRagdollStep)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(CapedHeroesFrame)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(SkinChange)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(TornPart)->Unit(benchmark::kMicrosecond)->Iterations(100);

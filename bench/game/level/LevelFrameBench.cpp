@@ -1,5 +1,5 @@
-// A headless frame of a shipped level with the hero and ten enemies, the hero swinging its weapon
-// every second, next to the bare physics step of the same world, both in milliseconds, and the
+// A headless frame of a shipped level with the hero and ten enemies, standing or with the hero
+// swinging its weapon every second, next to the bare physics step of the same world, both in milliseconds, and the
 // heap allocations of a whole frame in steady state (the goal is none), also counted apart for
 // the frames away from a swipe's start.
 #include "bench/support/AllocationCounter.h"
@@ -26,6 +26,7 @@ namespace {
 constexpr float STEP = 0.01f;
 
 void LevelFrame(benchmark::State& state) {
+    const bool swinging = state.range(0) != 0;
     engine::Engine engine;
     engine::AssetDatabase db(QUORVEL_CONTENT_DIR);
     engine::Time::SetFixedDeltaTime(STEP);
@@ -43,7 +44,7 @@ void LevelFrame(benchmark::State& state) {
     const float w = float(engine::Screen::Width()), h = float(engine::Screen::Height());
     const auto swipe = engine::InputState::Drag({w * 0.5f, h * 0.6f}, {w * 0.6f, h * 0.75f}, 3);
     auto frame = [&](uint64_t i) {
-        if (i % 100 == 0) engine::InputState::QueuePointer(swipe);
+        if (swinging && i % 100 == 0) engine::InputState::QueuePointer(swipe);
         engine.Frame(STEP);
     };
     uint64_t i = 0;
@@ -78,4 +79,5 @@ void LevelFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(1000);
+// 0: everyone stands (the steady state); 1: the hero swipes every second and fights.
+BENCHMARK(LevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1000);

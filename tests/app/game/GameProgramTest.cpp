@@ -102,7 +102,7 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     struct Case {
         const char* args;
         const char* message;
-    } bad[] = {{"--level 99", "game: --level 99: the world graph has 10 levels"},
+    } bad[] = {{"--level 99", "game: --level 99: the world graph has 15 levels"},
                {"--level 0", "game: --level needs a level number from 1"},
                {"--level x", "game: --level needs a level number from 1"},
                {"--dump-scene", "game: --dump-scene needs a file name"}};
@@ -177,8 +177,7 @@ TEST(GameProgram, AutoplayClearsTheShippedLevelsAndTheNextRunGoesOn) {
     std::vector<json> next = Lines(dir / "r2.jsonl");
     ASSERT_FALSE(next.empty());
     EXPECT_EQ(next.front()["level"], 11) << "ten levels were completed before";
-    EXPECT_EQ(next.front()["scene"], "scenes/levels/Level2.scene.json")
-        << "after the last level the game goes round";
+    EXPECT_EQ(next.front()["scene"], "scenes/levels/Level11.scene.json") << "the eleventh level comes next";
     fs::remove_all(dir);
 }
 
@@ -216,4 +215,18 @@ TEST(GameProgram, AReplayOfARecordedRunEndsInTheSameScene) {
         EXPECT_NE(r.output.find(b.message), std::string::npos) << b.text << ":\n" << r.output;
     }
     fs::remove_all(dir);
+}
+
+TEST(GameProgram, CheatPanelsOnlyWithDev) {
+    for (bool dev : {false, true}) {
+        const std::string name = dev ? "dev" : "release";
+        const fs::path dump = DumpPath("cheats-" + name);
+        GameRun run = Game("cheats-" + name, std::string(dev ? "--dev " : "") + "--dump-scene '" + dump.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string text = ReadFile(dump);
+        EXPECT_EQ(text.find("\"CheatMenu\"") != std::string::npos, dev) << name;
+        EXPECT_EQ(text.find("\"LevelsCheatMenu\"") != std::string::npos, dev) << name;
+        EXPECT_EQ(run.output.find("cheats: on") != std::string::npos, dev) << run.output;
+        fs::remove(dump);
+    }
 }

@@ -13,8 +13,13 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
 #include "foundation/data/IntObject.h"
 #include "game/economy/items/Weapon.h"
 #include "game/integrations/AdsManager.h"
@@ -102,6 +107,37 @@ struct ScreenRun {
         InputState::QueuePointer(samples);
         Frames(static_cast<int>(samples.size()) + 1);
     }
+};
+
+// The run's screens drawn offscreen at 540x960; with QUORVEL_WRITE_SCREENSHOTS set each shot is
+// also written to docs/screenshots.
+class ScreenCamera {
+public:
+    // False where there is no offscreen OpenGL 3.3 context (why says so; the test skips).
+    bool Open(ScreenRun& run, std::string& why) {
+        try {
+            _window = Window::OpenOffscreen(540, 960);
+        } catch (const RenderError& e) {
+            why = std::string("no offscreen OpenGL 3.3 context: ") + e.what();
+            return false;
+        }
+        Screen::SetSize(540, 960);
+        _renderer = std::make_unique<SceneRenderer>(*run.engine, *_window, false);
+        _ui = std::make_unique<ui::UiRenderer>(*_renderer);
+        return true;
+    }
+    engine::Image Shoot(const std::string& name) {
+        _renderer->Render();
+        engine::Image picture = _renderer->Capture();
+        if (std::getenv("QUORVEL_WRITE_SCREENSHOTS"))
+            picture.WritePng(std::string(QUORVEL_SOURCE_DIR) + "/docs/screenshots/" + name);
+        return picture;
+    }
+
+private:
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<SceneRenderer> _renderer;
+    std::unique_ptr<ui::UiRenderer> _ui;
 };
 
 class MetaScreenFixture : public ::testing::Test {

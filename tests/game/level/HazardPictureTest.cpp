@@ -54,10 +54,11 @@ TEST_F(HazardPictureTest, ABarrelChainMidBlast) {
     engine::Image picture = renderer.Capture();
     Keep(picture, "barrel-chain.png");
     const engine::Color32 standing =
-        rendertest::At(picture, camera.WorldToScreenPoint(barrels[2]->transform().Position() + engine::Vector3(0, 0.45f, -0.3f)));
+        rendertest::At(picture, camera.WorldToScreenPoint(barrels[2]->transform().Position() +
+                                                          engine::Vector3(0, 0.45f, -0.3f)));
     EXPECT_GT(standing.r, standing.b + 40) << "the last barrel stands, red";
-    const engine::Color32 blast =
-        rendertest::At(picture, camera.WorldToScreenPoint(barrels[0]->transform().Position() + engine::Vector3(0, 0.5f, 0)));
+    const engine::Color32 blast = rendertest::At(
+        picture, camera.WorldToScreenPoint(barrels[0]->transform().Position() + engine::Vector3(0, 0.5f, 0)));
     EXPECT_GT(Brightness(blast), 400) << "the first blast's flame";
 }
 
@@ -67,6 +68,10 @@ TEST_F(HazardPictureTest, AWallBreakingIntoShards) {
     engine::Camera& camera = rendertest::MakeCamera({3.5f, 2.4f, -6.0f}, {12, -28, 0});
     engine::GameObject& wall = Place("level/hazards/ShatteringWall", {0, 0, 0});
     Run(0.1f);
+    engine::Transform* shards = wall.transform().Find("Shards");
+    std::vector<engine::Vector3> stood;
+    for (size_t i = 0; i < shards->ChildCount(); ++i)
+        stood.push_back(shards->GetChild(i).Position());
     engine::SceneRenderer renderer(engine, *window, false);
     auto& box = engine::GameObject::Create("Crate");
     box.transform().SetPosition({0.3f, 1.0f, -1.5f});
@@ -81,12 +86,10 @@ TEST_F(HazardPictureTest, AWallBreakingIntoShards) {
     ASSERT_TRUE(wall.GetComponent<ShatteredObject>()->Shattered());
     engine::Image picture = renderer.Capture();
     Keep(picture, "shattering-wall.png");
-    // Shards in the air above the ground where the whole wall stood.
-    int shardsUp = 0;
-    engine::Transform* shards = wall.transform().Find("Shards");
+    int flung = 0;
     for (size_t i = 0; i < shards->ChildCount(); ++i)
-        shardsUp += shards->GetChild(i).Position().z > 0.3f;
-    EXPECT_GT(shardsUp, 2) << "shards flung away from the hit";
+        flung += (shards->GetChild(i).Position() - stood[i]).Magnitude() > 0.3f;
+    EXPECT_GT(flung, 8) << "shards flung away from the hit";
     (void)camera;
 }
 

@@ -4,7 +4,9 @@
 #include "tests/game/level/LevelFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/SphereCollider.h"
+#include "foundation/particlepools/ParticlesPool.h"
 #include "game/level/ExplosiveBarrel.h"
 #include "game/level/Press.h"
 #include "game/level/Saw.h"
@@ -17,8 +19,22 @@ using namespace Game::Scripts::Runtime::Level;
 
 namespace {
 
+// A wall that breaks only when damaged, and whose shards stay for good.
+const char* DAMAGE_WALL = R"({"root": {"prefab": "level/hazards/ShatteringWall",
+  "overrides": {"ShatteredObject": {"_type": "Damage", "_lifetime": {"enabled": false, "value": 5}}}}})";
+
+// A level holding one barrel by the enemy that stands outside it.
+const char* BARREL_LEVEL =
+    R"({"objects": [{"prefab": "level/hazards/ExplosiveBarrel", "position": [0, 0, 0]}]})";
+
 struct HazardsTest : leveltest::LevelFixture {
-    HazardsTest() { Ground(); }
+    HazardsTest()
+        : LevelFixture(
+              {{"level/tests/DamageWall.prefab.json", DAMAGE_WALL},
+               {"level/tests/BarrelLevel.scene.json", BARREL_LEVEL},
+               {"build.json", R"({"scenes": ["level/tests/BarrelLevel.scene.json"], "preload": []})"}}) {
+        Ground();
+    }
 
     ExplosiveBarrel& Barrel(float x) {
         return *Place("level/hazards/ExplosiveBarrel", {x, 0, 0}).GetComponent<ExplosiveBarrel>();
@@ -51,6 +67,20 @@ TEST_F(HazardsTest, ThreeBarrelsInARowGoOffOneAfterAnotherAtTheirDelays) {
     // A spent barrel refuses a further hit.
     DamageResult result;
     EXPECT_FALSE(barrels[1]->TakeDamage(Damage::Max, result));
+}
+
+TEST_F(HazardsTest, ABlastPendingWhenItsLevelGoesNeverComes) {
+    db.InstallSceneLoading();
+    Character& foe = Spawn("characters/prefabs/Enemy", {1, 0, 0});
+    engine::Scene level = engine::SceneManager::LoadScene("level/tests/BarrelLevel.scene.json",
+                                                          engine::LoadSceneMode::Additive);
+    engine.Frame(STEP);
+    auto barrels = engine::GameObject::FindObjectsOfType<ExplosiveBarrel>();
+    ASSERT_EQ(barrels.size(), 1u);
+    barrels[0]->Explode();
+    engine::SceneManager::UnloadSceneAsync(level);
+    Run(0.3f);
+    EXPECT_FALSE(Damagable(foe).Dead());
 }
 
 TEST_F(HazardsTest, ABlastWhoseBarrelIsGoneNeverComes) {
@@ -150,6 +180,44 @@ TEST_F(HazardsTest, AWallShattersOnceFlingsItsShardsAndFadesThemOut) {
     Run(1.0f);
     for (size_t i = 0; i < shards->ChildCount(); ++i)
         EXPECT_FALSE(shards->GetChild(i).gameObject().ActiveSelf()) << i;
+}
+
+TEST_F(HazardsTest, AWallThatBreaksByDamageIgnoresBumpsBreaksOnceAndKeepsItsShards) {
+    engine::GameObject& wall = Place("level/tests/DamageWall", {0, 0, 0});
+    auto& shattered = *wall.GetComponent<ShatteredObject>();
+    auto& box = engine::GameObject::Create("Box");
+    box.transform().SetPosition({0, 1.0f, -1.5f});
+    box.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+    box.AddComponent<engine::Rigidbody>().SetVelocity({0, 0, 12});
+    Run(0.3f);
+    EXPECT_FALSE(shattered.Shattered()) << "a bump does not break it";
+
+    Blade({0, 1.0f, -0.3f}, 10, nullptr, {0.5f, 0.5f, 0.5f});
+    Run(0.1f);
+    ASSERT_TRUE(shattered.Dead());
+    DamageResult result;
+    EXPECT_FALSE(shattered.TakeDamage(Damage::Max, result));
+    EXPECT_EQ(shattered.ShatterCount(), 1);
+    Run(6.0f);
+    engine::Transform* shards = wall.transform().Find("Shards");
+    for (size_t i = 0; i < shards->ChildCount(); ++i)
+        EXPECT_TRUE(shards->GetChild(i).gameObject().ActiveSelf()) << i;
+}
+
+TEST_F(HazardsTest, AGlassWallSpraysWhereItIsBumped) {
+    Place("level/hazards/TransparentWall", {0, 1.5f, 0});
+    auto& pool = Asset<quorvel::Runtime::ParticlesPool>("level/effects/SparksPool");
+    auto& box = engine::GameObject::Create("Box");
+    box.transform().SetPosition({0.5f, 1.5f, -1.0f});
+    box.AddComponent<engine::BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
+    auto& body = box.AddComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({0, 0, 6});
+    Run(0.3f);
+    ASSERT_EQ(pool.OutOfPoolItems().size(), 1u);
+    const engine::Vector3 at = pool.OutOfPoolItems()[0]->transform().Position();
+    EXPECT_NEAR(at.z, -0.1f, 0.05f) << "on the wall's face";
+    EXPECT_NEAR(at.x, 0.5f, 0.3f);
 }
 
 } // namespace

@@ -27,7 +27,9 @@ inline std::map<std::string, std::string> LevelFiles(const std::map<std::string,
     };
     for (const char* folder : {"level", "audio"})
         for (const auto& entry : fs::recursive_directory_iterator(from / folder))
-            if (entry.is_regular_file()) add(fs::relative(entry.path(), from));
+            // The bonus level manager names the game's scene handles, which these tests leave out.
+            if (entry.is_regular_file() && entry.path().filename() != "BonusLevelManager.asset.json")
+                add(fs::relative(entry.path(), from));
     for (const char* model : {"SawBlade", "PressHead", "ExplosiveBarrel", "WallPiece"})
         for (const char* ext : {".gltf", ".asset.json"})
             add(fs::path("models") / (std::string(model) + ext));

@@ -43,9 +43,8 @@ struct SwipeTest : LauncherTest {
 
 struct UnarmedTest : LauncherTest {
     UnarmedTest()
-        : LauncherTest(weapontest::Scene(R"({"_leftHand": )" + weapontest::Hand("Left") +
-                                             R"(, "_rightHand": )" + weapontest::Hand("Right") + "}",
-                                         weapontest::Launcher("Swipes", 5000, 0.3f))) {}
+        : LauncherTest(
+              weapontest::Scene(weapontest::Controller(), weapontest::Launcher("Swipes", 5000, 0.3f))) {}
 };
 
 } // namespace

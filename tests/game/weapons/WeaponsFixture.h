@@ -91,10 +91,14 @@ inline std::string Scene(const std::string& controller, const std::string& launc
 inline const char* HERO = R"({"root": {"prefab": "characters/prefabs/Hero", "children": [
   {"name": "Controls", "components": [{"type": "WeaponsController"}, {"type": "RagdollLauncher"}]}]}})";
 
+// The controller's fields: both hands, then `more` (other fields, each with a leading comma).
+inline std::string Controller(const std::string& more = "") {
+    return R"({"_leftHand": )" + Hand("Left") + R"(, "_rightHand": )" + Hand("Right") + more + "}";
+}
+
 inline std::string DefaultController() {
-    return R"({"_leftHand": )" + Hand("Left") + R"(, "_rightHand": )" + Hand("Right") +
-           R"(, "_defaultLeftWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}},
-              "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}}})";
+    return Controller(R"(, "_defaultLeftWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}},
+              "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}})");
 }
 
 inline std::string Launcher(const char* mode, float force = 1000, float duration = 0.1f) {

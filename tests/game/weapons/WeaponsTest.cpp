@@ -15,14 +15,13 @@ namespace {
 struct WeaponsTest : weapontest::WeaponsFixture {
     WeaponsTest()
         : WeaponsFixture(weapontest::Scene(
-              R"({"_leftHand": )" + weapontest::Hand("Left") + R"(, "_rightHand": )" +
-                  weapontest::Hand("Right") +
+              weapontest::Controller(
                   R"(, "_defaultLeftWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}},
                   "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}},
                   "_leftOverride": {"enabled": true, "value": {"damage": {"enabled": true, "value": 25},
                                                                "knockback": {"enabled": true, "value": 9}}},
                   "_rightOverride": {"enabled": true, "value": {"localScale": {"enabled": true, "value": 2}}},
-                  "_damageMultiplier": {"enabled": true, "value": {"$asset": "tests/Multiplier"}}})",
+                  "_damageMultiplier": {"enabled": true, "value": {"$asset": "tests/Multiplier"}})"),
               weapontest::Launcher("Swipes"))) {}
 
     Weapon& Blade() { return Asset<Weapon>("tests/BladeItem"); }
@@ -102,10 +101,9 @@ namespace {
 struct SavedWeaponsTest : weapontest::WeaponsFixture {
     SavedWeaponsTest()
         : WeaponsFixture(weapontest::Scene(
-              R"({"_leftHand": )" + weapontest::Hand("Left") + R"(, "_rightHand": )" +
-                  weapontest::Hand("Right") +
+              weapontest::Controller(
                   R"(, "_optionalSave": {"enabled": true, "value": {"$asset": "tests/Inventory"}},
-                    "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}}})",
+                    "_defaultRightWeapon": {"enabled": true, "value": {"$asset": "tests/BladeItem"}})"),
               weapontest::Launcher("Swipes"))) {}
 };
 

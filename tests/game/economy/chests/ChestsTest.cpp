@@ -233,36 +233,21 @@ TEST_F(Chests, WithoutKeyVideosTheScreenCanBeLeftWhenTheKeysRunOut) {
 
 } // namespace
 
-#include "engine/render/Image.h"
-#include "engine/render/RenderError.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/Window.h"
-#include "engine/ui/UiRenderer.h"
-
 namespace {
 
 // The screen with two chests open, drawn offscreen; with QUORVEL_WRITE_SCREENSHOTS set it is
 // written to docs/screenshots.
 TEST_F(Chests, Picture) {
     auto run = Launch(3);
-    std::unique_ptr<engine::Window> window;
-    try {
-        window = engine::Window::OpenOffscreen(540, 960);
-    } catch (const engine::RenderError& e) {
-        GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << e.what();
-    }
-    engine::Screen::SetSize(540, 960);
-    engine::SceneRenderer renderer(*run->engine, *window, false);
-    engine::ui::UiRenderer uiRenderer(renderer);
+    ScreenCamera camera;
+    std::string why;
+    if (!camera.Open(*run, why)) GTEST_SKIP() << why;
     run->Frames(2);
     ChestController& controller = Controller(*run);
     TapChest(*run, *Locked(controller, controller.BestAward()).front());
     TapChest(*run, *Locked(controller, controller.BestAward()).back());
     run->Seconds(0.3f);
-    renderer.Render();
-    engine::Image picture = renderer.Capture();
-    if (std::getenv("QUORVEL_WRITE_SCREENSHOTS"))
-        picture.WritePng(std::string(QUORVEL_SOURCE_DIR) + "/docs/screenshots/chests.png");
+    engine::Image picture = camera.Shoot("chests.png");
     const auto centre = picture.Pixel(270, 480 + 15);
     EXPECT_GT(centre.r, centre.b) << "a wooden chest in the middle";
 }

@@ -151,32 +151,17 @@ TEST_F(DailyBonus, MovingTheClockBackAndForthGivesOneClaimPerDay) {
 
 } // namespace
 
-#include "engine/render/Image.h"
-#include "engine/render/RenderError.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/Window.h"
-#include "engine/ui/UiRenderer.h"
-
 namespace {
 
 // The screen of day 3, drawn offscreen; with QUORVEL_WRITE_SCREENSHOTS set it is written to
 // docs/screenshots.
 TEST_F(DailyBonus, Picture) {
     auto run = Launch(TODAY, Day(-3).c_str(), Day(-1).c_str());
-    std::unique_ptr<engine::Window> window;
-    try {
-        window = engine::Window::OpenOffscreen(540, 960);
-    } catch (const engine::RenderError& e) {
-        GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << e.what();
-    }
-    engine::Screen::SetSize(540, 960);
-    engine::SceneRenderer renderer(*run->engine, *window, false);
-    engine::ui::UiRenderer uiRenderer(renderer);
+    ScreenCamera camera;
+    std::string why;
+    if (!camera.Open(*run, why)) GTEST_SKIP() << why;
     run->Seconds(0.3f);
-    renderer.Render();
-    engine::Image picture = renderer.Capture();
-    if (std::getenv("QUORVEL_WRITE_SCREENSHOTS"))
-        picture.WritePng(std::string(QUORVEL_SOURCE_DIR) + "/docs/screenshots/daily-bonus.png");
+    engine::Image picture = camera.Shoot("daily-bonus.png");
     const auto take = picture.Pixel(270, 960 / 2 + 640 / 2);
     EXPECT_GT(take.r, 150) << "the grey take button";
 }
