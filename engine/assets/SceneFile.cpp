@@ -475,13 +475,14 @@ GameObject& BuildOne(TreeBuilder& builder, const json& object, Scene scene, Tran
 
 GameObject& SceneFile::BuildTree(const json& object, Scene scene, Transform* parent, const std::string& file,
                                  AssetDatabase* assets, const Vector3* position, const Quaternion* rotation) {
+    GameObject::RefuseSpawnWhileWaking(&object, file);
     GameObject* root = nullptr;
     {
         SuspendedLifecycle suspended;
         TreeBuilder builder(file, assets);
         root = &BuildOne(builder, object, scene, parent, file, position, rotation);
     }
-    root->RefreshActivation();
+    GameObject::WakeCopy(*root, &object);
     return *root;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 
+#include <stdexcept>
 #include <unordered_map>
 
 namespace engine {
@@ -88,7 +89,29 @@ GameObject& GameObject::Create(std::string name, Scene scene) {
     return go;
 }
 
+namespace {
+std::vector<const void*> g_waking; // sources whose copies are waking, innermost last
+} // namespace
+
+void GameObject::RefuseSpawnWhileWaking(const void* source, const std::string& name) {
+    for (const void* s : g_waking)
+        if (s == source)
+            throw std::runtime_error("'" + name +
+                                     "' spawns a copy of itself while a copy of it wakes; nothing was made");
+}
+
+void GameObject::WakeCopy(GameObject& copy, const void* source) {
+    // The copy itself counts too: a copy that names its own root spawns from itself.
+    g_waking.push_back(source);
+    g_waking.push_back(&copy);
+    struct Pop {
+        ~Pop() { g_waking.resize(g_waking.size() - 2); }
+    } pop;
+    copy.RefreshActivation();
+}
+
 GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
+    RefuseSpawnWhileWaking(&original, original.Name());
     Engine& engine = Engine::Current();
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
@@ -137,7 +160,7 @@ GameObject& GameObject::Instantiate(const GameObject& original, Transform* paren
     }
     engine.ResumeLifecycle();
     root->SetName(original.Name() + "(Clone)");
-    root->RefreshActivation();
+    WakeCopy(*root, &original);
     return *root;
 }
 

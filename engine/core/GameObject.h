@@ -23,6 +23,10 @@ public:
     static GameObject& Create(std::string name = "GameObject", Scene scene = Scene());
     // Deep copy of `original`'s tree; references inside the tree point into the copy.
     static GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Wakes a freshly made copy of `source` (a tree or a prefab). A copy that, while waking, asks
+    // for another copy of the same source would never end: that request throws instead.
+    static void WakeCopy(GameObject& copy, const void* source);
+    static void RefuseSpawnWhileWaking(const void* source, const std::string& name);
 
     ~GameObject() override;
 

@@ -203,3 +203,26 @@ TEST_F(Gallery, Picture) {
 }
 
 } // namespace
+
+namespace {
+
+// A menu with nothing to show closes itself as it opens: its group must not count it as open.
+class SelfClosingMenu final : public quorvel::Runtime::UI::Menu {
+protected:
+    void OnOpen() override { Close(); }
+};
+
+TEST_F(Gallery, AMenuThatClosesWhileOpeningIsNotListedAsOpen) {
+    auto& group = Get<quorvel::Runtime::UI::MenuGroup>("Menus");
+    auto& go = engine::GameObject::Create("SelfClosing");
+    go.transform().SetParent(&Object("Menus").transform(), false);
+    go.SetActive(false);
+    auto& menu = go.AddComponent<SelfClosingMenu>();
+    menu.Init(group);
+    const size_t before = group.OpenedItems().size();
+    menu.Open();
+    EXPECT_FALSE(menu.opened());
+    EXPECT_EQ(group.OpenedItems().size(), before);
+}
+
+} // namespace

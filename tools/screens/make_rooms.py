@@ -62,7 +62,8 @@ def piece(room_path, key, mesh, pos, cost, rot=(0, 0, 0), scale=(1.6, 1.6, 1.6),
         fields["_appearType"] = "Custom"
         fields["_customOpener"] = {"$object": path, "component": "ContentDoorOpener"}
         comps.append({"type": "ContentDoorOpener", "fields": {"_openTarget": {"$object": path + "/Model"},
-                                                             "_duration": 0.8, "_openedRotation": [0, -100, 0]}})
+                                                             "_duration": 0.8, "_closedRotation": [0, 180, 0],
+                                                             "_openedRotation": [0, 80, 0]}})
     for c in children:
         kids.append(c)
     return {"name": key, "position": list(pos), "components": comps, "children": kids}
@@ -115,28 +116,28 @@ rooms = [
     room(0, "Bedroom", 3, WALLS[0], [
         piece(bed, "Bed", "Bed", (-3, 0, 3.4), 4, rot=(0, 90, 0), height=1.4,
               children=[sub(bed, "Bed", "NightLamp", "Lamp", (1.9, 0, 0.9), 2, scale=(0.8, 0.8, 0.8), height=1.3)]),
-        piece(bed, "Shelf", "Shelf", (3.6, 0, 4.4), 3, height=2.9),
+        piece(bed, "Shelf", "Shelf", (3.6, 0, 4.4), 3, rot=(0, 180, 0), height=2.9),
         piece(bed, "Chair", "Chair", (0.6, 0, 2.6), 2, rot=(0, 200, 0)),
         piece(bed, "Crate", "Crate", (2.2, 0, 3.2), 2, scale=(1.2, 1.2, 1.2), height=1.0),
-        piece(bed, "Door", "Door", (-0.6, 0, 4.85), 5, scale=(1.3, 1.3, 1.3), door=True, height=2.6),
+        piece(bed, "Door", "Door", (-0.6, 0, 4.85), 5, rot=(0, 180, 0), scale=(1.3, 1.3, 1.3), door=True, height=2.6),
     ]),
     room(1, "Kitchen", 6, WALLS[1], [
         piece(kit, "Table", "Table", (-0.5, 0, 2.8), 4, scale=(1.8, 1.8, 1.8), height=1.4, children=[
             sub(kit, "Table", "ChairLeft", "Chair", (-1.6, 0, 0), 2, rot=(0, 90, 0)),
             sub(kit, "Table", "ChairRight", "Chair", (1.6, 0, 0), 2, rot=(0, -90, 0)),
             sub(kit, "Table", "TableLamp", "Lamp", (0.3, 1.37, 0.1), 3, scale=(0.55, 0.55, 0.55), height=0.9)]),
-        piece(kit, "Shelf", "Shelf", (-3.7, 0, 4.4), 4, height=2.9),
+        piece(kit, "Shelf", "Shelf", (-3.7, 0, 4.4), 4, rot=(0, 180, 0), height=2.9),
         piece(kit, "CrateA", "Crate", (3.2, 0, 3.8), 3, scale=(1.3, 1.3, 1.3), height=1.1),
         piece(kit, "CrateB", "Crate", (3.4, 1.05, 3.9), 3, rot=(0, 25, 0), height=1.0),
     ]),
     room(2, "Workshop", 10, WALLS[2], [
         piece(work, "Bench", "Table", (-2.6, 0, 3.6), 5, scale=(2.4, 1.6, 1.6), height=1.3, children=[
             sub(work, "Bench", "Lamp", "Lamp", (0.6, 1.2, 0), 3, scale=(0.6, 0.6, 0.6), height=1.0)]),
-        piece(work, "ShelfA", "Shelf", (3.6, 0, 4.4), 4, height=2.9),
-        piece(work, "ShelfB", "Shelf", (2.0, 0, 4.4), 4, height=2.9),
+        piece(work, "ShelfA", "Shelf", (3.6, 0, 4.4), 4, rot=(0, 180, 0), height=2.9),
+        piece(work, "ShelfB", "Shelf", (2.0, 0, 4.4), 4, rot=(0, 180, 0), height=2.9),
         piece(work, "Crates", "Crate", (0.2, 0, 3.0), 3, scale=(1.4, 1.4, 1.4), height=1.2, children=[
             sub(work, "Crates", "SmallCrate", "Crate", (0, 1.13, 0), 2, scale=(0.6, 0.6, 0.6), height=0.6)]),
-        piece(work, "Door", "Door", (-4.2, 0, 4.85), 6, scale=(1.3, 1.3, 1.3), door=True, height=2.6),
+        piece(work, "Door", "Door", (-3.0, 0, 4.85), 6, rot=(0, 180, 0), scale=(1.3, 1.3, 1.3), door=True, height=2.6),
         piece(work, "Stool", "Chair", (-1.0, 0, 2.4), 2, rot=(0, 30, 0)),
     ]),
 ]

@@ -26,6 +26,8 @@ public:
     virtual bool Open(const std::vector<engine::Ref<T>>& others) = 0;
     virtual bool Open_Internal() = 0;
     virtual bool Close_Internal() = 0;
+    // Whether the item is open now (an item may close itself while opening).
+    virtual bool IsOpened() const { return true; }
 
     // What screens and content events call.
     void Open();
@@ -51,7 +53,8 @@ template <typename T> class GroupBase : public engine::Behaviour {
 public:
     void OpenItem(T& item) {
         if (!item.Open(_items)) return;
-        if (!Listed(item)) _openedItems.push_back(&item);
+        // A menu that closed itself while opening (nothing to show) is not listed as open.
+        if (!Listed(item) && item.IsOpened()) _openedItems.push_back(&item);
     }
     void CloseItem(T& item) {
         if (!item.Close(_items)) return;

@@ -20,6 +20,7 @@ public:
     using GroupItemBase<Menu>::Close;
 
     bool opened() const;
+    bool IsOpened() const override { return opened(); }
     MenuType Type() const { return _type; }
 
     bool Open(const std::vector<engine::Ref<Menu>>& others) override;

@@ -13,6 +13,7 @@ public:
     using GroupItemBase<Tab>::Close;
 
     bool opened() const { return _opened; }
+    bool IsOpened() const override { return _opened; }
 
     bool Open(const std::vector<engine::Ref<Tab>>& others) override;
     bool Close(const std::vector<engine::Ref<Tab>>& others) override;

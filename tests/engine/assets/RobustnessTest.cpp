@@ -3,7 +3,9 @@
 #include "TempContent.h"
 #include "TestTypes.h"
 
+#include "engine/assets/Prefab.h"
 #include "engine/assets/SceneFile.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,23 @@ TEST(DamagedContent, FilesOverTheSizeLimitAreRefusedBeforeParsing) {
     TempContent content({{"a/Big.asset.json", big}});
     EXPECT_EQ(ContentLoadError(content), "a/Big.asset.json: /: the file is " + std::to_string(big.size()) +
                                              " bytes; content files may be at most 16777216 bytes");
+}
+
+// A template that spawns itself when it wakes would never end: the second spawn is refused.
+TEST(DamagedContent, ATemplateSpawningItselfWhileItWakesIsRefused) {
+    Engine engine;
+    std::map<std::string, std::string> files{
+        {"p/Echo.prefab.json",
+         R"({"root": {"name": "Echo", "components": [{"type": "Spawner", "fields": {"spawn": {"$asset": "p/Echo"}}}]}})"}};
+    TempContent content(files);
+    AssetDatabase db(content.Dir());
+    LogCapture log;
+    GameObject& copy = GameObject::Instantiate(db.FindPrefab("p/Echo")->Template());
+    EXPECT_EQ(copy.GetComponent<Spawner>()->spawned, 0) << "its Awake stopped at the refused spawn";
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Exception in Spawner.Awake on 'Echo(Clone)': 'Echo(Clone)' spawns a copy of "
+                             "itself while a copy of it wakes; nothing was made"));
+    EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 1);
 }
 
 } // namespace

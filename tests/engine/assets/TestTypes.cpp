@@ -51,3 +51,7 @@ QUORVEL_TYPE(Everything) {
         .Method<&Everything::Poke>("Poke")
         .Method<&Everything::Receive>("Receive");
 }
+
+QUORVEL_TYPE(Spawner) {
+    type.Base<engine::Behaviour>().Field<&Spawner::spawn>("spawn");
+}

@@ -4,6 +4,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/PersistentEvent.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -81,5 +82,18 @@ public:
     void Receive(int n) {
         received += n;
         calls.push_back("Receive " + std::to_string(n));
+    }
+};
+
+// Spawns a copy of its template when it wakes.
+class Spawner : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> spawn;
+    int spawned = 0;
+
+protected:
+    void Awake() override {
+        if (spawn) engine::GameObject::Instantiate(*spawn);
+        ++spawned;
     }
 };

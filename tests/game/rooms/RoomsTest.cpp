@@ -181,7 +181,7 @@ TEST_F(Rooms, OpeningAllSkipsWhatIsOpenAndAResetClosesDoorsToo) {
     run.Frames(60);
     auto& door = RoomsRun::Piece("Bedroom/Door");
     EXPECT_GT(engine::Quaternion::Angle(door.transform().Find("Model")->LocalRotation(),
-                                        engine::Quaternion::Identity()),
+                                        engine::Quaternion::Euler({0, 180, 0})),
               90.0f);
 
     bridge->ResetAndLoad();
@@ -189,7 +189,7 @@ TEST_F(Rooms, OpeningAllSkipsWhatIsOpenAndAResetClosesDoorsToo) {
     EXPECT_EQ(RoomsRun::RoomAt(0).CurrentProgress(), 0);
     EXPECT_FALSE(RoomsRun::Piece("Bedroom/Bed").gameObject().ActiveSelf());
     EXPECT_NEAR(engine::Quaternion::Angle(door.transform().Find("Model")->LocalRotation(),
-                                          engine::Quaternion::Identity()),
+                                          engine::Quaternion::Euler({0, 180, 0})),
                 0.0f, 0.01f)
         << "a reset door looks closed";
     EXPECT_TRUE(RoomsRun::RoomAt(1).IsLocked());
