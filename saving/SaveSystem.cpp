@@ -189,8 +189,16 @@ std::string SaveSystem::KeepAside(const std::string& key) {
 std::string SaveSystem::RootSavePath() const {
     if (_directorySettings.path._type != PathType::PersistentDataPath) throw SaveError("Save path not found");
     std::string root = engine::Application::PersistentDataPath();
-    while (!root.empty() && root.back() == '/')
+    if (root.empty()) {
+        // Without a data folder the saves stay beside the program, never at the filesystem's root.
+        if (!_warnedNoDataFolder)
+            engine::Log::Warning("No persistent data folder is set; saves go to the current folder.");
+        _warnedNoDataFolder = true;
+        root = ".";
+    }
+    while (root.size() > 1 && root.back() == '/')
         root.pop_back();
+    if (root == "/") root.clear();
     return root + Path::SAVE_FOLDER;
 }
 

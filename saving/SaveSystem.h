@@ -122,6 +122,7 @@ public:
     AutoSaver* GetAutoSaver() const { return _autoSaver.Get(); }
 
 private:
+    mutable bool _warnedNoDataFolder = false;
     QUORVEL_REFLECTED
     // Moves an unreadable file aside under a name that says so; never deletes it.
     std::string KeepAside(const std::string& key);

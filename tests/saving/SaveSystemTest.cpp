@@ -189,3 +189,19 @@ TEST_F(SaveFixture, QuittingSaves) {
 }
 
 } // namespace
+
+namespace {
+
+// A run with no data folder keeps its saves beside the program, never at the filesystem's root.
+TEST_F(SaveFixture, WithoutADataFolderSavesStayInTheCurrentFolder) {
+    const std::string kept = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath("");
+    engine::LogCapture log;
+    EXPECT_EQ(system->RootSavePath(), "./saves/");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "No persistent data folder is set; saves go to the current folder."));
+    engine::Application::SetPersistentDataPath(kept);
+    EXPECT_EQ(system->RootSavePath(), dataDir.string() + "/saves/");
+}
+
+} // namespace
