@@ -33,12 +33,26 @@
 #include <functional>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace metatest {
 
 using namespace engine;
 using namespace Game::Scripts::Runtime;
 constexpr float FRAME = 1.0f / 60.0f;
+
+// Closed menus are inactive: found from the screen's root.
+inline GameObject& ObjectUnder(const std::string& root, const std::string& path) {
+    GameObject* screen = GameObject::Find(root);
+    Transform* t = screen ? screen->transform().Find(path) : nullptr;
+    if (!t) throw std::logic_error("no object " + root + "/" + path);
+    return t->gameObject();
+}
+inline Vector2 CentreOf(ui::RectTransform& rect) {
+    Vector3 c[4];
+    rect.GetWorldCorners(c);
+    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
 
 struct ScreenRun {
     std::unique_ptr<AssetDatabase> db;
@@ -88,25 +102,15 @@ struct ScreenRun {
     }
     quorvel::Runtime::IntObject& Coins() { return Asset<quorvel::Runtime::IntObject>("data/Coins"); }
 
-    // Closed menus are inactive: found from the screen's root.
-    GameObject& At(const std::string& path) const {
-        GameObject* screen = GameObject::Find(root);
-        Transform* t = screen ? screen->transform().Find(path) : nullptr;
-        if (!t) throw std::logic_error("no object " + root + "/" + path);
-        return t->gameObject();
-    }
+    GameObject& At(const std::string& path) const { return ObjectUnder(root, path); }
     bool Shown(const std::string& path) const { return At(path).ActiveInHierarchy(); }
     template <typename T> T& Get(const std::string& path) const { return *At(path).GetComponent<T>(); }
-    Vector2 Centre(const std::string& path) const {
-        Vector3 c[4];
-        Get<ui::RectTransform>(path).GetWorldCorners(c);
-        return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-    }
-    void Tap(const std::string& path) {
-        const auto samples = InputState::Tap(Centre(path));
+    Vector2 Centre(const std::string& path) const { return CentreOf(Get<ui::RectTransform>(path)); }
+    void Play(const std::vector<PointerSample>& samples) {
         InputState::QueuePointer(samples);
         Frames(static_cast<int>(samples.size()) + 1);
     }
+    void Tap(const std::string& path) { Play(InputState::Tap(Centre(path))); }
 };
 
 // The run's screens drawn offscreen at 540x960; with QUORVEL_WRITE_SCREENSHOTS set each shot is
