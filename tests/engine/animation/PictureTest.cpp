@@ -19,15 +19,7 @@ struct PictureTest : rigtest::RigFixture {};
 TEST_F(PictureTest, TheHeroStandsInTheScene) {
     QUORVEL_REQUIRE_GL(window, 480, 640);
     Material ground{Color(0.55f, 0.58f, 0.55f, 1.0f)};
-    auto& floor = Ground();
-    auto& slab = GameObject::Create("Slab");
-    slab.transform().SetParent(&floor.transform(), false);
-    slab.transform().SetLocalScale({40, 1, 40});
-    slab.AddComponent<MeshFilter>(PrimitiveType::Cube);
-    slab.AddComponent<MeshRenderer>(&ground);
-    auto& sun = GameObject::Create("Sun");
-    sun.transform().SetEulerAngles({40, 200, 0});
-    sun.AddComponent<Light>();
+    rendertest::SlabAndSun(Ground(), &ground, 40);
     Camera& camera = rendertest::MakeCamera({0, 1.25f, 3.6f}, {8, 180, 0});
 
     struct Placed {

@@ -71,4 +71,16 @@ inline std::string OutputPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
+// Shows a physics floor as a grey slab of the given width and lights the scene with a sun.
+inline void SlabAndSun(engine::GameObject& floor, engine::Material* slabMaterial, float width) {
+    auto& slab = engine::GameObject::Create("Slab");
+    slab.transform().SetParent(&floor.transform(), false);
+    slab.transform().SetLocalScale({width, 1, width});
+    slab.AddComponent<engine::MeshFilter>(engine::PrimitiveType::Cube);
+    slab.AddComponent<engine::MeshRenderer>(slabMaterial);
+    auto& sun = engine::GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({40, 200, 0});
+    sun.AddComponent<engine::Light>();
+}
+
 } // namespace rendertest

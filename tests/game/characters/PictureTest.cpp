@@ -21,17 +21,7 @@ namespace {
 
 struct PictureTest : chartest::CharacterFixture {
     // A grey floor and a sun; the camera is the test's own.
-    void Stage() {
-        auto& floor = Ground();
-        auto& slab = engine::GameObject::Create("Slab");
-        slab.transform().SetParent(&floor.transform(), false);
-        slab.transform().SetLocalScale({60, 1, 60});
-        slab.AddComponent<engine::MeshFilter>(engine::PrimitiveType::Cube);
-        slab.AddComponent<engine::MeshRenderer>(&ground);
-        auto& sun = engine::GameObject::Create("Sun");
-        sun.transform().SetEulerAngles({40, 200, 0});
-        sun.AddComponent<engine::Light>();
-    }
+    void Stage() { rendertest::SlabAndSun(Ground(), &ground, 60); }
     engine::Material ground{engine::Color(0.55f, 0.58f, 0.55f, 1.0f)};
 };
 
