@@ -15,14 +15,8 @@ PANEL = [0.16, 0.2, 0.32, 0.96]
 DIM = [0.04, 0.05, 0.09, 0.88]
 P = "LevelScreens"
 
-
-def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"_anchorMin": list(amin), "_anchorMax": list(amax),
-            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}}
-
-
-def stretch():
-    return rect((0, 0), (0, 0), (0, 0), (1, 1))
+# The widget helpers every screen tool shares.
+from screenkit import label, obj, rect, stretch, text  # noqa: E402
 
 
 def image(color, sprite="ui/sprites/Panel", raycast=True, extra=None):
@@ -34,20 +28,6 @@ def image(color, sprite="ui/sprites/Panel", raycast=True, extra=None):
     if extra:
         f.update(extra)
     return {"type": "Image", "fields": f}
-
-
-def text(value, size=44, color=WHITE):
-    return {"type": "Text", "fields": {"_text": value, "_fontSize": size, "_color": color,
-                                        "_alignment": "MiddleCenter", "_raycastTarget": False}}
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
 
 
 def ref(path, comp=None):
@@ -62,10 +42,6 @@ def call(path, comp, method, arg=None):
     if arg is not None:
         c["argument"] = arg
     return c
-
-
-def label(name, value, pos, size, font=44, color=WHITE):
-    return obj(name, [rect(pos, size), text(value, font, color)])
 
 
 def button(name, caption, pos, size, calls, color=GOLD, extra=None, font=44, children=None, active=True):

@@ -14,10 +14,9 @@ GOLD = [0.98, 0.76, 0.2, 1]
 SKY = [0.35, 0.6, 0.95, 1]
 PANEL = [0.16, 0.2, 0.32, 1]
 
-
-def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"_anchorMin": list(amin), "_anchorMax": list(amax),
-            "_anchoredPosition": list(pos), "_sizeDelta": list(size), "_pivot": list(pivot)}}
+# The widget helpers every screen tool shares.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens"))
+from screenkit import label, obj, rect, text  # noqa: E402
 
 
 def image(color, sprite=None, raycast=True, extra=None):
@@ -28,24 +27,6 @@ def image(color, sprite=None, raycast=True, extra=None):
     if extra:
         f.update(extra)
     return {"type": "Image", "fields": f}
-
-
-def text(value, size=44, color=WHITE, align="MiddleCenter"):
-    return {"type": "Text", "fields": {"_text": value, "_fontSize": size, "_color": color, "_alignment": align,
-                                        "_raycastTarget": False}}
-
-
-def obj(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def label(name, value, pos, size, font=44, color=WHITE):
-    return obj(name, [rect(pos, size), text(value, font, color)])
 
 
 def call(path, comp, method, arg=None):
