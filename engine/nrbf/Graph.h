@@ -32,8 +32,19 @@ struct ClassInfo {
     bool hasMemberTypes = true;
 
     bool IsSystem() const { return library.empty(); }
-    // Index of the member with this name, or -1.
-    int MemberIndex(std::string_view memberName) const;
+    // Index of the member with this name, or -1. Records are read member by member, by name, so
+    // names are compared in place: they are short.
+    int MemberIndex(std::string_view memberName) const {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const std::string& name = members[i].name;
+            if (name.size() != memberName.size()) continue;
+            std::size_t c = 0;
+            while (c < name.size() && name[c] == memberName[c])
+                ++c;
+            if (c == name.size()) return static_cast<int>(i);
+        }
+        return -1;
+    }
     friend bool operator==(const ClassInfo&, const ClassInfo&) = default;
 };
 
@@ -195,6 +206,10 @@ public:
     const ArrayObject& AsArray(Value v) const;
     bool TryGetMember(Value instance, std::string_view name, Value& out) const;
     Value Member(Value instance, std::string_view name) const;
+
+    // Counts the slots referring to each object, up to 2, into counts (one per object), and gives
+    // the graph's size: valueCost per object and per slot, plus the strings' bytes.
+    std::size_t CountReferences(std::vector<std::uint8_t>& counts, std::size_t valueCost) const;
 
     Value Root() const { return root_; }
     void SetRoot(Value root) { root_ = root; }

@@ -59,8 +59,9 @@ public:
     template <class T> T Get(std::string_view member) const;
     // False, and out unchanged, when the file's class lacks the member (it predates it).
     template <class T> bool TryGet(std::string_view member, T& out) const {
-        if (!Has(member)) return false;
-        out = Get<T>(member);
+        const int index = info_.MemberIndex(member);
+        if (index < 0) return false;
+        out = GetAt<T>(static_cast<std::size_t>(index), member);
         return true;
     }
     std::any GetAny(std::string_view member) const { return Get<std::any>(member); }
@@ -68,6 +69,8 @@ public:
 
 private:
     friend class GraphExtractor;
+    template <class T> T GetAt(std::size_t index, std::string_view member) const;
+    [[noreturn]] void NoMember(std::string_view member) const;
     ClassReader(GraphExtractor& extractor, const ClassInfo& info, const ClassObject& object)
         : extractor_(extractor), info_(info), object_(object) {}
 
@@ -106,8 +109,15 @@ public:
             T out;
             out.reserve(array.elements.size());
             Enter();
-            for (Value element : array.elements)
-                out.push_back(Get<E>(element));
+            for (Value element : array.elements) {
+                if constexpr (IS_REGISTERED<E>) {
+                    // Records are read straight into their element.
+                    Charge(VALUE_COST);
+                    GetRegistered(typeid(E), element, &out.emplace_back());
+                } else {
+                    out.push_back(Get<E>(element));
+                }
+            }
             Leave();
             return out;
         } else {
@@ -125,6 +135,11 @@ public:
 
 private:
     static constexpr std::size_t VALUE_COST = sizeof(Value);
+    // A type the registry converts (not a primitive, string, boxed value, graph value or vector).
+    template <class E>
+    static constexpr bool IS_REGISTERED =
+        !std::is_same_v<E, Value> && !detail::IS_PRIMITIVE<E> && !std::is_same_v<E, std::string> &&
+        !std::is_same_v<E, std::any> && !detail::IsVector<E>::value;
 
     struct Extracted {
         std::any value;
@@ -158,9 +173,14 @@ private:
 };
 
 template <class T> T ClassReader::Get(std::string_view member) const {
-    const Value value = Raw(member);
+    const int index = info_.MemberIndex(member);
+    if (index < 0) NoMember(member);
+    return GetAt<T>(static_cast<std::size_t>(index), member);
+}
+
+template <class T> T ClassReader::GetAt(std::size_t index, std::string_view member) const {
     try {
-        return extractor_.Get<T>(value);
+        return extractor_.Get<T>(object_.values[index]);
     } catch (const GraphError& e) {
         throw GraphError(info_.name + "." + std::string(member) + ": " + e.what());
     }

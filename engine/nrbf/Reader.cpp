@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -110,11 +111,16 @@ public:
     Graph Run();
 
 private:
+    // An open record and what its slots are declared: its class's members (null when untyped
+    // or an array), or its element type.
     struct Frame {
         ObjectId object;
         bool isArray;
         std::size_t next;
         std::size_t count;
+        const MemberInfo* members;
+        BinaryType elementKind;
+        PrimitiveType elementPrimitive;
     };
 
     struct Fixup {
@@ -195,9 +201,10 @@ private:
     Value ClassRecord(RecordType type, std::size_t at, bool nested);
     Value ArrayRecord(RecordType type, std::size_t at);
     Value StringRecord(std::size_t at);
-    void Push(ObjectId object, bool isArray, std::size_t count, std::size_t at);
+    void Push(const Frame& frame, std::size_t at);
 
     void Store(Frame& frame, Value value);
+    [[noreturn]] void Refuse(const Frame& frame, std::uint8_t code, std::size_t at) const;
     void FillSlot();
     void Resolve();
 
@@ -387,13 +394,13 @@ void Decoder::RegisterObject(std::int32_t id, ObjectId node, std::size_t at) {
     if (!objects_.Insert(id, node)) Fail(at, "object id " + std::to_string(id) + " defined twice");
 }
 
-void Decoder::Push(ObjectId object, bool isArray, std::size_t count, std::size_t at) {
-    if (count == 0) return;
+void Decoder::Push(const Frame& frame, std::size_t at) {
+    if (frame.count == 0) return;
     if (stack_.size() >= limits_.maxDepth) {
         Fail(at, "objects nested deeper than " + std::to_string(limits_.maxDepth));
     }
-    stack_.push_back({object, isArray, 0, count});
-    if (!isArray) owedSlots_ += count;
+    stack_.push_back(frame);
+    if (!frame.isArray) owedSlots_ += frame.count;
 }
 
 Value Decoder::StringRecord(std::size_t at) {
@@ -465,15 +472,20 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
         metadata_[id] = classId;
         haveLastMetadata_ = false;
     }
-    const std::size_t members = graph_.ClassAt(classId).members.size();
+    const ClassInfo& info = graph_.ClassAt(classId);
+    const std::size_t members = info.members.size();
     if (members > Remaining() || owedSlots_ > Remaining() - members) {
-        Fail(pos_, "an instance of " + graph_.ClassAt(classId).name + " needs " + std::to_string(members) +
+        Fail(pos_, "an instance of " + info.name + " needs " + std::to_string(members) +
                        " member values; only " + std::to_string(Remaining()) + " bytes remain for them and " +
                        std::to_string(owedSlots_) + " open members");
     }
     const Value value = graph_.AddNullInstance(classId, nested);
     RegisterObject(id, value.Id(), at);
-    Push(value.Id(), false, members, at);
+    // The member list stays put while classes are added: a class moves with its list.
+    static_assert(std::is_nothrow_move_constructible_v<ClassInfo>);
+    Push({value.Id(), false, 0, members, info.hasMemberTypes ? info.members.data() : nullptr,
+          BinaryType::Object, PrimitiveType::Int32},
+         at);
     return value;
 }
 
@@ -540,7 +552,10 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
     const Value value = graph_.AddArray(ArrayObject::Single(MemberType::Object(), {}));
     graph_.ArrayAt(value.Id()) = std::move(array);
     RegisterObject(id, value.Id(), at);
-    if (!primitive) Push(value.Id(), true, elements, at);
+    if (!primitive) {
+        const MemberType& element = graph_.ArrayAt(value.Id()).elementType;
+        Push({value.Id(), true, 0, elements, nullptr, element.kind, element.primitive}, at);
+    }
     return value;
 }
 
@@ -553,23 +568,33 @@ void Decoder::Store(Frame& frame, Value value) {
     ++frame.next;
 }
 
+void Decoder::Refuse(const Frame& frame, std::uint8_t code, std::size_t at) const {
+    const MemberType* slot = frame.isArray              ? &graph_.ArrayAt(frame.object).elementType
+                             : frame.members != nullptr ? &frame.members[frame.next].type
+                                                        : nullptr;
+    Fail(at, "a " + RecordName(code) + " cannot fill a slot declared " +
+                 (slot != nullptr ? slot->Describe() : std::string("untyped")));
+}
+
 void Decoder::FillSlot() {
     Frame& frame = stack_.back();
     // This slot is being filled now: what it reads is no longer owed to its parent.
     if (!frame.isArray) --owedSlots_;
-    const MemberType* slot = nullptr;
+    BinaryType slotKind = BinaryType::Object;
     if (frame.isArray) {
-        slot = &graph_.ArrayAt(frame.object).elementType;
-    } else {
-        const ClassInfo& info = graph_.ClassAt(graph_.InstanceAt(frame.object).classId);
-        if (info.hasMemberTypes) slot = &info.members[frame.next].type;
+        slotKind = frame.elementKind;
+        if (slotKind == BinaryType::Primitive) {
+            Store(frame, Primitive(frame.elementPrimitive));
+            return;
+        }
+    } else if (frame.members != nullptr) {
+        const MemberType& type = frame.members[frame.next].type;
+        slotKind = type.kind;
+        if (slotKind == BinaryType::Primitive) {
+            Store(frame, Primitive(type.primitive));
+            return;
+        }
     }
-    if (slot != nullptr && slot->kind == BinaryType::Primitive) {
-        const Value value = Primitive(slot->primitive);
-        Store(stack_.back(), value);
-        return;
-    }
-    const BinaryType slotKind = slot != nullptr ? slot->kind : BinaryType::Object;
     const bool holdsAnything = slotKind == BinaryType::Object || slotKind == BinaryType::SystemClass ||
                                slotKind == BinaryType::Class;
     const bool holdsArrays = holdsAnything || slotKind == BinaryType::ObjectArray ||
@@ -577,10 +602,7 @@ void Decoder::FillSlot() {
 
     std::size_t at = 0;
     const std::uint8_t code = NextRecord(at);
-    auto refuse = [&]() {
-        Fail(at, "a " + RecordName(code) + " cannot fill a slot declared " +
-                     (slot != nullptr ? slot->Describe() : std::string("untyped")));
-    };
+    auto refuse = [&]() { Refuse(frame, code, at); };
     switch (static_cast<RecordType>(code)) {
     case RecordType::BinaryLibrary:
         Library();
