@@ -105,7 +105,10 @@ Value Graph::AddInstance(ClassId classId, ValueList values, bool valueType) {
         throw GraphError("class " + info.name + " has " + std::to_string(info.members.size()) +
                          " members, got " + std::to_string(values.size()) + " values");
     }
-    objects_.emplace_back(ClassObject{classId, valueType, std::move(values)});
+    auto& object = std::get<ClassObject>(objects_.emplace_back(std::in_place_type<ClassObject>));
+    object.classId = classId;
+    object.valueType = valueType;
+    object.values = std::move(values);
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@
 namespace engine::nrbf {
 
 using ClassId = std::uint32_t;
+
+namespace detail {
+inline bool SameName(const std::string& name, std::string_view other) {
+    return name.size() == other.size() && std::memcmp(name.data(), other.data(), name.size()) == 0;
+}
+} // namespace detail
 
 struct MemberInfo {
     std::string name;
@@ -32,16 +39,13 @@ struct ClassInfo {
     bool hasMemberTypes = true;
 
     bool IsSystem() const { return library.empty(); }
-    // Index of the member with this name, or -1. Records are read member by member, by name, so
-    // names are compared in place: they are short.
-    int MemberIndex(std::string_view memberName) const {
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            const std::string& name = members[i].name;
-            if (name.size() != memberName.size()) continue;
-            std::size_t c = 0;
-            while (c < name.size() && name[c] == memberName[c])
-                ++c;
-            if (c == name.size()) return static_cast<int>(i);
+    // Index of the member with this name, or -1; member `from` is tried first (records are mostly
+    // read in member order).
+    int MemberIndex(std::string_view memberName, std::size_t from = 0) const {
+        const std::size_t count = members.size();
+        if (from < count && detail::SameName(members[from].name, memberName)) return static_cast<int>(from);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (detail::SameName(members[i].name, memberName)) return static_cast<int>(i);
         }
         return -1;
     }

@@ -47,7 +47,7 @@ template <class T> std::any VectorOf(GraphExtractor& extractor, Value v) {
 } // namespace
 
 Value ClassReader::Raw(std::string_view member) const {
-    const int index = info_.MemberIndex(member);
+    const int index = Find(member);
     if (index < 0) NoMember(member);
     return object_.values[static_cast<std::size_t>(index)];
 }

@@ -59,7 +59,7 @@ public:
     template <class T> T Get(std::string_view member) const;
     // False, and out unchanged, when the file's class lacks the member (it predates it).
     template <class T> bool TryGet(std::string_view member, T& out) const {
-        const int index = info_.MemberIndex(member);
+        const int index = Find(member);
         if (index < 0) return false;
         out = GetAt<T>(static_cast<std::size_t>(index), member);
         return true;
@@ -71,12 +71,19 @@ private:
     friend class GraphExtractor;
     template <class T> T GetAt(std::size_t index, std::string_view member) const;
     [[noreturn]] void NoMember(std::string_view member) const;
+    // Members are mostly read in their declared order: the search starts after the last one.
+    int Find(std::string_view member) const {
+        const int index = info_.MemberIndex(member, next_);
+        if (index >= 0) next_ = static_cast<std::size_t>(index) + 1;
+        return index;
+    }
     ClassReader(GraphExtractor& extractor, const ClassInfo& info, const ClassObject& object)
         : extractor_(extractor), info_(info), object_(object) {}
 
     GraphExtractor& extractor_;
     const ClassInfo& info_;
     const ClassObject& object_;
+    mutable std::size_t next_ = 0;
 };
 
 class GraphExtractor {
@@ -173,7 +180,7 @@ private:
 };
 
 template <class T> T ClassReader::Get(std::string_view member) const {
-    const int index = info_.MemberIndex(member);
+    const int index = Find(member);
     if (index < 0) NoMember(member);
     return GetAt<T>(static_cast<std::size_t>(index), member);
 }
