@@ -100,7 +100,7 @@ std::any GraphExtractor::GetAny(Value value) {
 
 std::any GraphExtractor::GetAnyObject(Value value) {
     if (graph_.IsInstance(value)) {
-        const ClassObject& object = graph_.AsInstance(value);
+        const ClassObject& object = graph_.InstanceAt(value.Id());
         const ClassInfo& info = graph_.ClassAt(object.classId);
         const TypeRegistration& r = Bound(object.classId);
         Enter();
@@ -161,8 +161,8 @@ std::any GraphExtractor::GetAnyObject(Value value) {
 
 // Every class of a file passes through the binder once per pass.
 const TypeRegistration& GraphExtractor::Bound(ClassId classId) {
+    if (classId < bound_.size() && bound_[classId] != nullptr) return *bound_[classId];
     const ClassInfo& info = graph_.ClassAt(classId);
-    if (const TypeRegistration* cached = bound_[classId]) return *cached;
     const TypeKey key = registry_.Bind(info.library, info.name);
     const TypeRegistration* r = registry_.FindByKey(key);
     if (r == nullptr) throw GraphError("no type is registered for " + key.typeName + " in " + key.library);

@@ -207,6 +207,7 @@ private:
     void Library();
     void RegisterObject(std::int32_t id, ObjectId node, std::size_t at);
     Value ClassRecord(RecordType type, std::size_t at, bool nested);
+    [[gnu::noinline]] ClassId ClassMetadata(RecordType type, std::size_t at, std::int32_t id);
     Value ArrayRecord(RecordType type, std::size_t at);
     Value StringRecord(std::size_t at);
     void Push(const Frame& frame, std::size_t at);
@@ -448,6 +449,53 @@ Value Decoder::StringRecord(std::size_t at) {
     return value;
 }
 
+// A class record's metadata (name, members, their types, library): the class of its instance.
+ClassId Decoder::ClassMetadata(RecordType type, std::size_t at, std::int32_t id) {
+    ClassInfo info;
+    info.hasMemberTypes =
+        type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
+    info.name = Text("class name");
+    if (info.name.empty()) Fail(at, "empty class name");
+    const std::size_t countAt = pos_;
+    const std::int32_t count = Count("member count");
+    // A member takes a name byte, and a type byte when types are listed.
+    const std::size_t least = static_cast<std::size_t>(count) * (info.hasMemberTypes ? 2 : 1);
+    if (least > Remaining() || owedSlots_ > Remaining() - least) {
+        FailWith(countAt, [&] {
+            return std::to_string(count) + " members cannot fit in the " + std::to_string(Remaining()) +
+                   " bytes that remain";
+        });
+    }
+    if (static_cast<std::size_t>(count) > limits_.maxClassMembers) {
+        FailWith(countAt, [&] {
+            return std::to_string(count) + " members are more than the limit of " +
+                   std::to_string(limits_.maxClassMembers);
+        });
+    }
+    info.members.resize(static_cast<std::size_t>(count));
+    std::unordered_set<std::string> seen;
+    for (MemberInfo& member : info.members) {
+        const std::size_t nameAt = pos_;
+        member.name = Text("member name");
+        if (!seen.insert(member.name).second)
+            FailWith(nameAt, [&] { return "member " + member.name + " appears twice"; });
+    }
+    if (info.hasMemberTypes) {
+        for (MemberInfo& member : info.members)
+            member.type.kind = BinaryTypeCode("member type");
+        for (MemberInfo& member : info.members)
+            member.type = ExtraTypeInfo(member.type.kind, "member primitive type");
+    }
+    if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
+        const std::size_t libAt = pos_;
+        info.library = LibraryById(I32("library id"), libAt);
+    }
+    const ClassId classId = graph_.AddClass(std::move(info));
+    metadata_[id] = classId;
+    haveLastMetadata_ = false;
+    return classId;
+}
+
 Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
     const std::int32_t id = I32("object id");
     ClassId classId = 0;
@@ -469,48 +517,7 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
             lastMetadataClass_ = classId;
         }
     } else {
-        ClassInfo info;
-        info.hasMemberTypes = type == RecordType::SystemClassWithMembersAndTypes ||
-                              type == RecordType::ClassWithMembersAndTypes;
-        info.name = Text("class name");
-        if (info.name.empty()) Fail(at, "empty class name");
-        const std::size_t countAt = pos_;
-        const std::int32_t count = Count("member count");
-        // A member takes a name byte, and a type byte when types are listed.
-        const std::size_t least = static_cast<std::size_t>(count) * (info.hasMemberTypes ? 2 : 1);
-        if (least > Remaining() || owedSlots_ > Remaining() - least) {
-            FailWith(countAt, [&] {
-                return std::to_string(count) + " members cannot fit in the " + std::to_string(Remaining()) +
-                       " bytes that remain";
-            });
-        }
-        if (static_cast<std::size_t>(count) > limits_.maxClassMembers) {
-            FailWith(countAt, [&] {
-                return std::to_string(count) + " members are more than the limit of " +
-                       std::to_string(limits_.maxClassMembers);
-            });
-        }
-        info.members.resize(static_cast<std::size_t>(count));
-        std::unordered_set<std::string> seen;
-        for (MemberInfo& member : info.members) {
-            const std::size_t nameAt = pos_;
-            member.name = Text("member name");
-            if (!seen.insert(member.name).second)
-                FailWith(nameAt, [&] { return "member " + member.name + " appears twice"; });
-        }
-        if (info.hasMemberTypes) {
-            for (MemberInfo& member : info.members)
-                member.type.kind = BinaryTypeCode("member type");
-            for (MemberInfo& member : info.members)
-                member.type = ExtraTypeInfo(member.type.kind, "member primitive type");
-        }
-        if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
-            const std::size_t libAt = pos_;
-            info.library = LibraryById(I32("library id"), libAt);
-        }
-        classId = graph_.AddClass(std::move(info));
-        metadata_[id] = classId;
-        haveLastMetadata_ = false;
+        classId = ClassMetadata(type, at, id);
     }
     const ClassInfo& info = graph_.ClassAt(classId);
     const std::size_t members = info.members.size();
