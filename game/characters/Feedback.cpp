@@ -4,7 +4,7 @@ namespace Game::Characters {
 
 void PlayAudio(const AudioEventRef& audio) {
     if (!audio.enabled) return;
-    if (quorvel::Runtime::EventObject<>* e = audio.value.Get()) e->Invoke();
+    if (quorvel::Runtime::Audio::AudioEvent* e = audio.value.Get()) e->Invoke();
 }
 
 void PlayHaptic(engine::HapticPattern pattern) {
