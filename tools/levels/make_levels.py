@@ -197,6 +197,26 @@ def hazard(kind, i, x, y, height=None, hurt=0):
     return placed
 
 
+# The camera: the rig drives the main camera after a target that a follower on the hero drags
+# over the plane of play, a little ahead and above the hips so the hero sits left of centre with
+# the way on; barrel blasts shake it.
+CAMERA = dict(lead=(2.0, 1.1), distance=19, pitch=-76, fov=44)
+
+
+def camera(level, hero):
+    lead_x, lead_y = CAMERA["lead"]
+    # The follower leaves the body when the hero is set up; the turn undoes the hero's facing, so
+    # the lead points along the level.
+    hero.setdefault("children", []).append({"name": "CameraFollow", "rotation": [0, -90, 0], "components": [
+        {"type": "CameraTargetFollower", "fields": {"target": {"$object": "Hero/Physical/Hips"}, "_axis": [1, 1, 0]}}],
+        "children": [{"name": "CameraTarget", "position": [lead_x, lead_y, 0], "components": [
+            {"type": "CameraTarget", "fields": {
+                "m_overrideCameraSettings": True, "_autoselectOnStart": True,
+                "settings": {"offset": [0, CAMERA["distance"]], "rotation": [CAMERA["pitch"], 0, 0],
+                             "fov": CAMERA["fov"]}}}]}]})
+    return [{"prefab": "cameras/CameraRig", "name": "Camera Rig"}]
+
+
 def level_scene(level):
     objects = [scenery(level)]
     hero = {"prefab": "levels/Player", "position": [0, 0, 0], "rotation": [0, 90, 0],
@@ -215,10 +235,7 @@ def level_scene(level):
         objects.append(hazard(placed[0], i, *placed[1:], hurt=level.get("hurt", 0)))
     for i, (x, y) in enumerate(level.get("keys", [])):
         objects.append({"prefab": "level/pickups/Key", "name": "Key%d" % i, "position": [x, y, 0]})
-    objects.append({"name": "Camera", "components": [{"type": "VirtualCamera", "fields": {
-        "_follow": {"$object": "Hero/Physical/Hips"}, "_lookAt": {"$object": "Hero/Physical/Hips"},
-        "_followOffset": [2, 4.5, -16], "_damping": 0.25, "_lookAtDamping": 0.1, "_fieldOfView": 45,
-        "_priority": 10}}]})
+    objects += camera(level, hero)
     objects.append({"name": "UI", "layer": 5, "components": [
         {"type": "RectTransform"}, {"type": "Canvas"},
         {"type": "CanvasScaler", "fields": {"_uiScaleMode": "ScaleWithScreenSize",
