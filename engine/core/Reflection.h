@@ -99,6 +99,11 @@ struct FieldInfo {
     void* (*address)(void* self); // self: the declaring type's subobject
 };
 
+namespace reflection {
+template <typename T> TypeInfo& Begin(const char* name);
+template <typename T> void DescribeUnregistered(TypeInfo& type, std::string name);
+} // namespace reflection
+
 struct MethodInfo {
     std::string name;
     const FieldType* argument; // null: takes no argument
@@ -136,7 +141,10 @@ public:
     template <auto Member> TypeInfo& Field(std::string name);
     template <auto Method> TypeInfo& Method(std::string name);
 
-    // Storage and setup; see QUORVEL_TYPE.
+private:
+    template <typename T> friend TypeInfo& reflection::Begin(const char* name);
+    template <typename T> friend void reflection::DescribeUnregistered(TypeInfo& type, std::string name);
+
     std::string _name;
     const TypeInfo* (*_base)() = nullptr;
     bool _isObject = false;
@@ -325,6 +333,15 @@ template <typename T> TypeInfo& Begin(const char* name) {
     }
     TypeRegistry::Add(type);
     return type;
+}
+
+// A record described on first use instead of registered (each instantiation of a template such as
+// Optional<T>): gives it what no registration did. Its fields are added with Field as usual.
+template <typename T> void DescribeUnregistered(TypeInfo& type, std::string name) {
+    if (type._name.empty()) type._name = std::move(name);
+    if (!type._create) type._create = [] { return static_cast<void*>(new T()); };
+    type._cppType = typeid(T);
+    if (!type._asField) type._asField = &FieldTypeFor<T>();
 }
 
 } // namespace reflection
