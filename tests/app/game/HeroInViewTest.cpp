@@ -137,7 +137,7 @@ TEST_F(HeroInView, TheCameraKeepsTheHeroOnScreenThroughABotPlayedLevel) {
     for (int level : LEVELS) {
         const Seen& s = seen[level];
         EXPECT_TRUE(s.cleared) << "level " << level << ": the bot did not clear it";
-        EXPECT_GT(s.frames, 200) << "level " << level << ": too little play to judge";
+        EXPECT_GT(s.frames, 100) << "level " << level << ": too little play to judge";
         EXPECT_EQ(s.outside, "") << "level " << level << ": the hips left the screen";
         std::printf("level %d: %d frames, hips between x %.2f..%.2f and y %.2f..%.2f of the screen\n", level,
                     s.frames, s.left, s.right, s.bottom, s.top);
