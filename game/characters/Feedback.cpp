@@ -1,5 +1,7 @@
 #include "game/characters/Feedback.h"
 
+#include "cameras/CameraRig.h"
+
 namespace Game::Characters {
 
 void PlayAudio(const AudioEventRef& audio) {
@@ -9,6 +11,11 @@ void PlayAudio(const AudioEventRef& audio) {
 
 void PlayHaptic(engine::HapticPattern pattern) {
     engine::Haptics::Play(pattern);
+}
+
+void ShakeCamera(const CameraShake& shake) {
+    if (!shake.enabled) return;
+    if (auto* rig = quorvel::Runtime::Cameras::CameraRig::current()) rig->ShakeBy(shake.value);
 }
 
 } // namespace Game::Characters

@@ -7,6 +7,7 @@
 #include "app/game/Replay.h"
 
 #include "audio/AudioEvent.h"
+#include "cameras/CameraRig.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -15,7 +16,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "foundation/events/EventObject.h"
 #include "game/characters/ActiveRagdoll.h"
+#include "game/characters/DamagableCharacter.h"
 #include "game/characters/Player.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +53,7 @@ struct Seen {
     int frames = 0; // frames with a hero on the screen to check
     float left = 1, right = 0, bottom = 1, top = 0;
     bool cleared = false;
+    int shaking = 0;     // frames the camera rig was shaking
     std::string outside; // the first frame the hips left the screen, if they did
 };
 
@@ -94,6 +98,8 @@ Seen PlayLevel(int level, const fs::path& dataDir, std::map<std::string, int>& s
         const int limit = int((Autoplay::RETRIES + 1) * (Autoplay::LEVEL_TIMEOUT + 5) / FRAME);
         for (int i = 0; i < limit && !engine::Application::IsQuitRequested(); ++i) {
             engine.Frame(FRAME);
+            if (auto* rig = quorvel::Runtime::Cameras::CameraRig::current(); rig && rig->shaking())
+                ++seen.shaking;
             engine::Transform* hips = HeroHips();
             engine::Camera* camera = engine::Camera::Main();
             if (!hips || !camera) continue;
@@ -115,6 +121,37 @@ Seen PlayLevel(int level, const fs::path& dataDir, std::map<std::string, int>& s
     return seen;
 }
 
+// The hero killed, revived as a rewarded video would, and killed again with no revive left: the
+// lose path.
+void LoseLevel(int level, const fs::path& dataDir, std::map<std::string, int>& sounds) {
+    engine::Engine engine;
+    engine::Application::SetPersistentDataPath(dataDir.string());
+    engine::AssetDatabase db(QUORVEL_CONTENT_DIR);
+    Replay::Seed(1);
+    db.InstallSceneLoading();
+    engine::SceneManager::LoadScene(db.Build().scenes.front());
+    std::string whyNot;
+    EXPECT_TRUE(LevelSelect::StartAt(level, whyNot)) << whyNot;
+    auto kill = [] {
+        for (auto* player : engine::GameObject::FindObjectsOfType<Game::Characters::Player>())
+            if (auto* damage = player->owner->baseModules().damagableCharacter.Get()) {
+                Game::Characters::DamageResult result;
+                damage->TakeDamage(Game::Characters::Damage::Max, result);
+            }
+    };
+    {
+        SoundCount count(db);
+        for (int i = 0; i < 240; ++i) {
+            engine.Frame(FRAME);
+            if (i == 60) kill();
+            if (i == 90) db.Find<quorvel::Runtime::EventObject<>>("characters/events/Revive")->Invoke();
+            if (i == 150) kill();
+        }
+        sounds["Lose"] += count.counts["Lose"];
+    }
+    engine.Shutdown();
+}
+
 // A spike pit, platforms stacked into a tower, saws, barrels, and the level with every hazard.
 constexpr int LEVELS[] = {4, 9, 11, 13, 15};
 
@@ -127,6 +164,8 @@ struct HeroInView : ::testing::Test {
             fs::remove_all(dir);
             seen[level] = PlayLevel(level, dir, sounds);
         }
+        fs::remove_all(dir);
+        LoseLevel(2, dir, sounds);
         fs::remove_all(dir);
     }
 };
@@ -144,10 +183,14 @@ TEST_F(HeroInView, TheCameraKeepsTheHeroOnScreenThroughABotPlayedLevel) {
     }
 }
 
-TEST_F(HeroInView, TheFightsRaiseTheirSounds) {
+// Sound and shake share the level runs with the view check (each test is a process of its own).
+TEST_F(HeroInView, TheFightsRaiseTheirSoundsAndBlastsShakeTheCamera) {
     for (auto& [name, n] : sounds)
         std::printf("sound %s: %d\n", name.c_str(), n);
     for (const char* name : {"Hit", "Death", "Explosion", "Saw", "Win"})
         EXPECT_GT(sounds[name], 0) << name;
     EXPECT_EQ(sounds["Win"], int(std::size(LEVELS))) << "one win jingle per cleared level";
+    EXPECT_EQ(sounds["Lose"], 1) << "the lost level";
+    EXPECT_GT(seen[13].shaking, 0) << "the barrels went off: " << sounds["Explosion"];
+    EXPECT_EQ(seen[4].shaking, 0) << "no blasts, no presses: a steady camera";
 }
