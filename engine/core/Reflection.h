@@ -1,12 +1,18 @@
 // Reflection of the types content can name: components, assets and plain records. Each type
-// registers once, next to its class, its content name, base type, serialized fields and the
-// methods that content events may call:
+// registers once its content name, base type, serialized fields and the methods that content
+// events may call:
 //
 //     QUORVEL_TYPE(Health) {
 //         type.Base<engine::Behaviour>()
 //             .Field<&Health::_maxHealth>("_maxHealth")
 //             .Method<&Health::Heal>("Heal");
 //     }
+//
+// Where a registration goes: a class with a .cpp registers at the end of that .cpp, next to its
+// code. What has no .cpp of its own (a template's instantiations such as DataObject<float>, and
+// the records and enums of header-only classes) registers in the one Registrations.cpp of the
+// folder that needs it. A template gives its instantiations a static RegisterFields(type) to
+// call from there.
 //
 // Field values are described by FieldType (a kind plus type-erased operations) so the content
 // reader, the copier behind Instantiate and the editor-style events can work on any field
