@@ -120,9 +120,16 @@ void SaveSystem::LoadAll() {
 
 void SaveSystem::SaveAll() {
     if (!_enabled) return;
-    onBeforeSave().Invoke();
-    std::string text = "Next Saves is saved: ";
     std::vector<std::string> failed;
+    // A hook that throws must not cost the other files their write: what it would have stored
+    // keeps its last value, and the caller still hears of it.
+    try {
+        onBeforeSave().Invoke();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("A before-save hook failed: ") + e.what());
+        failed.push_back("a before-save hook");
+    }
+    std::string text = "Next Saves is saved: ";
     for (auto& ref : _saves) {
         SaveableBase* save = ref.Get();
         if (!save) continue;

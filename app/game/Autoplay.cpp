@@ -6,6 +6,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
@@ -62,6 +64,30 @@ engine::Rigidbody* Hips(const Game::Characters::EntityBase& entity) {
     auto* character = entity.owner.Get();
     auto* body = character ? character->baseModules().ragdoll.Get() : nullptr;
     return body ? body->PhysicsHips() : nullptr;
+}
+
+// Something standing in the way between the hero and its target at the height of its hips (a
+// glass wall, a barrel, bricks): how far and how high its top is.
+bool WallAhead(const engine::Vector3& from, float dx, float& distance, float& top) {
+    const float reach = std::min(std::abs(dx) - 0.3f, 5.0f);
+    if (!(reach > 0.2f)) return false;
+    engine::RaycastHit hit;
+    const engine::Vector3 along(dx > 0 ? 1.0f : -1.0f, 0, 0);
+    if (!engine::Physics::Raycast(from, along, hit, reach, 1 << 0, engine::QueryTriggerInteraction::Ignore) ||
+        !hit.collider)
+        return false;
+    distance = hit.distance;
+    top = hit.collider->WorldBounds().Max().y;
+    return true;
+}
+
+// A swipe that clears a wall: pressed against it, nearly straight up; further off, an arc to a
+// point well over its top, higher on each retry.
+engine::Vector2 OverWall(float dx, float distance, float rise, int attempt) {
+    const float side = dx > 0 ? 1.0f : -1.0f;
+    if (distance < 0.7f) return engine::Vector2(side * 0.35f, 1.0f);
+    return engine::Vector2(side * (distance + 0.8f),
+                           std::max(rise, 0.0f) * 1.5f + 2.0f + 0.35f * float(attempt - 1));
 }
 
 } // namespace
@@ -216,10 +242,13 @@ void Autoplay::Aim() {
     const float dx = best.x - from.x, dy = best.y - from.y;
     const float lift = 0.6f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1);
     engine::Vector2 d(dx, dy + lift);
+    float obstacleDistance = 0, obstacleTop = 0;
     if (dy > 0.6f && std::abs(dx) < 1.8f)
         d = engine::Vector2(dx > 0 ? -1.0f : 1.0f, 0.5f);
     else if (dy > 0.6f)
         d = engine::Vector2(dx, dy * 1.5f + lift + 1.0f);
+    else if (WallAhead(from, dx, obstacleDistance, obstacleTop))
+        d = OverWall(dx, obstacleDistance, obstacleTop - from.y, _attempt);
     const float length = d.Magnitude();
     if (!(length > 1e-4f)) return;
     d = d / length;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 
 namespace engine::nrbf {
@@ -88,8 +89,20 @@ ClassId Graph::AddClass(ClassInfo info) {
     return static_cast<ClassId>(classes_.size() - 1);
 }
 
-Value Graph::AddString(std::string text) {
-    objects_.emplace_back(std::move(text));
+Value Graph::AddString(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max() - text_.size())
+        throw GraphError("the graph's strings are longer than 4 GB in all");
+    const auto offset = static_cast<std::uint32_t>(text_.size());
+    // The text may be one of this graph's own strings: growing the buffer would move it.
+    const std::less<const char*> before;
+    if (!text.empty() && !before(text.data(), text_.data()) &&
+        before(text.data(), text_.data() + text_.size())) {
+        const std::size_t from = static_cast<std::size_t>(text.data() - text_.data());
+        text_.append(text_, from, text.size());
+    } else {
+        text_.append(text);
+    }
+    objects_.emplace_back(StringSlot{offset, static_cast<std::uint32_t>(text.size())});
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
@@ -100,6 +113,15 @@ Value Graph::AddInstance(ClassId classId, ValueList values, bool valueType) {
                          " members, got " + std::to_string(values.size()) + " values");
     }
     objects_.emplace_back(ClassObject{classId, valueType, std::move(values)});
+    return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
+}
+
+Value Graph::AddNullInstance(ClassId classId, bool valueType) {
+    const std::size_t members = ClassAt(classId).members.size();
+    auto& object = std::get<ClassObject>(objects_.emplace_back(std::in_place_type<ClassObject>));
+    object.classId = classId;
+    object.valueType = valueType;
+    object.values.AssignNulls(members);
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
@@ -138,7 +160,7 @@ void Graph::NoClass(ClassId id) const {
     throw GraphError("class " + std::to_string(id) + " is not in the graph");
 }
 
-const std::string& Graph::AsString(Value v) const {
+std::string_view Graph::AsString(Value v) const {
     if (!IsString(v)) throw GraphError("expected a string, found " + Describe(v));
     return StringAt(v.Id());
 }

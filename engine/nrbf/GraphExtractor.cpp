@@ -96,9 +96,9 @@ std::any GraphExtractor::GetAny(Value value) {
     if (value.IsNull()) return {};
     if (value.IsPrimitive()) return PrimitiveAny(value);
     if (graph_.IsString(value)) {
-        const std::string& text = graph_.AsString(value);
+        const std::string_view text = graph_.AsString(value);
         Charge(text.size());
-        return text;
+        return std::string(text);
     }
     // Only objects reached from more than one slot are kept; the rest are reached once.
     const bool shared = value.Id() < references_.size() && references_[value.Id()] > 1;

@@ -95,9 +95,9 @@ public:
         } else if constexpr (detail::IS_PRIMITIVE<T>) {
             return detail::PrimitiveFrom<T>(value);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            const std::string& text = graph_.AsString(value);
+            const std::string_view text = graph_.AsString(value);
             Charge(text.size());
-            return text;
+            return std::string(text);
         } else if constexpr (std::is_same_v<T, std::any>) {
             return GetAny(value);
         } else if constexpr (detail::IsVector<T>::value) {

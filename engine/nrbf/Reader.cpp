@@ -5,6 +5,8 @@
 #include "engine/nrbf/Utf8.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -141,15 +143,33 @@ private:
     std::uint64_t ReadLittleEndian(std::size_t bytes, const char* what) {
         Need(bytes, what);
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < bytes; ++i)
-            value |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, data_ + pos_, bytes);
+        } else {
+            for (std::size_t i = 0; i < bytes; ++i)
+                value |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+        }
         pos_ += bytes;
         return value;
     }
 
-    std::uint8_t U8(const char* what) { return static_cast<std::uint8_t>(ReadLittleEndian(1, what)); }
+    std::uint8_t U8(const char* what) {
+        Need(1, what);
+        return data_[pos_++];
+    }
     std::int32_t I32(const char* what) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadLittleEndian(4, what)));
+        Need(4, what);
+        std::uint32_t value;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, data_ + pos_, 4);
+        } else {
+            value = static_cast<std::uint32_t>(data_[pos_]) |
+                    static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
+                    static_cast<std::uint32_t>(data_[pos_ + 2]) << 16 |
+                    static_cast<std::uint32_t>(data_[pos_ + 3]) << 24;
+        }
+        pos_ += 4;
+        return static_cast<std::int32_t>(value);
     }
 
     std::int32_t Count(const char* what) {
@@ -160,6 +180,8 @@ private:
     }
 
     std::string Text(const char* what);
+    // The text in place in the stream.
+    std::string_view TextView(const char* what);
     Value Primitive(PrimitiveType type);
     PrimitiveType PrimitiveCode(const char* what);
     void PrimitiveElements(ArrayObject& array, PrimitiveType type, std::size_t count);
@@ -194,6 +216,7 @@ private:
     std::vector<Fixup> fixups_;
     IdTable objects_;
     std::unordered_map<std::int32_t, ClassId> metadata_;
+    bool reservedText_ = false;
     bool haveLastMetadata_ = false;
     std::int32_t lastMetadataId_ = 0;
     ClassId lastMetadataClass_ = 0;
@@ -201,6 +224,10 @@ private:
 };
 
 std::string Decoder::Text(const char* what) {
+    return std::string(TextView(what));
+}
+
+std::string_view Decoder::TextView(const char* what) {
     const std::size_t at = pos_;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
@@ -210,7 +237,7 @@ std::string Decoder::Text(const char* what) {
         if ((byte & 0x80) == 0) break;
     }
     Need(length, what);
-    std::string text(reinterpret_cast<const char*>(data_ + pos_), length);
+    const std::string_view text(reinterpret_cast<const char*>(data_ + pos_), length);
     if (!utf8::IsValid(text)) Fail(at, std::string(what) + " is not valid UTF-8");
     pos_ += length;
     return text;
@@ -371,7 +398,12 @@ void Decoder::Push(ObjectId object, bool isArray, std::size_t count, std::size_t
 
 Value Decoder::StringRecord(std::size_t at) {
     const std::int32_t id = I32("string id");
-    const Value value = graph_.AddString(Text("string"));
+    // The strings cannot take more than what remains of the stream.
+    if (!reservedText_) {
+        graph_.ReserveText(Remaining());
+        reservedText_ = true;
+    }
+    const Value value = graph_.AddString(TextView("string"));
     RegisterObject(id, value.Id(), at);
     return value;
 }
@@ -439,7 +471,7 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
                        " member values; only " + std::to_string(Remaining()) + " bytes remain for them and " +
                        std::to_string(owedSlots_) + " open members");
     }
-    const Value value = graph_.AddInstance(classId, ValueList(members), nested);
+    const Value value = graph_.AddNullInstance(classId, nested);
     RegisterObject(id, value.Id(), at);
     Push(value.Id(), false, members, at);
     return value;

@@ -62,7 +62,7 @@ private:
         Bytes(buffer, bytes);
     }
     void I32(std::int32_t value) { LittleEndian(static_cast<std::uint32_t>(value), 4); }
-    void Text(const std::string& text);
+    void Text(std::string_view text);
 
     std::int32_t NextCounter();
     std::int32_t IdFor(ObjectId node, bool& isNew);
@@ -97,7 +97,7 @@ private:
     int nesting_ = 0;
 };
 
-void Encoder::Text(const std::string& text) {
+void Encoder::Text(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw GraphError("a string is longer than the format allows");
     }

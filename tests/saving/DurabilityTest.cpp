@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <random>
+#include <stdexcept>
 #include <sys/wait.h>
 
 using namespace savetest;
@@ -112,6 +113,27 @@ TEST_F(SaveFixture, AFailingWriteDoesNotStopTheOthers) {
     otherCoins->SetValue(0);
     system->LoadAll();
     EXPECT_EQ(otherCoins->Value(), 12);
+}
+
+// A before-save hook that throws is reported like a failed write: the files are still written and
+// TrySaveAll answers false instead of letting the exception through.
+TEST_F(SaveFixture, AThrowingBeforeSaveHookStillWritesTheFiles) {
+    system->SetSaves({values.get()});
+    system->SetLogEvents(false);
+    system->Initialize();
+    struct Thrower {
+        void Fail() { throw std::runtime_error("hook broke"); }
+    } thrower;
+    SaveSystem::onBeforeSave().Add(&thrower, &Thrower::Fail);
+    coins->SetValue(33);
+    engine::LogCapture log;
+    const bool saved = system->TrySaveAll();
+    SaveSystem::onBeforeSave().Remove(&thrower, &Thrower::Fail);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    coins->SetValue(0);
+    system->LoadAll();
+    EXPECT_EQ(coins->Value(), 33);
 }
 
 } // namespace

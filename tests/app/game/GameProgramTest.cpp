@@ -102,7 +102,7 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     struct Case {
         const char* args;
         const char* message;
-    } bad[] = {{"--level 99", "game: --level 99: the world graph has 15 levels"},
+    } bad[] = {{"--level 99", "game: --level 99: the world graph has 25 levels"},
                {"--level 0", "game: --level needs a level number from 1"},
                {"--level x", "game: --level needs a level number from 1"},
                {"--dump-scene", "game: --dump-scene needs a file name"}};
@@ -244,4 +244,24 @@ TEST(GameProgram, CheatPanelsOnlyWithDev) {
         EXPECT_EQ(run.output.find("cheats: on") != std::string::npos, dev) << run.output;
         fs::remove(dump);
     }
+}
+
+// Every screen of the gallery renders from a fresh save; the gallery refuses to be mixed with a run.
+TEST(GameProgram, GalleryWritesEveryPicture) {
+    const fs::path dir = fs::temp_directory_path() / ("quorvel-gallery-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    GameRun run = Game("gallery", "--gallery '" + dir.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" pictures, 0 failed"), std::string::npos) << run.output;
+    int pictures = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("gallery: /", 0) != 0) continue;
+        const fs::path picture = line.substr(std::string("gallery: ").size());
+        EXPECT_GT(fs::file_size(picture), 1000u) << picture;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 3) << run.output;
+    EXPECT_EQ(Game("gallery-mixed", "--gallery '" + dir.string() + "' --autoplay 1").exitCode, 2);
+    fs::remove_all(dir);
 }
