@@ -199,12 +199,15 @@ def hazard(kind, i, x, y, height=None, hurt=0):
 
 # The camera: the rig drives the main camera after a target that a follower on the hero drags
 # over the plane of play, a little ahead and above the hips so the hero sits left of centre with
-# the way on; barrel blasts shake it.
+# the way on; barrel blasts shake it. A boss fight pulls it back so the brute fits; a level's own
+# "camera" entry overrides any of these.
 CAMERA = dict(lead=(2.0, 1.1), distance=19, pitch=-76, fov=44)
+BOSS_CAMERA = dict(lead=(2.4, 1.4), distance=22)
 
 
 def camera(level, hero):
-    lead_x, lead_y = CAMERA["lead"]
+    framing = dict(CAMERA, **(BOSS_CAMERA if level.get("boss") else {}), **level.get("camera", {}))
+    lead_x, lead_y = framing["lead"]
     # The follower leaves the body when the hero is set up; the turn undoes the hero's facing, so
     # the lead points along the level.
     hero.setdefault("children", []).append({"name": "CameraFollow", "rotation": [0, -90, 0], "components": [
@@ -212,8 +215,8 @@ def camera(level, hero):
         "children": [{"name": "CameraTarget", "position": [lead_x, lead_y, 0], "components": [
             {"type": "CameraTarget", "fields": {
                 "m_overrideCameraSettings": True, "_autoselectOnStart": True,
-                "settings": {"offset": [0, CAMERA["distance"]], "rotation": [CAMERA["pitch"], 0, 0],
-                             "fov": CAMERA["fov"]}}}]}]})
+                "settings": {"offset": [0, framing["distance"]], "rotation": [framing["pitch"], 0, 0],
+                             "fov": framing["fov"]}}}]}]})
     return [{"prefab": "cameras/CameraRig", "name": "Camera Rig"}]
 
 
