@@ -1,5 +1,5 @@
 // Renders small scenes offscreen and checks that colours land where the camera says they should.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/render/Batch2D.h"
 #include "engine/render/Font.h"
