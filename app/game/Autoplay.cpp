@@ -17,6 +17,7 @@
 #include "game/characters/ActiveRagdoll.h"
 #include "game/characters/DamagableCharacter.h"
 #include "game/characters/Enemy.h"
+#include "game/characters/GameLayers.h"
 #include "game/characters/Player.h"
 #include "game/economy/chests/ChestController.h"
 #include "game/economy/chests/ChestItem.h"
@@ -67,13 +68,14 @@ engine::Rigidbody* Hips(const Game::Characters::EntityBase& entity) {
 }
 
 // Something standing in the way between the hero and its target at the height of its hips (a
-// glass wall, a barrel, bricks): how far and how high its top is.
+// glass wall, a barrel, bricks, a pit's side): how far and how high its top is.
 bool WallAhead(const engine::Vector3& from, float dx, float& distance, float& top) {
     const float reach = std::min(std::abs(dx) - 0.3f, 5.0f);
     if (!(reach > 0.2f)) return false;
     engine::RaycastHit hit;
     const engine::Vector3 along(dx > 0 ? 1.0f : -1.0f, 0, 0);
-    if (!engine::Physics::Raycast(from, along, hit, reach, 1 << 0, engine::QueryTriggerInteraction::Ignore) ||
+    if (!engine::Physics::Raycast(from, along, hit, reach, 1 << 0 | 1 << Game::Characters::GameLayers::GROUND,
+                                  engine::QueryTriggerInteraction::Ignore) ||
         !hit.collider)
         return false;
     distance = hit.distance;
@@ -81,11 +83,19 @@ bool WallAhead(const engine::Vector3& from, float dx, float& distance, float& to
     return true;
 }
 
-// A swipe that clears a wall: pressed against it, nearly straight up; further off, an arc to a
-// point well over its top, higher on each retry.
+// A platform over the hero, below the height it wants to reach.
+bool LedgeOverhead(const engine::Vector3& from, float rise) {
+    return engine::Physics::Raycast(from, engine::Vector3(0, 1, 0), rise + 0.5f,
+                                    1 << Game::Characters::GameLayers::GROUND,
+                                    engine::QueryTriggerInteraction::Ignore);
+}
+
+// A swipe that clears a wall: pressed against it, a hop back for a run-up (straight up it only
+// falls back on the same side); further off, an arc to a point well over its top, higher on each
+// retry.
 engine::Vector2 OverWall(float dx, float distance, float rise, int attempt) {
     const float side = dx > 0 ? 1.0f : -1.0f;
-    if (distance < 0.7f) return engine::Vector2(side * 0.35f, 1.0f);
+    if (distance < 0.4f) return engine::Vector2(-side, 0.4f);
     return engine::Vector2(side * (distance + 0.8f),
                            std::max(rise, 0.0f) * 1.5f + 2.0f + 0.35f * float(attempt - 1));
 }
@@ -237,13 +247,14 @@ void Autoplay::Aim() {
         if (distance < bestDistance) bestDistance = distance, best = hips->Position();
     }
     if (!std::isfinite(bestDistance)) return;
-    // Under a ledge the hero would only bump its underside: back off first, then go up. Each
-    // retry aims a little higher, so a level it failed is not played the same way again.
+    // Under a ledge the hero would only bump its underside: back off first, then go up (in a pit,
+    // with nothing overhead, straight for the rim instead). Each retry aims a little higher, so a
+    // level it failed is not played the same way again.
     const float dx = best.x - from.x, dy = best.y - from.y;
     const float lift = 0.6f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1);
     engine::Vector2 d(dx, dy + lift);
     float obstacleDistance = 0, obstacleTop = 0;
-    if (dy > 0.6f && std::abs(dx) < 1.8f)
+    if (dy > 0.6f && std::abs(dx) < 1.8f && LedgeOverhead(from, dy))
         d = engine::Vector2(dx > 0 ? -1.0f : 1.0f, 0.5f);
     else if (dy > 0.6f)
         d = engine::Vector2(dx, dy * 1.5f + lift + 1.0f);

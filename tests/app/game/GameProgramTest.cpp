@@ -102,7 +102,7 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     struct Case {
         const char* args;
         const char* message;
-    } bad[] = {{"--level 99", "game: --level 99: the world graph has 25 levels"},
+    } bad[] = {{"--level 99", "game: --level 99: the world graph has 30 levels"},
                {"--level 0", "game: --level needs a level number from 1"},
                {"--level x", "game: --level needs a level number from 1"},
                {"--dump-scene", "game: --dump-scene needs a file name"}};
