@@ -34,7 +34,7 @@ def ledge(top=1.4, width=2.6, enemy=True, key=False):
         if enemy:
             at.enemies.append((cx, top))
         if key:
-            at.keys.append((cx, top + 2.0))
+            at.keys.append((cx, top + 2.6))
         return width + 0.9
     return lay
 
@@ -55,7 +55,8 @@ def pit(width=3.0, saw_over=False):
     """A gap in the ground with spikes at the bottom; maybe a saw spinning over its middle."""
     def lay(at, x):
         at.gaps.append((x + 0.4, x + 0.4 + width))
-        at.spikes.append((x + 0.4, x + 0.4 + width, -1.5))
+        # Shallow enough to climb out of: a fall costs time, not the level.
+        at.spikes.append((x + 0.4, x + 0.4 + width, -1.0))
         if saw_over:
             at.hazards.append(("Saw", x + 0.4 + width / 2, 1.4))
         return width + 0.8
@@ -96,7 +97,7 @@ def barrels(count=2, guards_after=1, top=0.0):
     return lay
 
 
-def glass(height=1.7, guard=True):
+def glass(height=1.3, guard=True):
     """A glass wall across the way, too tall to walk past: the hero goes over it."""
     def lay(at, x):
         at.hazards.append(("TransparentWall", x + 0.6, height / 2, height))
@@ -163,6 +164,12 @@ def compose(name, sky, pieces, hurt=0.0, hostage_behind=False):
     ground.append((left, round(end, 3), 0))
     if hostage_behind:
         at.hostages.insert(0, (-3, 0))
+    # A key drawn inside someone is hidden by them: keep keys clear of every standing character.
+    for kx, ky in at.keys:
+        for cx, cy in at.enemies + at.bosses + at.hostages:
+            if abs(kx - cx) < 0.7 and cy - 0.3 < ky < cy + 2.4:
+                raise ValueError("%s: the key at (%.1f, %.1f) is inside the character at (%.1f, %.1f)"
+                                 % (name, kx, ky, cx, cy))
     r = lambda pts: [tuple(round(v, 3) if isinstance(v, float) else v for v in p) for p in pts]
     return dict(name=name, ground=ground, platforms=r(at.platforms), spikes=r(at.spikes), enemies=r(at.enemies),
                 hostages=r(at.hostages), boss=r(at.bosses) or None, sky=sky, hazards=r(at.hazards),

@@ -82,36 +82,33 @@ for _i, _keys in ((1, [(1.8, 1.2)]), (4, [(8.5, 2.6)]), (7, [(9.5, 1.2)])):
 # the earlier ones had not combined; from the twenty-first the hazards hurt the hero a little, then
 # more.
 LEVELS += [
-    compose("Glass House", (0.62, 0.82, 0.9), [guards(1), glass(), key(1.6, back=1.4), guards(1), hostage()]),
-    compose("Saw Steps", (0.9, 0.8, 0.6), [saw(), stairs(2), key(3.4, back=1.4), hostage(guarded=True)]),
-    compose("Chain Reaction", (0.9, 0.6, 0.45), [barrels(3, 2), gap(1), barrels(1, 1, top=1.3), key(2.6, back=1.6)],
+    compose("Glass House", (0.62, 0.82, 0.9), [guards(1), glass(), key(2.2, back=2.4), guards(1), hostage()]),
+    compose("Saw Steps", (0.9, 0.8, 0.6), [saw(), stairs(2), key(1.4, back=0.6), hostage(guarded=True)]),
+    compose("Chain Reaction", (0.9, 0.6, 0.45), [barrels(3, 2), gap(1), barrels(1, 1, top=1.3), key(2.6, back=3.0)],
             hostage_behind=True),
     compose("Press Line", (0.7, 0.72, 0.6), [press(), hostage(), press(), pit(2.6), guards(1)]),
     compose("Glass and Brick", (0.58, 0.66, 0.8), [wall(), glass(), ledge(1.6, key=True), guards(1)]),
-    compose("Brute Pit", (0.42, 0.34, 0.42), [guards(1), pit(3), barrels(2, 0), boss(), hostage()], hurt=0.2),
+    compose("Brute Pit", (0.42, 0.34, 0.42), [guards(1), pit(3), barrels(2, 0), boss(), hostage()], hurt=0.1),
     compose("Blade Over the Gap", (0.55, 0.72, 0.88), [ledge(1.2), pit(3.4, saw_over=True), key(2.6, back=2.1),
-                                                      guards(2), hostage()], hurt=0.2),
+                                                      guards(2), hostage()], hurt=0.1),
     compose("Twin Brutes", (0.45, 0.3, 0.35), [glass(guard=False), boss(), barrels(2, 0), boss(guard=True)],
-            hurt=0.2, hostage_behind=True),
-    compose("Crusher Tower", (0.66, 0.6, 0.72), [press(), stairs(3, enemies="top"), key(4.4, back=1.6),
-                                                 guards(1), saw(guard=False), hostage()], hurt=0.25),
-    compose("Powder Bridges", (0.88, 0.52, 0.42), [guards(1), pit(2.4), barrels(2, 1, top=1.2), pit(2.4),
-                                                   barrels(1, 2), key(1.4, back=3)], hurt=0.25),
-    compose("Glass Maze", (0.6, 0.85, 0.85), [glass(), ledge(1.8, enemy=False, key=True), glass(2.8), saw(),
-                                              glass(guard=False), guards(1)], hurt=0.25),
+            hurt=0.1, hostage_behind=True),
+    compose("Crusher Tower", (0.66, 0.6, 0.72), [press(), stairs(3, enemies="top"), key(3.0, back=4.5),
+                                                 guards(1), saw(guard=False), hostage()], hurt=0.15),
+    compose("Powder Isles", (0.88, 0.52, 0.42), [guards(1), pit(2.4), barrels(2, 1, top=1.2), pit(2.4),
+                                                   barrels(1, 2), key(1.4, back=6.6)], hurt=0.15),
+    compose("Glass Maze", (0.6, 0.85, 0.85), [glass(), ledge(1.8, enemy=False, key=True), glass(1.6), saw(),
+                                              glass(guard=False), guards(1)], hurt=0.15),
     compose("Rescue Run", (0.6, 0.8, 0.6), [hostage(guarded=True), saw(), hostage(), press(), hostage(guarded=True),
-                                            key(1.2)], hurt=0.3),
+                                            key(1.2)], hurt=0.15),
     compose("Demolition", (0.62, 0.5, 0.4), [wall(), barrels(2, 1), wall(guard=False), press(), boss(),
-                                             key(1.8, back=2)], hurt=0.3),
-    compose("The Long Way", (0.5, 0.55, 0.7), [guards(2), pit(2.6), ledge(1.5), saw(), glass(), barrels(2, 1),
-                                               stairs(2, enemies="top"), key(3.2, back=1.4), hostage()], hurt=0.3),
-    compose("Last Stand", (0.35, 0.25, 0.35), [wall(), press(), pit(2.6, saw_over=True), boss(guard=True),
-                                               barrels(3, 1), ledge(1.6, key=True), boss(), hostage()],
-            hurt=0.35, hostage_behind=True),
+                                             key(2.4, back=8.6)], hurt=0.15),
+    compose("The Long Way", (0.5, 0.55, 0.7), [guards(2), pit(2.6), saw(), glass(), barrels(2, 1),
+                                               ledge(1.5, key=True), hostage()], hurt=0.15),
+    compose("Last Stand", (0.35, 0.25, 0.35), [wall(), pit(2.6, saw_over=True), key(2.6, back=2.1),
+                                               boss(guard=True), barrels(3, 1), boss(), hostage()],
+            hurt=0.155, hostage_behind=True),
 ]
-# The last five are still being played in; they ship once the bot clears them.
-LEVELS = LEVELS[:25]
-
 HERO_HANDS = {
     "Left": "Hero/Physical/Hips/Spine/Chest/UpperChest/LeftShoulder/LeftUpperArm/LeftLowerArm",
     "Right": "Hero/Physical/Hips/Spine/Chest/UpperChest/RightShoulder/RightUpperArm/RightLowerArm",
@@ -138,9 +135,8 @@ def scenery(level):
     for i, (x0, x1, top) in enumerate(level["ground"]):
         # Grass to stand on over a bank of soil.
         objects.append(box("Ground%d" % i, ((x0 + x1) / 2, top - 0.15, 0.5), (x1 - x0, 0.3, 3), "levels/materials/Ground"))
-        soil = box("Soil%d" % i, ((x0 + x1) / 2, top - 2.3, 0.5), (x1 - x0 - 0.1, 4, 2.9), "levels/materials/Soil")
-        soil["components"] = soil["components"][:2]
-        objects.append(soil)
+        # The soil is solid too: a pit's sides are walls, not a gap under the grass to crawl into.
+        objects.append(box("Soil%d" % i, ((x0 + x1) / 2, top - 2.3, 0.5), (x1 - x0 - 0.1, 4, 2.9), "levels/materials/Soil"))
     for i, (x, top, w) in enumerate(level["platforms"]):
         objects.append(box("Platform%d" % i, (x, top - 0.2, 0.3), (w, 0.4, 2), "levels/materials/Platform"))
     for i, (x0, x1, floor) in enumerate(level["spikes"]):

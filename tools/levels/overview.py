@@ -19,7 +19,7 @@ import tempfile
 import zlib
 
 PANEL_WIDTH = 11.0     # metres of level across one panel
-CROP = (0.30, 0.72)    # the band of the picture kept, as fractions of its height from the top
+CROP = (0.18, 0.72)    # the band of the picture kept, as fractions of its height from the top
 
 
 def read_png(path):
