@@ -29,6 +29,7 @@ engine::Vector3 LocalOffset(const CameraRig::Settings& s) {
 } // namespace
 
 engine::Camera* CameraRig::camera() {
+    if (CameraRig* rig = current()) return rig->GameCamera();
     return Shared().camera.Get();
 }
 engine::Camera* CameraRig::uiCamera() {
@@ -43,7 +44,40 @@ CameraTarget* CameraRig::Target() const {
 }
 
 engine::Camera* CameraRig::GameCamera() const {
-    return _camera.Get();
+    if (engine::Camera* own = _camera.Get()) return own;
+    return engine::Camera::Main();
+}
+
+bool CameraRig::Borrowed(const engine::Camera& cam) const {
+    return cam.transform().Parent() != &transform();
+}
+
+engine::Vector3 CameraRig::CameraLocalPosition(engine::Camera& cam) const {
+    return Borrowed(cam) ? _borrowedLocalPosition : cam.transform().LocalPosition();
+}
+
+void CameraRig::SetCameraLocalPosition(engine::Camera& cam, const engine::Vector3& local) {
+    if (!Borrowed(cam)) return cam.transform().SetLocalPosition(local);
+    _borrowedLocalPosition = local;
+    cam.transform().SetPosition(transform().TransformPoint(local));
+}
+
+void CameraRig::CameraLookAt(engine::Camera& cam, const engine::Vector3& world) {
+    cam.transform().LookAt(world);
+    if (Borrowed(cam)) _borrowedLocalRotation = transform().Rotation().Inverse() * cam.transform().Rotation();
+}
+
+void CameraRig::CarryCamera(engine::Camera& cam) {
+    if (!Borrowed(cam)) return;
+    if (_borrowed.Get() != &cam) {
+        // First borrowed (or another main camera now): it starts from where it is.
+        _borrowed = &cam;
+        _borrowedLocalPosition = transform().InverseTransformPoint(cam.transform().Position());
+        _borrowedLocalRotation = transform().Rotation().Inverse() * cam.transform().Rotation();
+        return;
+    }
+    cam.transform().SetPosition(transform().TransformPoint(_borrowedLocalPosition));
+    cam.transform().SetRotation(transform().Rotation() * _borrowedLocalRotation);
 }
 
 void CameraRig::SetGameCamera(engine::Camera* c) {
@@ -63,7 +97,7 @@ void CameraRig::Awake() {
     Shared().current = this;
     _settings = _defaultSettings;
     ChangeTarget(_target.Get());
-    Shared().camera = _camera;
+    Shared().camera = GameCamera();
     Shared().uiCamera = _uiCamera;
 }
 
@@ -73,6 +107,9 @@ void CameraRig::OnEnable() {
 
 void CameraRig::OnDisable() {
     CameraTarget::onChange().Remove(this, &CameraRig::OnTargetChange);
+    // Its routines stop with it: a shake cut short must not hold the camera when it is back.
+    _shaking = false;
+    _shake = {};
 }
 
 void CameraRig::OnDestroy() {
@@ -103,16 +140,21 @@ void CameraRig::AlignWithTargetImmidiate() {
     CameraTarget* t = _target.Get();
     if (!t) return;
     engine::Transform& self = transform();
+    engine::Camera* cam = GameCamera();
+    if (cam) CarryCamera(*cam);
     self.SetPosition(t->transform().Position());
     _movementVelocity = engine::Vector3();
-    if (!t->OverridesCameraSettings()) return;
-    const Settings& s = t->settings;
-    self.SetRotation(s.alignWithTargetRotation ? t->transform().Rotation()
-                                               : engine::Quaternion::Euler(s.rotation));
-    if (engine::Camera* cam = _camera.Get()) {
-        cam->transform().SetLocalPosition(LocalOffset(s));
-        cam->SetFieldOfView(s.fov);
+    if (t->OverridesCameraSettings()) {
+        const Settings& s = t->settings;
+        self.SetRotation(s.alignWithTargetRotation ? t->transform().Rotation()
+                                                   : engine::Quaternion::Euler(s.rotation));
+        if (cam) {
+            SetCameraLocalPosition(*cam, LocalOffset(s));
+            CameraLookAt(*cam, self.Position());
+            cam->SetFieldOfView(s.fov);
+        }
     }
+    if (cam) CarryCamera(*cam);
 }
 
 void CameraRig::Update() {
@@ -126,17 +168,17 @@ void CameraRig::FixedUpdate() {
 }
 
 void CameraRig::Tick(float dt) {
-    engine::Camera* cam = _camera.Get();
+    engine::Camera* cam = GameCamera();
     CameraTarget* t = _target.Get();
     if (!cam || !t) return;
+    CarryCamera(*cam);
     // Only a target that overrides the camera settings brings its own; any other leaves the
     // rig's defaults in force (its settings are not meant to be read, their field of view is 0).
     _settings = t->OverridesCameraSettings() ? t->settings : _defaultSettings;
     engine::Transform& self = transform();
-    engine::Transform& camTransform = cam->transform();
     const engine::Transform& goal = t->transform();
     if (_updatePosition) {
-        camTransform.LookAt(self.Position());
+        CameraLookAt(*cam, self.Position());
         _targetedCameraLocalPos = LocalOffset(_settings);
         self.SetPosition(engine::Vector3::SmoothDamp(self.Position(), goal.Position(), _movementVelocity,
                                                      _lerpSettings.positionSmoothTime, INFINITY, dt));
@@ -146,16 +188,21 @@ void CameraRig::Tick(float dt) {
             engine::Quaternion::Slerp(self.Rotation(), _targetedRotation,
                                       engine::Mathf::Clamp01(_lerpSettings.rotationLerpSpeed * dt)));
     } else {
-        camTransform.LookAt(goal.Position());
+        CameraLookAt(*cam, goal.Position());
     }
     // A running shake owns the camera's place until it ends.
     if (!_shaking) {
         const float k = engine::Mathf::Clamp01(_lerpSettings.localPositionLerpSpeed * dt);
-        camTransform.SetLocalPosition(
-            engine::Vector3::LerpUnclamped(camTransform.LocalPosition(), _targetedCameraLocalPos, k));
+        SetCameraLocalPosition(
+            *cam, engine::Vector3::LerpUnclamped(CameraLocalPosition(*cam), _targetedCameraLocalPos, k));
     }
+    CarryCamera(*cam);
     cam->SetFieldOfView(engine::Mathf::Lerp(cam->FieldOfView(), _settings.fov,
                                             engine::Mathf::Clamp01(_lerpSettings.fovLerpSpeed * dt)));
+}
+
+void CameraRig::ShakeBy(float amplitude) {
+    Shake(_shakeTime, amplitude);
 }
 
 void CameraRig::Shake(float seconds, float amplitude) {
@@ -163,20 +210,21 @@ void CameraRig::Shake(float seconds, float amplitude) {
         engine::Log::Error("CameraRig: a shake needs a finite time and amplitude", this);
         return;
     }
-    StartRoutine(ShakeRoutine(seconds, amplitude));
+    StopRoutine(_shake);
+    _shake = StartRoutine(ShakeRoutine(seconds, amplitude));
 }
 
 engine::Routine CameraRig::ShakeRoutine(float seconds, float amplitude) {
     _shaking = true;
     float elapsed = 0;
     while (elapsed < seconds) {
-        if (engine::Camera* cam = _camera.Get())
-            cam->transform().SetLocalPosition(LocalOffset(_settings) +
-                                              _random.InsideUnitSphere() * amplitude);
+        if (engine::Camera* cam = GameCamera())
+            SetCameraLocalPosition(*cam, LocalOffset(_settings) + _random.InsideUnitSphere() * amplitude);
         co_await engine::NextFrame();
         elapsed += engine::Time::DeltaTime();
     }
     _shaking = false;
+    _shake = {};
     SetSettings(_settings);
 }
 
@@ -214,5 +262,7 @@ QUORVEL_TYPE_NAMED(quorvel::Runtime::Cameras::CameraRig, "CameraRig") {
         .Field<&R::_lerpSettings>("_lerpSettings")
         .Field<&R::_updatePosition>("_updatePosition")
         .Field<&R::_defaultSettings>("_defaultSettings")
-        .Method<&R::AlignWithTargetImmidiate>("AlignWithTargetImmidiate");
+        .Field<&R::_shakeTime>("_shakeTime")
+        .Method<&R::AlignWithTargetImmidiate>("AlignWithTargetImmidiate")
+        .Method<&R::ShakeBy>("ShakeBy");
 }

@@ -1,7 +1,9 @@
 // The game camera rig: a pivot that glides to the current camera target, with the game camera as
 // a child at an offset looking at it; position, rotation, camera offset and field of view are
 // smoothed, and a shake jolts the camera for a while. A target announced while the rig is
-// enabled becomes its target.
+// enabled becomes its target. A rig with no camera of its own drives the main camera as if it
+// hung under the pivot, so a level's rig moves the one camera that draws and that the screens,
+// markers and health bars look for.
 #pragma once
 
 #include "cameras/CameraSystemObjectBase.h"
@@ -48,7 +50,8 @@ public:
     CameraTarget* Target() const;
     void ChangeTarget(CameraTarget* target);
     void AlignWithTargetImmidiate();
-    // Jolts the camera by up to `amplitude` for `seconds` of game time, then settles back.
+    // Jolts the camera by up to `amplitude` for `seconds` of game time, then settles back. A new
+    // shake replaces a running one, so a chain of blasts keeps the camera shaking to the last.
     void Shake(float seconds, float amplitude);
     void SetSettings(const Settings& settings);
     const Settings& CurrentSettings() const { return _settings; }
@@ -62,8 +65,11 @@ public:
     void SetPositionSmoothTime(float seconds);
     const Settings& DefaultSettings() const { return _defaultSettings; }
     void SetDefaultSettings(const Settings& s) { _defaultSettings = s; }
+    // Its own camera, else the main camera it borrows.
     engine::Camera* GameCamera() const;
     void SetGameCamera(engine::Camera* c);
+    // A shake of the rig's own length, for content events that carry one number.
+    void ShakeBy(float amplitude);
 
 private:
     void Awake() override;
@@ -76,6 +82,13 @@ private:
     void Tick(float deltaTime);
     void OnTargetChange(CameraTarget* target);
     engine::Routine ShakeRoutine(float seconds, float amplitude);
+    // The camera's place in the rig's frame, for a child camera and a borrowed one alike.
+    engine::Vector3 CameraLocalPosition(engine::Camera& cam) const;
+    void SetCameraLocalPosition(engine::Camera& cam, const engine::Vector3& local);
+    void CameraLookAt(engine::Camera& cam, const engine::Vector3& world);
+    bool Borrowed(const engine::Camera& cam) const;
+    // Puts a borrowed camera where the pivot carries it; a child camera moves with the pivot.
+    void CarryCamera(engine::Camera& cam);
 
     engine::Ref<CameraTarget> _target;
     engine::Ref<engine::Camera> _camera;
@@ -89,7 +102,13 @@ private:
     engine::Quaternion _targetedRotation = engine::Quaternion::Identity();
     engine::Vector3 _targetedCameraLocalPos;
     engine::Vector3 _movementVelocity;
+    float _shakeTime = 0.3f;
+    engine::RoutineHandle _shake;
     engine::Random _random{0x5eed};
+    // A borrowed camera's pose relative to the pivot, taken when it was first borrowed.
+    engine::Ref<engine::Camera> _borrowed;
+    engine::Vector3 _borrowedLocalPosition;
+    engine::Quaternion _borrowedLocalRotation = engine::Quaternion::Identity();
 };
 
 } // namespace quorvel::Runtime::Cameras

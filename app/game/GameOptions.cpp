@@ -47,6 +47,9 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
             taps.emplace_back(v);
         } else if (arg == "--tap-frames") {
             if (!value(v) || !ParseNumber(v, tapFrames)) return "--tap-frames needs a whole number";
+        } else if (arg == "--gallery") {
+            if (!value(v)) return "--gallery needs a folder";
+            gallery = v;
         } else if (arg == "--dev") {
             dev = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -93,6 +96,9 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
             return "unknown argument '" + std::string(arg) + "'";
         }
     }
+    if (!gallery.empty() && (autoplay > 0 || !record.empty() || !replay.empty() || !screenshot.empty() ||
+                             !scene.empty() || !taps.empty() || level > 0 || !dumpScene.empty()))
+        return "--gallery takes its pictures alone";
     if (!report.empty() && autoplay == 0) return "--report needs --autoplay";
     if (keepGoing && autoplay == 0) return "--keep-going needs --autoplay";
     if (!replay.empty() && (autoplay > 0 || !record.empty())) return "--replay plays a recording alone";

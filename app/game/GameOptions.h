@@ -25,6 +25,7 @@ struct GameOptions {
     std::vector<std::string> taps; // headless: after the frames, tap these screen objects in turn
     uint64_t tapFrames = 60;       // frames run after each tap
     bool dev = false;              // the cheat menus (always on in a development build)
+    std::string gallery;           // write a picture of every screen into this folder, then quit
     bool help = false;
 
     // Returns an error text, or nothing when the arguments are good.

@@ -1,5 +1,6 @@
 // The game: boots the content's init scene and runs the frame loop, in a window or headless.
 #include "Autoplay.h"
+#include "Gallery.h"
 #include "GameOptions.h"
 #include "LevelReload.h"
 #include "LevelSelect.h"
@@ -78,6 +79,13 @@ bool ScreenCentre(const std::string& path, engine::Vector2& out) {
 
 } // namespace
 
+// This program's own file, for the gallery's runs of it.
+static std::string SelfPath(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : self.string();
+}
+
 int main(int argc, char** argv) {
     GameOptions options;
     if (auto error = options.Parse(argc, argv)) {
@@ -89,6 +97,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.contentDir.empty()) options.contentDir = QUORVEL_CONTENT_DIR;
+    if (!options.gallery.empty()) return Gallery::Run(SelfPath(argv[0]), options.gallery, options.contentDir);
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);

@@ -1,5 +1,6 @@
 // Encode and decode of a 1,000-entry key/value save file: the graph alone, and typed C++
-// entries through the registry. Bytes per second and microseconds per file.
+// entries through the registry. Bytes per second, microseconds and allocations per file.
+#include "bench/support/AllocationCounter.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/TypeRegistry.h"
 #include "engine/nrbf/Writer.h"
@@ -14,6 +15,11 @@
 using namespace engine::nrbf;
 
 namespace {
+
+void CountAllocations(benchmark::State& state, std::uint64_t before) {
+    state.counters["allocations"] =
+        static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(state.iterations());
+}
 
 struct Entry {
     std::string key;
@@ -83,40 +89,48 @@ const std::vector<Entry>& Entries() {
 void EncodeGraph(benchmark::State& state) {
     const Graph graph = Registry().ToGraph(Entries());
     std::size_t bytes = 0;
+    const std::uint64_t allocationsBefore = benchsupport::Allocations();
     for (auto _ : state) {
         std::vector<std::uint8_t> file = Writer().Write(graph);
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }
+    CountAllocations(state, allocationsBefore);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
 void DecodeGraph(benchmark::State& state) {
     const std::vector<std::uint8_t> file = Registry().Serialize(Entries());
+    const std::uint64_t allocationsBefore = benchsupport::Allocations();
     for (auto _ : state) {
         Graph graph = Reader().Read(file);
         benchmark::DoNotOptimize(graph.ObjectCount());
     }
+    CountAllocations(state, allocationsBefore);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
 void EncodeTyped(benchmark::State& state) {
     std::size_t bytes = 0;
+    const std::uint64_t allocationsBefore = benchsupport::Allocations();
     for (auto _ : state) {
         std::vector<std::uint8_t> file = Registry().Serialize(Entries());
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }
+    CountAllocations(state, allocationsBefore);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 void DecodeTyped(benchmark::State& state) {
     const std::vector<std::uint8_t> file = Registry().Serialize(Entries());
+    const std::uint64_t allocationsBefore = benchsupport::Allocations();
     for (auto _ : state) {
         std::vector<Entry> entries = Registry().Deserialize<std::vector<Entry>>(file);
         benchmark::DoNotOptimize(entries.data());
     }
+    CountAllocations(state, allocationsBefore);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
@@ -132,10 +146,12 @@ std::vector<std::uint8_t> FormatterFile(benchmark::State& state) {
 void DecodeFormatterFileTyped(benchmark::State& state) {
     const std::vector<std::uint8_t> file = FormatterFile(state);
     if (file.empty()) return;
+    const std::uint64_t allocationsBefore = benchsupport::Allocations();
     for (auto _ : state) {
         std::vector<Entry> entries = Registry().Deserialize<std::vector<Entry>>(file);
         benchmark::DoNotOptimize(entries.data());
     }
+    CountAllocations(state, allocationsBefore);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
@@ -143,10 +159,12 @@ void EncodeFormatterFileTyped(benchmark::State& state) {
     const std::vector<std::uint8_t> file = FormatterFile(state);
     if (file.empty()) return;
     const std::vector<Entry> entries = Registry().Deserialize<std::vector<Entry>>(file);
+    const std::uint64_t allocationsBefore = benchsupport::Allocations();
     for (auto _ : state) {
         std::vector<std::uint8_t> written = Registry().Serialize(entries);
         benchmark::DoNotOptimize(written.data());
     }
+    CountAllocations(state, allocationsBefore);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
@@ -154,20 +172,24 @@ void EncodeFormatterFileTyped(benchmark::State& state) {
 void DecodeFormatterFileGraph(benchmark::State& state) {
     const std::vector<std::uint8_t> file = FormatterFile(state);
     if (file.empty()) return;
+    const std::uint64_t allocationsBefore = benchsupport::Allocations();
     for (auto _ : state) {
         Graph graph = Reader().Read(file);
         benchmark::DoNotOptimize(graph.ObjectCount());
     }
+    CountAllocations(state, allocationsBefore);
 }
 
 void EncodeFormatterFileGraph(benchmark::State& state) {
     const std::vector<std::uint8_t> file = FormatterFile(state);
     if (file.empty()) return;
     const Graph graph = Reader().Read(file);
+    const std::uint64_t allocationsBefore = benchsupport::Allocations();
     for (auto _ : state) {
         std::vector<std::uint8_t> written = Writer().Write(graph);
         benchmark::DoNotOptimize(written.data());
     }
+    CountAllocations(state, allocationsBefore);
 }
 
 } // namespace

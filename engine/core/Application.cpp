@@ -33,16 +33,16 @@ extern "C" void OnSignal(int signal) {
 } // namespace
 
 void Application::Quit() {
-    if (Engine::Exists()) Engine::Current().quitRequested = true;
+    if (Engine::Exists()) Engine::Current()._quitRequested = true;
 }
 
 bool Application::IsQuitRequested() {
-    if (g_signalled && Engine::Exists()) Engine::Current().quitRequested = true;
-    return g_signalled || (Engine::Exists() && Engine::Current().quitRequested);
+    if (g_signalled && Engine::Exists()) Engine::Current()._quitRequested = true;
+    return g_signalled || (Engine::Exists() && Engine::Current()._quitRequested);
 }
 
 bool Application::IsPlaying() {
-    return Engine::Exists() && !Engine::Current().quitNotified;
+    return Engine::Exists() && !Engine::Current()._quitNotified;
 }
 
 int Application::TargetFrameRate() {
@@ -58,10 +58,10 @@ void Application::SetPersistentDataPath(std::string path) {
     State().persistentDataPath = std::move(path);
 }
 bool Application::IsFocused() {
-    return !Engine::Exists() || Engine::Current().focused;
+    return !Engine::Exists() || Engine::Current()._focused;
 }
 bool Application::IsPaused() {
-    return Engine::Exists() && Engine::Current().paused;
+    return Engine::Exists() && Engine::Current()._paused;
 }
 
 Event<>& Application::quitting() {

@@ -60,7 +60,12 @@ void Engine::Shutdown() {
     _persistent->loaded = true;
     teardown(*_templates);
     _scenes.clear();
-    activeScene = 0;
+    _activeScene = 0;
+}
+
+void Engine::ShutdownWithoutQuit() {
+    _quitNotified = true;
+    Shutdown();
 }
 
 Engine& Engine::Current() {
@@ -211,8 +216,8 @@ void Engine::ForEachLiveBehaviour(const std::function<void(Behaviour&)>& fn) {
 // --- Application notifications -----------------------------------------------------------------
 
 void Engine::NotifyQuit() {
-    if (quitNotified) return;
-    quitNotified = true;
+    if (_quitNotified) return;
+    _quitNotified = true;
     ForEachLiveBehaviour([&](Behaviour& b) { Call(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
     try {
         Application::quitting().Invoke();
@@ -222,16 +227,16 @@ void Engine::NotifyQuit() {
 }
 
 void Engine::NotifyPause(bool isPaused) {
-    if (paused == isPaused) return;
-    paused = isPaused;
+    if (_paused == isPaused) return;
+    _paused = isPaused;
     ForEachLiveBehaviour(
         [&](Behaviour& b) { Call(b, "OnApplicationPause", [&] { b.OnApplicationPause(isPaused); }); });
     Application::pauseChanged().Invoke(isPaused);
 }
 
 void Engine::NotifyFocus(bool isFocused) {
-    if (focused == isFocused) return;
-    focused = isFocused;
+    if (_focused == isFocused) return;
+    _focused = isFocused;
     ForEachLiveBehaviour(
         [&](Behaviour& b) { Call(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(isFocused); }); });
     Application::focusChanged().Invoke(isFocused);

@@ -74,11 +74,6 @@ public:
     };
     Clock& clock() { return _clock; }
 
-    // Lifecycle plumbing used by GameObject, Behaviour and SceneManager.
-    void QueueDestroy(Object& object, float delay);
-    void BehaviourLive(Behaviour& b);
-    void BehaviourDead(Behaviour& b);
-    void SkipPhase(Behaviour& b, int phase);
     // While suspended (building a scene or a copy) new objects get no lifecycle calls.
     bool LifecycleSuspended() const { return _suspended > 0; }
     void SuspendLifecycle() { ++_suspended; }
@@ -93,19 +88,40 @@ public:
             LogException(c, hook, "unknown exception");
         }
     }
+
+    // Holds prefab templates: never loaded, so its objects get no lifecycle calls, are not found
+    // by lookups and survive every scene change; torn down with the engine.
+    SceneData& TemplateScene();
+
+    // Shutdown for a run that is not a play session (a content check): the scenes go without the
+    // quit notification, so nothing autosaves.
+    void ShutdownWithoutQuit();
+
+private:
+    // The scene storage and lifecycle plumbing are engine/core's own: its classes reach them as friends.
+    friend class Application;
+    friend class Behaviour;
+    friend class GameObject;
+    friend class Object;
+    friend class RoutineScheduler;
+    friend class Scene;
+    friend class SceneManager;
+    friend class Transform;
+
+    void QueueDestroy(Object& object, float delay);
+    void BehaviourLive(Behaviour& b);
+    void BehaviourDead(Behaviour& b);
+    void SkipPhase(Behaviour& b, int phase);
     void LogException(const Component& c, const char* hook, const char* what);
 
     // Scene records (SceneManager's storage).
     std::vector<std::unique_ptr<SceneData>>& Scenes() { return _scenes; }
     SceneData* FindScene(int handle);
     SceneData& PersistentScene();
-    // Holds prefab templates: never loaded, so its objects get no lifecycle calls, are not found
-    // by lookups and survive every scene change; torn down with the engine.
-    SceneData& TemplateScene();
-    int activeScene = 0;
-    int nextSceneHandle = 1;
-    std::vector<std::string> buildList;
-    std::function<void(Scene, const std::string&)> sceneBuilder;
+    int _activeScene = 0;
+    int _nextSceneHandle = 1;
+    std::vector<std::string> _buildList;
+    std::function<void(Scene, const std::string&)> _sceneBuilder;
     struct PendingSceneOp {
         bool load;
         std::string path;
@@ -113,17 +129,16 @@ public:
         int sceneHandle;
         AsyncOperationPtr op;
     };
-    std::vector<PendingSceneOp> pendingSceneOps;
-    Event<Scene, LoadSceneMode> sceneLoaded;
-    Event<Scene> sceneUnloaded;
-    Event<Scene, Scene> activeSceneChanged;
+    std::vector<PendingSceneOp> _pendingSceneOps;
+    Event<Scene, LoadSceneMode> _sceneLoaded;
+    Event<Scene> _sceneUnloaded;
+    Event<Scene, Scene> _activeSceneChanged;
 
-    bool quitRequested = false;
-    bool quitNotified = false;
-    bool focused = true;
-    bool paused = false;
+    bool _quitRequested = false;
+    bool _quitNotified = false;
+    bool _focused = true;
+    bool _paused = false;
 
-private:
     enum Phase { Fixed = 0, Update = 1, Late = 2 };
     void RunStarts();
     void Dispatch(int phase);
@@ -153,7 +168,6 @@ private:
     // owner list loses its dead in one pass, then they are deleted (in queue order).
     void DestroyBatch(std::vector<PendingDestroy>& batch);
     void ForgetEnded(GameObject& go);
-    friend class GameObject;
     std::vector<PendingDestroy> _destroyBatch; // reused: the entries due this frame
     std::vector<GameObject*> _ended;           // game objects of the batch whose lifecycle ended
     std::vector<GameObject*>* _endedList = nullptr;

@@ -124,11 +124,6 @@ public:
     // The child list is read afresh at each step, so a visit may add or remove objects.
     void VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 
-    // Engine plumbing: recomputes active-in-hierarchy for this subtree and runs the lifecycle calls
-    // it implies (used once a scene or a copy is fully built); ends the lifecycle of a subtree.
-    void RefreshActivation();
-    void EndLifecycle();
-
 protected:
     void DestroyNow() override;
 
@@ -140,6 +135,10 @@ private:
     friend class Behaviour;
     explicit GameObject(std::string name);
 
+    // Recomputes active-in-hierarchy for this subtree and runs the lifecycle calls it implies
+    // (once a scene or a copy is fully built); ends the lifecycle of a subtree.
+    void RefreshActivation();
+    void EndLifecycle();
     void EndOwnLifecycle();
     void RefreshComponent(Component& c);
     void DestroyComponent(Component& c);

@@ -1,12 +1,18 @@
 // Reflection of the types content can name: components, assets and plain records. Each type
-// registers once, next to its class, its content name, base type, serialized fields and the
-// methods that content events may call:
+// registers once its content name, base type, serialized fields and the methods that content
+// events may call:
 //
 //     QUORVEL_TYPE(Health) {
 //         type.Base<engine::Behaviour>()
 //             .Field<&Health::_maxHealth>("_maxHealth")
 //             .Method<&Health::Heal>("Heal");
 //     }
+//
+// Where a registration goes: a class with a .cpp registers at the end of that .cpp, next to its
+// code. What has no .cpp of its own (a template's instantiations such as DataObject<float>, and
+// the records and enums of header-only classes) registers in the one Registrations.cpp of the
+// folder that needs it. A template gives its instantiations a static RegisterFields(type) to
+// call from there.
 //
 // Field values are described by FieldType (a kind plus type-erased operations) so the content
 // reader, the copier behind Instantiate and the editor-style events can work on any field
@@ -99,6 +105,11 @@ struct FieldInfo {
     void* (*address)(void* self); // self: the declaring type's subobject
 };
 
+namespace reflection {
+template <typename T> TypeInfo& Begin(const char* name);
+template <typename T> void DescribeUnregistered(TypeInfo& type, std::string name);
+} // namespace reflection
+
 struct MethodInfo {
     std::string name;
     const FieldType* argument; // null: takes no argument
@@ -136,7 +147,10 @@ public:
     template <auto Member> TypeInfo& Field(std::string name);
     template <auto Method> TypeInfo& Method(std::string name);
 
-    // Storage and setup; see QUORVEL_TYPE.
+private:
+    template <typename T> friend TypeInfo& reflection::Begin(const char* name);
+    template <typename T> friend void reflection::DescribeUnregistered(TypeInfo& type, std::string name);
+
     std::string _name;
     const TypeInfo* (*_base)() = nullptr;
     bool _isObject = false;
@@ -325,6 +339,15 @@ template <typename T> TypeInfo& Begin(const char* name) {
     }
     TypeRegistry::Add(type);
     return type;
+}
+
+// A record described on first use instead of registered (each instantiation of a template such as
+// Optional<T>): gives it what no registration did. Its fields are added with Field as usual.
+template <typename T> void DescribeUnregistered(TypeInfo& type, std::string name) {
+    if (type._name.empty()) type._name = std::move(name);
+    if (!type._create) type._create = [] { return static_cast<void*>(new T()); };
+    type._cppType = typeid(T);
+    if (!type._asField) type._asField = &FieldTypeFor<T>();
 }
 
 } // namespace reflection

@@ -5,10 +5,12 @@
 #include "engine/core/SceneData.h"
 
 namespace engine {
-namespace {
-const SceneData* Data(int handle) {
+
+const SceneData* Scene::Data(int handle) {
     return Engine::Exists() ? Engine::Current().FindScene(handle) : nullptr;
 }
+
+namespace {
 const std::string& Empty() {
     static const std::string empty;
     return empty;

@@ -8,6 +8,7 @@
 namespace engine {
 
 class GameObject;
+struct SceneData;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -29,6 +30,7 @@ public:
     bool operator!=(const Scene& o) const { return _handle != o._handle; }
 
 private:
+    static const SceneData* Data(int handle);
     int _handle = 0;
 };
 

@@ -58,6 +58,10 @@ public:
     static Event<Scene, LoadSceneMode>& sceneLoaded();
     static Event<Scene>& sceneUnloaded();
     static Event<Scene, Scene>& activeSceneChanged();
+
+private:
+    friend class Engine; // runs the queued loads and unloads at the start of a frame
+    struct Steps;
 };
 
 } // namespace engine

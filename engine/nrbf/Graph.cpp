@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 
 namespace engine::nrbf {
@@ -41,13 +42,6 @@ std::string PrimitiveText(Value v) {
 }
 
 } // namespace
-
-int ClassInfo::MemberIndex(std::string_view memberName) const {
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].name == memberName) return static_cast<int>(i);
-    }
-    return -1;
-}
 
 ValueList::ValueList(const std::vector<Value>& values) : ValueList(values.size()) {
     std::copy(values.begin(), values.end(), data());
@@ -88,8 +82,20 @@ ClassId Graph::AddClass(ClassInfo info) {
     return static_cast<ClassId>(classes_.size() - 1);
 }
 
-Value Graph::AddString(std::string text) {
-    objects_.emplace_back(std::move(text));
+Value Graph::AddString(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max() - text_.size())
+        throw GraphError("the graph's strings are longer than 4 GB in all");
+    const auto offset = static_cast<std::uint32_t>(text_.size());
+    // The text may be one of this graph's own strings: growing the buffer would move it.
+    const std::less<const char*> before;
+    if (!text.empty() && !before(text.data(), text_.data()) &&
+        before(text.data(), text_.data() + text_.size())) {
+        const std::size_t from = static_cast<std::size_t>(text.data() - text_.data());
+        text_.append(text_, from, text.size());
+    } else {
+        text_.append(text);
+    }
+    objects_.emplace_back(StringSlot{offset, static_cast<std::uint32_t>(text.size())});
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
@@ -99,7 +105,19 @@ Value Graph::AddInstance(ClassId classId, ValueList values, bool valueType) {
         throw GraphError("class " + info.name + " has " + std::to_string(info.members.size()) +
                          " members, got " + std::to_string(values.size()) + " values");
     }
-    objects_.emplace_back(ClassObject{classId, valueType, std::move(values)});
+    auto& object = std::get<ClassObject>(objects_.emplace_back(std::in_place_type<ClassObject>));
+    object.classId = classId;
+    object.valueType = valueType;
+    object.values = std::move(values);
+    return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
+}
+
+Value Graph::AddNullInstance(ClassId classId, bool valueType) {
+    const std::size_t members = ClassAt(classId).members.size();
+    auto& object = std::get<ClassObject>(objects_.emplace_back(std::in_place_type<ClassObject>));
+    object.classId = classId;
+    object.valueType = valueType;
+    object.values.AssignNulls(members);
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
@@ -126,6 +144,29 @@ Value Graph::AddArray(ArrayObject array) {
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
+std::size_t Graph::CountReferences(std::vector<std::uint8_t>& counts, std::size_t valueCost) const {
+    counts.assign(objects_.size(), 0);
+    std::size_t size = valueCost * objects_.size();
+    auto count = [&](const Value* values, std::size_t n) {
+        size += n * valueCost;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Value v = values[i];
+            if (v.IsObject() && v.Id() < counts.size() && counts[v.Id()] < 2) ++counts[v.Id()];
+        }
+    };
+    for (const auto& object : objects_) {
+        if (const auto* s = std::get_if<StringSlot>(&object)) {
+            size += s->length;
+        } else if (const auto* c = std::get_if<ClassObject>(&object)) {
+            count(c->values.data(), c->values.size());
+        } else {
+            const std::vector<Value>& elements = arrays_[std::get<ArraySlot>(object).index].elements;
+            count(elements.data(), elements.size());
+        }
+    }
+    return size;
+}
+
 void Graph::NoObject(ObjectId id) const {
     throw GraphError("object " + std::to_string(id) + " is not in the graph");
 }
@@ -138,7 +179,7 @@ void Graph::NoClass(ClassId id) const {
     throw GraphError("class " + std::to_string(id) + " is not in the graph");
 }
 
-const std::string& Graph::AsString(Value v) const {
+std::string_view Graph::AsString(Value v) const {
     if (!IsString(v)) throw GraphError("expected a string, found " + Describe(v));
     return StringAt(v.Id());
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@
 namespace engine::nrbf {
 
 using ClassId = std::uint32_t;
+
+namespace detail {
+inline bool SameName(const std::string& name, std::string_view other) {
+    return name.size() == other.size() && std::memcmp(name.data(), other.data(), name.size()) == 0;
+}
+} // namespace detail
 
 struct MemberInfo {
     std::string name;
@@ -32,8 +39,16 @@ struct ClassInfo {
     bool hasMemberTypes = true;
 
     bool IsSystem() const { return library.empty(); }
-    // Index of the member with this name, or -1.
-    int MemberIndex(std::string_view memberName) const;
+    // Index of the member with this name, or -1; member `from` is tried first (records are mostly
+    // read in member order).
+    int MemberIndex(std::string_view memberName, std::size_t from = 0) const {
+        const std::size_t count = members.size();
+        if (from < count && detail::SameName(members[from].name, memberName)) return static_cast<int>(from);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (detail::SameName(members[i].name, memberName)) return static_cast<int>(i);
+        }
+        return -1;
+    }
     friend bool operator==(const ClassInfo&, const ClassInfo&) = default;
 };
 
@@ -56,6 +71,18 @@ public:
     ValueList& operator=(ValueList&& other) noexcept;
     ~ValueList() {
         if (size_ > IN_PLACE) delete[] heap_;
+    }
+
+    // Makes the list `count` nulls.
+    void AssignNulls(std::size_t count) {
+        Release();
+        if (count > IN_PLACE) {
+            heap_ = new Value[count]();
+        } else {
+            for (std::size_t i = 0; i < IN_PLACE; ++i)
+                inPlace_[i] = Value();
+        }
+        size_ = count;
     }
 
     std::size_t size() const { return size_; }
@@ -125,12 +152,16 @@ public:
     enum class ObjectKind : std::uint8_t { String, Instance, Array };
 
     ClassId AddClass(ClassInfo info);
-    Value AddString(std::string text);
+    Value AddString(std::string_view text);
     Value AddInstance(ClassId classId, ValueList values, bool valueType = false);
+    // An instance whose members are all null yet, built in place for a decoder to fill.
+    Value AddNullInstance(ClassId classId, bool valueType = false);
     Value AddArray(ArrayObject array);
 
     std::size_t ObjectCount() const { return objects_.size(); }
     void ReserveObjects(std::size_t count) { objects_.reserve(count); }
+    // Room for this many bytes of string text more.
+    void ReserveText(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
     // Room for `count` objects more, growing geometrically so that repeated calls stay cheap.
     void ReserveMoreObjects(std::size_t count) {
         if (objects_.capacity() - objects_.size() < count)
@@ -141,9 +172,11 @@ public:
         CheckId(id);
         return static_cast<ObjectKind>(objects_[id].index());
     }
-    const std::string& StringAt(ObjectId id) const {
+    // Valid until the next string is added.
+    std::string_view StringAt(ObjectId id) const {
         CheckId(id);
-        if (const auto* s = std::get_if<std::string>(&objects_[id])) return *s;
+        if (const auto* s = std::get_if<StringSlot>(&objects_[id]))
+            return std::string_view(text_.data() + s->offset, s->length);
         NotA(id, "a string");
     }
     const ClassObject& InstanceAt(ObjectId id) const {
@@ -171,12 +204,16 @@ public:
     bool IsString(Value v) const { return IsKind(v, ObjectKind::String); }
     bool IsInstance(Value v) const { return IsKind(v, ObjectKind::Instance); }
     bool IsArray(Value v) const { return IsKind(v, ObjectKind::Array); }
-    const std::string& AsString(Value v) const;
+    std::string_view AsString(Value v) const;
     const ClassObject& AsInstance(Value v) const;
     const ClassInfo& ClassOf(Value v) const;
     const ArrayObject& AsArray(Value v) const;
     bool TryGetMember(Value instance, std::string_view name, Value& out) const;
     Value Member(Value instance, std::string_view name) const;
+
+    // Counts the slots referring to each object, up to 2, into counts (one per object), and gives
+    // the graph's size: valueCost per object and per slot, plus the strings' bytes.
+    std::size_t CountReferences(std::vector<std::uint8_t>& counts, std::size_t valueCost) const;
 
     Value Root() const { return root_; }
     void SetRoot(Value root) { root_ = root; }
@@ -199,12 +236,18 @@ private:
     [[noreturn]] void NotA(ObjectId id, const char* what) const;
     [[noreturn]] void NoClass(ClassId id) const;
 
+    // All text lives in one buffer, so a file of thousands of strings costs no allocation per string.
+    struct StringSlot {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
     // Arrays are large next to strings and instances; they live apart so that objects_ stays small.
     struct ArraySlot {
         std::uint32_t index;
     };
-    std::vector<std::variant<std::string, ClassObject, ArraySlot>> objects_;
+    std::vector<std::variant<StringSlot, ClassObject, ArraySlot>> objects_;
     std::vector<ArrayObject> arrays_;
+    std::string text_;
     std::vector<ClassInfo> classes_;
     Value root_;
     std::int32_t headerId_ = -1;

@@ -59,7 +59,8 @@ private:
         switch (a_.KindOf(x)) {
         case Graph::ObjectKind::String:
             if (a_.StringAt(x) != b_.StringAt(y)) {
-                return path + ": \"" + a_.StringAt(x) + "\" vs \"" + b_.StringAt(y) + "\"";
+                return path + ": \"" + std::string(a_.StringAt(x)) + "\" vs \"" +
+                       std::string(b_.StringAt(y)) + "\"";
             }
             return std::nullopt;
         case Graph::ObjectKind::Instance: {

@@ -1,5 +1,6 @@
 #include "foundation/data/FloatObject.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/math/Mathf.h"
 
 namespace quorvel::Runtime {
@@ -33,3 +34,9 @@ void FloatObject::SetValues(float value, float min, float max) {
 }
 
 } // namespace quorvel::Runtime
+
+QUORVEL_TYPE_NAMED(quorvel::Runtime::FloatObject, "FloatObject") {
+    type.Base<quorvel::Runtime::DataObject<float>>()
+        .Field<&quorvel::Runtime::FloatObject::_minValue>("_minValue")
+        .Field<&quorvel::Runtime::FloatObject::_maxValue>("_maxValue");
+}

@@ -1,5 +1,7 @@
 #include "foundation/events/EventListenerBase.h"
 
+#include "engine/core/Reflection.h"
+
 namespace quorvel::Runtime {
 
 void EventListenerBase::OnEnable() {
@@ -65,3 +67,7 @@ bool EventListenerBase::LabelMatches(std::string_view label, std::string_view ev
 }
 
 } // namespace quorvel::Runtime
+
+QUORVEL_TYPE_NAMED(quorvel::Runtime::EventListenerBase, "EventListenerBase") {
+    type.Base<engine::Behaviour>();
+}

@@ -38,16 +38,13 @@ template <typename T> struct FieldTypeOf<quorvel::Extensions::Optional<T>> {
     static const TypeInfo* Record() {
         static TypeInfo* info = [] {
             TypeInfo& i = Storage<O>();
-            if (i._fields.empty()) {
+            if (i.OwnFields().empty()) {
                 i.Field<&O::enabled>("enabled");
                 i.Field<&O::value>("value");
             }
-            if (i._name.empty()) i._name = "Optional<" + FieldTypeFor<T>().name + ">";
-            if (!i._create) i._create = [] { return static_cast<void*>(new O()); };
-            i._cppType = typeid(O);
+            DescribeUnregistered<O>(i, "Optional<" + FieldTypeFor<T>().name + ">");
             return &i;
         }();
-        if (!info->_asField) info->_asField = &Get();
         return info;
     }
     static const FieldType& Get() {

@@ -33,13 +33,6 @@ bool PoolObjectGroup::Destruct() {
 
 } // namespace quorvel::Runtime
 
-QUORVEL_TYPE_NAMED(quorvel::Runtime::PoolSettings, "PoolSettings") {
-    type.Field<&quorvel::Runtime::PoolSettings::_poolItem>("_poolItem")
-        .Field<&quorvel::Runtime::PoolSettings::_maxSize>("_maxSize");
-}
-QUORVEL_TYPE_NAMED(quorvel::Runtime::PoolObject<>, "PoolObject") {
-    type.Base<quorvel::Runtime::NestedAsset>();
-}
 QUORVEL_TYPE_NAMED(quorvel::Runtime::PoolObjectGroup, "PoolObjectGroup") {
     type.Base<quorvel::Runtime::SOSBase>().Field<&quorvel::Runtime::PoolObjectGroup::_poolObjects>(
         "_poolObjects");

@@ -1,6 +1,6 @@
 // A designer's choice between a component wired directly and one found through a shared
 // ComponentReference (when the component lives in another scene). Register it per component
-// type next to the type that uses it:
+// type in the Registrations.cpp of the folder that uses it:
 //
 //     QUORVEL_TYPE_NAMED(quorvel::Runtime::CompRef<engine::Camera>, "CompRef<Camera>") {
 //         quorvel::Runtime::CompRef<engine::Camera>::RegisterFields(type);

@@ -1,6 +1,6 @@
 // Base of components that only carry one enumeration value chosen by the designer (a room's
 // kind, a marker's team), for other components to find and read. A concrete provider registers
-// the value with RegisterFields:
+// the value with RegisterFields, in the Registrations.cpp of its folder:
 //
 //     QUORVEL_TYPE_NAMED(quorvel::Runtime::EnumProvider<Game::Team>, "EnumProvider<Team>") {
 //         type.Base<engine::Behaviour>();

@@ -76,6 +76,7 @@ bool DamageDealer::DealDamage(IDamagable& victim, engine::Collider& other) {
     }
     PlayAudio(_onDamageAudio);
     PlayHaptic(_onHitHaptic);
+    ShakeCamera(_cameraShake);
     return true;
 }
 
@@ -110,6 +111,7 @@ QUORVEL_TYPE_NAMED(Game::Characters::DamageDealer, "DamageDealer") {
         .Field<&DamageDealer::_hitParticles>("_hitParticles")
         .Field<&DamageDealer::_invertParticlesRotation>("_invertParticlesRotation")
         .Field<&DamageDealer::_onDamageAudio>("_onDamageAudio")
+        .Field<&DamageDealer::_cameraShake>("_cameraShake")
         .Field<&DamageDealer::_dealDamageOnTriggerEnter>("_dealDamageOnTriggerEnter")
         .Field<&DamageDealer::_dealDamageOnTriggerStay>("_dealDamageOnTriggerStay");
 }

@@ -65,6 +65,7 @@ private:
     ParticlesPoolRef _hitParticles;
     bool _invertParticlesRotation = false;
     AudioEventRef _onDamageAudio;
+    CameraShake _cameraShake;
     bool _dealDamageOnTriggerEnter = true;
     bool _dealDamageOnTriggerStay = false;
     // Keyed by the team asset's instance id.

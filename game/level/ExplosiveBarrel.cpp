@@ -37,6 +37,7 @@ bool ExplosiveBarrel::TakeDamage(const Characters::Damage& damage, Characters::D
         if (ExplosiveBarrel* barrel = self.Get()) barrel->Blast();
     });
     if (auto* audio = _audioEvent.Get()) audio->Invoke();
+    Characters::ShakeCamera(_cameraShake);
     if (auto* pool = _explosionParticles.Get()) {
         quorvel::Runtime::PoolableParticle& flash = pool->Get(nullptr);
         flash.transform().SetPosition(transform().Position());

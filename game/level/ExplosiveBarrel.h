@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "foundation/particlepools/ParticlesPool.h"
 #include "game/characters/DamageDealer.h"
+#include "game/characters/Feedback.h"
 #include "game/characters/IDamagable.h"
 #include "game/characters/Team.h"
 
@@ -49,6 +50,7 @@ private:
     float _upwardsModifier = 0;
     engine::Ref<quorvel::Runtime::ParticlesPool> _explosionParticles;
     engine::Ref<quorvel::Runtime::Audio::AudioEvent> _audioEvent;
+    Characters::CameraShake _cameraShake;
     bool _dead = false;
     engine::Ref<Characters::DamageDealer> _damageDealer;
     std::array<engine::Collider*, BUFFER_SIZE> _collidersBuffer{};

@@ -95,6 +95,7 @@ QUORVEL_TYPE_NAMED(L::ExplosiveBarrel, "ExplosiveBarrel") {
         .Field<&L::ExplosiveBarrel::_upwardsModifier>("_upwardsModifier")
         .Field<&L::ExplosiveBarrel::_explosionParticles>("_explosionParticles")
         .Field<&L::ExplosiveBarrel::_audioEvent>("_audioEvent")
+        .Field<&L::ExplosiveBarrel::_cameraShake>("_cameraShake")
         .Field<&L::ExplosiveBarrel::_damageDealer>("_damageDealer");
 }
 QUORVEL_ENUM(L::ShatterType, {{"Collision", 0}, {"Damage", 1}});

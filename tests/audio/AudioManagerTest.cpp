@@ -6,8 +6,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Transform.h"
 #include "foundation/data/BoolObject.h"
-#include "tests/engine/assets/TempContent.h"
-#include "tests/engine/audio/LoopbackFixture.h"
+#include "tests/support/LoopbackFixture.h"
+#include "tests/support/TempContent.h"
 
 #include <gtest/gtest.h>
 

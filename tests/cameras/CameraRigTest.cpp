@@ -129,6 +129,27 @@ TEST_F(RigTest, ShakeStaysInsideItsRadiusAndReturns) {
     EXPECT_GT(widest, 0.1f) << "it does shake";
     Frames(2);
     EXPECT_TRUE(Vector3::Approximately(camera->transform().LocalPosition(), Vector3(0, 8, 0), 1e-3f));
+
+    // A second blast halfway through a shake: the camera shakes on for the whole of the new one.
+    rig->Shake(0.5f, 0.3f);
+    Frames(15);
+    rig->ShakeBy(0.3f); // the rig's own shake time, 0.3 s
+    frames = 0;
+    while (rig->shaking() && frames < 100) {
+        Frames(1);
+        ++frames;
+        ASSERT_LE((camera->transform().LocalPosition() - Vector3(0, 8, 0)).Magnitude(), 0.3f + 1e-4f);
+    }
+    EXPECT_NEAR(frames, 18, 1) << "the newer shake's 0.3 s, not what was left of the first";
+
+    // Switched off mid-shake and back: the camera settles instead of freezing in a jolt.
+    rig->Shake(1.0f, 0.3f);
+    Frames(3);
+    rig->SetEnabled(false);
+    rig->SetEnabled(true);
+    EXPECT_FALSE(rig->shaking());
+    Frames(30);
+    EXPECT_TRUE(Vector3::Approximately(camera->transform().LocalPosition(), Vector3(0, 8, 0), 1e-3f));
 }
 
 TEST_F(RigTest, TargetSelectionByEventTakesOnlyTheEnabledRig) {
@@ -177,6 +198,47 @@ TEST_F(RigTest, ModifiersDynamicOffsetFovResetAndSpin) {
     EXPECT_TRUE(Vector3::Approximately(follower.transform().Position(), Vector3(10, 0, 5)));
 }
 
+// A rig with no camera of its own carries the main camera exactly as it would carry a child one:
+// through a glide, a snap to an overriding target and a shake.
+TEST_F(RigTest, WithoutACameraItDrivesTheMainCameraAsIfItHungUnderThePivot) {
+    auto& mainObject = GameObject::Create("Main Camera");
+    mainObject.SetTag("MainCamera");
+    mainObject.transform().SetPosition({40, -3, 7}); // wherever the init scene left it
+    Camera& main = mainObject.AddComponent<Camera>();
+    auto& borrower = GameObject::Create("Level Rig").AddComponent<CameraRig>();
+    borrower.SetDefaultSettings(rig->DefaultSettings());
+    EXPECT_EQ(borrower.GameCamera(), &main);
+    EXPECT_EQ(CameraRig::camera(), &main) << "the current rig's camera is the one it drives";
+
+    auto same = [&](const char* when) {
+        EXPECT_TRUE(
+            Vector3::Approximately(main.transform().Position(), camera->transform().Position(), 1e-3f))
+            << when << ": x " << main.transform().Position().x << " vs " << camera->transform().Position().x;
+        EXPECT_LT(Quaternion::Angle(main.transform().Rotation(), camera->transform().Rotation()), 0.05f)
+            << when;
+        EXPECT_NEAR(main.FieldOfView(), camera->FieldOfView(), 1e-3f) << when;
+    };
+    CameraTarget& hero = Target("Hero", {2, 1, 0});
+    hero.SetOverrideCameraSettings(true);
+    hero.settings.offset = {0.5f, 10};
+    hero.settings.rotation = {-70, 10, 0};
+    hero.settings.fov = 38;
+    hero.ChangeTarget(true);
+    same("snapped");
+    for (int i = 0; i < 45; ++i) {
+        hero.transform().SetPosition({2 + 0.1f * i, 1 + 0.05f * i, 0});
+        Frames(1);
+        same("gliding");
+    }
+    rig->Shake(0.2f, 0.5f);
+    borrower.Shake(0.2f, 0.5f);
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        same("shaking");
+    }
+    EXPECT_EQ(main.transform().Parent(), nullptr) << "the main camera stays where it lives";
+}
+
 TEST(VirtualCameraLayer, AnnouncedTargetBecomesFollowAndLookAtWithItsOffset) {
     Engine engine;
     auto& cam = GameObject::Create("Main Camera");
@@ -197,8 +259,8 @@ TEST(VirtualCameraLayer, AnnouncedTargetBecomesFollowAndLookAtWithItsOffset) {
     EXPECT_EQ(vc.FollowOffset(), Vector3(0, 3, -6)) << "no offset of its own keeps the last";
 }
 
-// The shipped rig a level drops in: the camera settles behind and above whatever target it takes,
-// looking at it.
+// The shipped rig a level drops in: it drives the main camera, which settles behind and above
+// whatever target it takes, looking at it.
 TEST(ShippedRig, SettlesBehindAndAboveItsTarget) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("quorvel-camera-content-" + std::to_string(::getpid()));
@@ -208,6 +270,9 @@ TEST(ShippedRig, SettlesBehindAndAboveItsTarget) {
     {
         Engine engine;
         AssetDatabase db(dir.string());
+        auto& mainObject = GameObject::Create("Main Camera");
+        mainObject.SetTag("MainCamera");
+        mainObject.AddComponent<Camera>();
         GameObject& rigObject = db.FindPrefab("cameras/CameraRig")->Instantiate();
         CameraRig* rig = rigObject.GetComponent<CameraRig>();
         ASSERT_NE(rig, nullptr);

@@ -1,6 +1,6 @@
 // Files the save system writes load in .NET's binary formatter (Mono's) as the same values.
-#include "MonoRun.h"
-#include "SaveFixture.h"
+#include "tests/support/MonoRun.h"
+#include "tests/support/SaveFixture.h"
 
 #include "saving/GenericSave.h"
 

@@ -1,8 +1,8 @@
 // Save files are the player's to damage, copy and edit: hostile files cost neither time nor memory,
 // a file that cannot be read is set aside while a misconfigured save leaves every file alone, and
 // numbers convert only where they fit.
-#include "SaveFixture.h"
-#include "tests/engine/nrbf/AllocationProbe.h"
+#include "tests/support/AllocationProbe.h"
+#include "tests/support/SaveFixture.h"
 
 #include "engine/storage/FileStore.h"
 #include "foundation/events/EventObject.h"

@@ -1,7 +1,7 @@
 // A scene object's value through the whole cycle: handed over before a save pass, written in its
 // generic save's file, read back on the next start when the component is first enabled.
-#include "SaveFixture.h"
-#include "tests/foundation/ContentFixture.h"
+#include "tests/support/ContentFixture.h"
+#include "tests/support/SaveFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "saving/GenericSave.h"

@@ -1,4 +1,4 @@
-#include "SaveFixture.h"
+#include "tests/support/SaveFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "saving/GenericSave.h"

@@ -1,4 +1,4 @@
-#include "tests/engine/ui/UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"

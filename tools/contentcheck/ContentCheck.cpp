@@ -199,10 +199,8 @@ Report Check(const std::string& dir) {
         engine::Engine engine;
         std::unique_ptr<engine::AssetDatabase> db;
         Run(dir, check, db, report);
-        // The scenes go while the assets they use are still here. The run is not a play session
-        // that ends: no quit notification, so nothing autosaves.
-        engine.quitNotified = true;
-        engine.Shutdown();
+        // The scenes go while the assets they use are still here.
+        engine.ShutdownWithoutQuit();
     }
     check.DrainLog("content", "closing");
     engine::Application::SetPersistentDataPath(previousData);

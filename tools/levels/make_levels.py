@@ -11,6 +11,10 @@ import os
 import sys
 import uuid
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from compose import (barrels, boss, compose, gap, glass, guards, hostage, key, ledge, pit, press,  # noqa: E402
+                     saw, stairs, wall)
+
 # The first five keep the identifiers saves already hold.
 KNOWN_GUIDS = [
     "15dc8e41-1d12-4045-a24d-2c7d26e8926c",
@@ -56,7 +60,7 @@ LEVELS = [
          enemies=[(5, 0), (10, 0)], hostages=[], boss=None, sky=(0.6, 0.7, 0.6),
          hazards=[("Saw", 6.2, 0.3), ("Saw", 11.2, 0.3)], keys=[(3, 1.2)]),
     dict(name="The Crusher", ground=[(-6, 20, 0)], platforms=[], spikes=[],
-         enemies=[(5, 0), (9, 0)], hostages=[(-3, 0)], boss=None, sky=(0.75, 0.7, 0.55),
+         enemies=[(6.6, 0), (10.6, 0)], hostages=[(-3, 0)], boss=None, sky=(0.75, 0.7, 0.55),
          hazards=[("Press", 5, 1.7), ("Press", 9, 1.7)]),
     dict(name="Powder Keg", ground=[(-6, 20, 0)], platforms=[], spikes=[],
          enemies=[(6, 0), (9.5, 0)], hostages=[], boss=None, sky=(0.85, 0.55, 0.4),
@@ -74,6 +78,37 @@ LEVELS = [
 for _i, _keys in ((1, [(1.8, 1.2)]), (4, [(8.5, 2.6)]), (7, [(9.5, 1.2)])):
     LEVELS[_i]["keys"] = _keys
 
+# From here on the levels are put together from pieces (compose.py), each bringing in something
+# the earlier ones had not combined; from the twenty-first the hazards hurt the hero a little, then
+# more.
+LEVELS += [
+    compose("Glass House", (0.62, 0.82, 0.9), [guards(1), glass(), key(2.2, back=2.4), guards(1), hostage()]),
+    compose("Saw Steps", (0.9, 0.8, 0.6), [saw(), stairs(2), key(1.4, back=0.6), hostage(guarded=True)]),
+    compose("Chain Reaction", (0.9, 0.6, 0.45), [barrels(3, 2), gap(1), barrels(1, 1, top=1.3), key(2.6, back=3.0)],
+            hostage_behind=True),
+    compose("Press Line", (0.7, 0.72, 0.6), [press(), hostage(), press(), pit(2.6), guards(1)]),
+    compose("Glass and Brick", (0.58, 0.66, 0.8), [wall(), glass(), ledge(1.6, key=True), guards(1)]),
+    compose("Brute Pit", (0.42, 0.34, 0.42), [guards(1), pit(3), barrels(2, 0), boss(), hostage()], hurt=0.1),
+    compose("Blade Over the Gap", (0.55, 0.72, 0.88), [ledge(1.2), pit(3.4, saw_over=True), key(2.6, back=2.1),
+                                                      guards(2), hostage()], hurt=0.1),
+    compose("Twin Brutes", (0.45, 0.3, 0.35), [glass(guard=False), boss(), barrels(2, 0), boss(guard=True)],
+            hurt=0.1, hostage_behind=True),
+    compose("Crusher Tower", (0.66, 0.6, 0.72), [press(), stairs(3, enemies="top"), key(3.0, back=4.5),
+                                                 guards(1), saw(guard=False), hostage()], hurt=0.15),
+    compose("Powder Isles", (0.88, 0.52, 0.42), [guards(1), pit(2.4), barrels(2, 1, top=1.2), pit(2.4),
+                                                   barrels(1, 2), key(1.4, back=6.6)], hurt=0.15),
+    compose("Glass Maze", (0.6, 0.85, 0.85), [glass(), ledge(1.8, enemy=False, key=True), glass(1.6), saw(),
+                                              glass(guard=False), guards(1)], hurt=0.15),
+    compose("Rescue Run", (0.6, 0.8, 0.6), [hostage(guarded=True), saw(), hostage(), press(), hostage(guarded=True),
+                                            key(1.2)], hurt=0.15),
+    compose("Demolition", (0.62, 0.5, 0.4), [wall(), barrels(2, 1), wall(guard=False), press(), boss(),
+                                             key(2.4, back=8.6)], hurt=0.15),
+    compose("The Long Way", (0.5, 0.55, 0.7), [guards(2), pit(2.6), saw(), glass(), barrels(2, 1),
+                                               ledge(1.5, key=True), hostage()], hurt=0.15),
+    compose("Last Stand", (0.35, 0.25, 0.35), [wall(), pit(2.6, saw_over=True), key(2.6, back=2.1),
+                                               boss(guard=True), barrels(3, 1), boss(), hostage()],
+            hurt=0.155, hostage_behind=True),
+]
 HERO_HANDS = {
     "Left": "Hero/Physical/Hips/Spine/Chest/UpperChest/LeftShoulder/LeftUpperArm/LeftLowerArm",
     "Right": "Hero/Physical/Hips/Spine/Chest/UpperChest/RightShoulder/RightUpperArm/RightLowerArm",
@@ -100,9 +135,8 @@ def scenery(level):
     for i, (x0, x1, top) in enumerate(level["ground"]):
         # Grass to stand on over a bank of soil.
         objects.append(box("Ground%d" % i, ((x0 + x1) / 2, top - 0.15, 0.5), (x1 - x0, 0.3, 3), "levels/materials/Ground"))
-        soil = box("Soil%d" % i, ((x0 + x1) / 2, top - 2.3, 0.5), (x1 - x0 - 0.1, 4, 2.9), "levels/materials/Soil")
-        soil["components"] = soil["components"][:2]
-        objects.append(soil)
+        # The soil is solid too: a pit's sides are walls, not a gap under the grass to crawl into.
+        objects.append(box("Soil%d" % i, ((x0 + x1) / 2, top - 2.3, 0.5), (x1 - x0 - 0.1, 4, 2.9), "levels/materials/Soil"))
     for i, (x, top, w) in enumerate(level["platforms"]):
         objects.append(box("Platform%d" % i, (x, top - 0.2, 0.3), (w, 0.4, 2), "levels/materials/Platform"))
     for i, (x0, x1, floor) in enumerate(level["spikes"]):
@@ -136,16 +170,50 @@ def character(prefab, name, x, y, facing=-90):
             "children": [{"name": "Waypoint", "components": [{"type": "WaypointModule"}]}]}
 
 
-def hazard(kind, i, x, y):
-    # Walls stand across the way; blades spin in the plane of play. In these levels the hazards
-    # are weapons for the hero: they knock it about but only hurt the others.
-    turn = 90 if kind == "ShatteringWall" else 0
+# What one hit of each hazard deals (their prefabs' dealers), so a level can say how much of the
+# hero's health (100) a hit takes. A press keeps hitting while the hero is under it, so it never
+# hurts the hero: it would only ever kill.
+HAZARD_DAMAGE = {"Saw": 1000, "ExplosiveBarrel": 150, "Press": None}
+
+
+def hazard(kind, i, x, y, height=None, hurt=0):
+    # Walls stand across the way; blades spin in the plane of play. The hazards are weapons for
+    # the hero too: they knock it about, and hurt it only as the level's `hurt` says (the share of
+    # its health one hit takes).
+    turn = 90 if kind in ("ShatteringWall", "TransparentWall") else 0
     placed = {"prefab": "level/hazards/" + kind, "name": "%s%d" % (kind, i), "position": [x, y, 0],
               "rotation": [0, turn, 0]}
-    if kind != "ShatteringWall":
+    if kind == "TransparentWall":
+        placed["scale"] = [3, height or 2, 0.2]
+    elif kind in HAZARD_DAMAGE:
+        damage = HAZARD_DAMAGE[kind]
+        multiplier = round(hurt * 100 / damage, 4) if hurt and damage else 0
         placed["overrides"] = {"DamageDealer": {"_multipliers": [
-            {"team": {"$asset": "characters/teams/Heroes"}, "multiplier": 0}]}}
+            {"team": {"$asset": "characters/teams/Heroes"}, "multiplier": multiplier}]}}
     return placed
+
+
+# The camera: the rig drives the main camera after a target that a follower on the hero drags
+# over the plane of play, a little ahead and above the hips so the hero sits left of centre with
+# the way on; barrel blasts shake it. A boss fight pulls it back so the brute fits; a level's own
+# "camera" entry overrides any of these.
+CAMERA = dict(lead=(2.0, 1.1), distance=19, pitch=-76, fov=44)
+BOSS_CAMERA = dict(lead=(2.4, 1.4), distance=22)
+
+
+def camera(level, hero):
+    framing = dict(CAMERA, **(BOSS_CAMERA if level.get("boss") else {}), **level.get("camera", {}))
+    lead_x, lead_y = framing["lead"]
+    # The follower leaves the body when the hero is set up; the turn undoes the hero's facing, so
+    # the lead points along the level.
+    hero.setdefault("children", []).append({"name": "CameraFollow", "rotation": [0, -90, 0], "components": [
+        {"type": "CameraTargetFollower", "fields": {"target": {"$object": "Hero/Physical/Hips"}, "_axis": [1, 1, 0]}}],
+        "children": [{"name": "CameraTarget", "position": [lead_x, lead_y, 0], "components": [
+            {"type": "CameraTarget", "fields": {
+                "m_overrideCameraSettings": True, "_autoselectOnStart": True,
+                "settings": {"offset": [0, framing["distance"]], "rotation": [framing["pitch"], 0, 0],
+                             "fov": framing["fov"]}}}]}]})
+    return [{"prefab": "cameras/CameraRig", "name": "Camera Rig"}]
 
 
 def level_scene(level):
@@ -158,16 +226,15 @@ def level_scene(level):
         objects.append(character("characters/prefabs/Enemy", "Enemy%d" % i, x, y))
     for i, (x, y) in enumerate(level["hostages"]):
         objects.append(character("characters/prefabs/Hostage", "Hostage%d" % i, x, y))
-    if level["boss"]:
-        objects.append(character("characters/prefabs/Boss", "Boss", *level["boss"]))
-    for i, (kind, x, y) in enumerate(level.get("hazards", [])):
-        objects.append(hazard(kind, i, x, y))
+    # One brute, or a list of them.
+    bosses = level["boss"] if isinstance(level["boss"], list) else [level["boss"]] if level["boss"] else []
+    for i, (x, y) in enumerate(bosses):
+        objects.append(character("characters/prefabs/Boss", "Boss%s" % (i or ""), x, y))
+    for i, placed in enumerate(level.get("hazards", [])):
+        objects.append(hazard(placed[0], i, *placed[1:], hurt=level.get("hurt", 0)))
     for i, (x, y) in enumerate(level.get("keys", [])):
         objects.append({"prefab": "level/pickups/Key", "name": "Key%d" % i, "position": [x, y, 0]})
-    objects.append({"name": "Camera", "components": [{"type": "VirtualCamera", "fields": {
-        "_follow": {"$object": "Hero/Physical/Hips"}, "_lookAt": {"$object": "Hero/Physical/Hips"},
-        "_followOffset": [2, 4.5, -16], "_damping": 0.25, "_lookAtDamping": 0.1, "_fieldOfView": 45,
-        "_priority": 10}}]})
+    objects += camera(level, hero)
     objects.append({"name": "UI", "layer": 5, "components": [
         {"type": "RectTransform"}, {"type": "Canvas"},
         {"type": "CanvasScaler", "fields": {"_uiScaleMode": "ScaleWithScreenSize",

@@ -57,12 +57,6 @@ void MenuGroup::Start() {
 namespace UI = quorvel::Runtime::UI;
 
 QUORVEL_ENUM(UI::MenuType, {{"Overlay", 0}, {"Main", 1}});
-QUORVEL_TYPE_NAMED(UI::GroupBase<UI::Menu>, "GroupBase<Menu>") {
-    UI::GroupBase<UI::Menu>::RegisterFields(type);
-}
-QUORVEL_TYPE_NAMED(UI::GroupItemBase<UI::Menu>, "GroupItemBase<Menu>") {
-    UI::GroupItemBase<UI::Menu>::RegisterFields(type);
-}
 QUORVEL_TYPE_NAMED(UI::Menu, "Menu") {
     type.Base<UI::GroupItemBase<UI::Menu>>()
         .Field<&UI::Menu::_type>("_type")

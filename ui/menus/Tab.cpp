@@ -41,12 +41,6 @@ void TabGroup::Start() {
 
 namespace UI = quorvel::Runtime::UI;
 
-QUORVEL_TYPE_NAMED(UI::GroupBase<UI::Tab>, "GroupBase<Tab>") {
-    UI::GroupBase<UI::Tab>::RegisterFields(type);
-}
-QUORVEL_TYPE_NAMED(UI::GroupItemBase<UI::Tab>, "GroupItemBase<Tab>") {
-    UI::GroupItemBase<UI::Tab>::RegisterFields(type);
-}
 QUORVEL_TYPE_NAMED(UI::Tab, "Tab") {
     type.Base<UI::GroupItemBase<UI::Tab>>().Field<&UI::Tab::_menu>("_menu").Field<&UI::Tab::_opened>(
         "_opened");

@@ -102,7 +102,7 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     struct Case {
         const char* args;
         const char* message;
-    } bad[] = {{"--level 99", "game: --level 99: the world graph has 15 levels"},
+    } bad[] = {{"--level 99", "game: --level 99: the world graph has 30 levels"},
                {"--level 0", "game: --level needs a level number from 1"},
                {"--level x", "game: --level needs a level number from 1"},
                {"--dump-scene", "game: --dump-scene needs a file name"},
@@ -153,22 +153,36 @@ TEST(GameProgram, AutoplayClearsTheShippedLevelsAndTheNextRunGoesOn) {
         << first.output;
     std::vector<json> attempts = Lines(dir / "r.jsonl");
     std::vector<std::string> cleared;
+    int bonusLevels = 0;
     for (const json& a : attempts) {
         for (const char* key : {"level", "scene", "result", "attempt", "frames", "game_seconds", "kills",
                                 "coins_before", "coins_after"})
             ASSERT_TRUE(a.contains(key)) << a.dump();
-        EXPECT_NE(first.output.find("autoplay: level " + std::to_string(a["level"].get<int>()) + " (" +
+        // A bonus level is reported as one, after the level that offered it, and not counted.
+        const bool bonus = a.value("bonus", false);
+        EXPECT_NE(first.output.find(std::string("autoplay: ") + (bonus ? "bonus " : "") + "level " +
+                                    std::to_string(a["level"].get<int>()) + " (" +
                                     a["scene"].get<std::string>() + ") attempt " +
                                     std::to_string(a["attempt"].get<int>()) + ": " +
                                     a["result"].get<std::string>()),
                   std::string::npos)
             << "printed as it goes: " << a.dump();
         EXPECT_LE(a["attempt"].get<int>(), 4);
-        if (a["result"] == "cleared") {
+        EXPECT_EQ(bonus, a["scene"].get<std::string>().rfind("scenes/bonus/", 0) == 0) << a.dump();
+        if (bonus) {
+            ++bonusLevels;
+            EXPECT_EQ(a["level"], 5) << "offered after the fifth level";
+        } else if (a["result"] == "cleared") {
             cleared.push_back(a["scene"]);
             EXPECT_GT(a["kills"].get<int>(), 0);
         }
     }
+    EXPECT_GE(bonusLevels, 1) << "the bonus level offered after the fifth level was played";
+    // The bot went through the screens as a person does.
+    for (const char* tap :
+         {"tap LevelScreens/Menus/Start", "tap LevelScreens/Menus/Win/Plain/Continue",
+          "tap LevelScreens/Menus/Win/Multiplier/", "tap BonusLevelsScreen/Menus/BonusLevels/Play"})
+        EXPECT_NE(first.output.find(std::string("autoplay: ") + tap), std::string::npos) << tap;
     ASSERT_EQ(cleared.size(), 10u);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(cleared[i], "scenes/levels/Level" + std::to_string(i + 1) + ".scene.json");
@@ -232,7 +246,8 @@ TEST(GameProgram, CheatPanelsOnlyWithDev) {
     for (bool dev : {false, true}) {
         const std::string name = dev ? "dev" : "release";
         const fs::path dump = DumpPath("cheats-" + name);
-        GameRun run = Game("cheats-" + name, std::string(dev ? "--dev " : "") + "--dump-scene '" + dump.string() + "'");
+        GameRun run =
+            Game("cheats-" + name, std::string(dev ? "--dev " : "") + "--dump-scene '" + dump.string() + "'");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const std::string text = ReadFile(dump);
         EXPECT_EQ(text.find("\"CheatMenu\"") != std::string::npos, dev) << name;
@@ -240,4 +255,24 @@ TEST(GameProgram, CheatPanelsOnlyWithDev) {
         EXPECT_EQ(run.output.find("cheats: on") != std::string::npos, dev) << run.output;
         fs::remove(dump);
     }
+}
+
+// Every screen of the gallery renders from a fresh save; the gallery refuses to be mixed with a run.
+TEST(GameProgram, GalleryWritesEveryPicture) {
+    const fs::path dir = fs::temp_directory_path() / ("quorvel-gallery-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    GameRun run = Game("gallery", "--gallery '" + dir.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" pictures, 0 failed"), std::string::npos) << run.output;
+    int pictures = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("gallery: /", 0) != 0) continue;
+        const fs::path picture = line.substr(std::string("gallery: ").size());
+        EXPECT_GT(fs::file_size(picture), 1000u) << picture;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 3) << run.output;
+    EXPECT_EQ(Game("gallery-mixed", "--gallery '" + dir.string() + "' --autoplay 1").exitCode, 2);
+    fs::remove_all(dir);
 }

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "scenes/SceneHandle.h"
 #include "scenes/WorldGraphManager.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // The animator on a small skeleton: Play and cross-fades, looping and held ends, triggers taken
 // once, transitions at a clip's end, speed parameters, animation events once per loop, update
 // modes, misuse, and controllers read from content.
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"

@@ -1,6 +1,6 @@
 // Clip sampling: rotations and the hips offset at and between keys, looping across the seam,
 // clamping when not looping, and clips read from content.
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/assets/AssetDatabase.h"

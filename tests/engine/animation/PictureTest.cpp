@@ -3,7 +3,7 @@
 // HostageSave), rendered offscreen and written as a PNG.
 #include "RigFixture.h"
 
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/render/Material.h"
 

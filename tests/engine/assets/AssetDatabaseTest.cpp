@@ -1,5 +1,5 @@
-#include "TempContent.h"
 #include "TestTypes.h"
+#include "tests/support/TempContent.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"

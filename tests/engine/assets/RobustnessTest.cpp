@@ -1,7 +1,7 @@
 // Damaged content ends in a ContentError naming the file and place, never a crash, a hang or a
 // flood of memory.
-#include "TempContent.h"
 #include "TestTypes.h"
+#include "tests/support/TempContent.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SceneFile.h"

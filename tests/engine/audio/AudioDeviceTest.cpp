@@ -1,4 +1,4 @@
-#include "LoopbackFixture.h"
+#include "tests/support/LoopbackFixture.h"
 
 #include "engine/core/Log.h"
 

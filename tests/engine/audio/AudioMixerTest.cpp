@@ -1,5 +1,5 @@
-#include "LoopbackFixture.h"
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/LoopbackFixture.h"
+#include "tests/support/TempContent.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"

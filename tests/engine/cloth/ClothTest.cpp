@@ -11,8 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
-#include "tests/engine/assets/TempContent.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
+#include "tests/support/TempContent.h"
 
 #include <gtest/gtest.h>
 

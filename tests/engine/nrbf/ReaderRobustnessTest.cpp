@@ -1,7 +1,7 @@
 // The reader against damaged and hostile streams: every failure is a FormatError with the byte
 // offset and the reason, never a crash, a hang or an allocation the stream cannot fill.
 #include "InteropFixtures.h"
-#include "tests/engine/nrbf/AllocationProbe.h"
+#include "tests/support/AllocationProbe.h"
 
 #include "engine/nrbf/FormatError.h"
 #include "engine/nrbf/GraphDiff.h"

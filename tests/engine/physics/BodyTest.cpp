@@ -1,7 +1,7 @@
-#include "../assets/TempContent.h"
 #include "PhysicsFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/SceneManager.h"
+#include "tests/support/TempContent.h"
 
 #include <cmath>
 #include <vector>

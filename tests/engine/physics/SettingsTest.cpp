@@ -4,7 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/math/LayerMask.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Cameras, lights, meshes and materials authored as content render like ones made in code.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/SceneManager.h"
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 using namespace engine;
 

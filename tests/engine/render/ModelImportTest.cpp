@@ -4,7 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,10 +1,10 @@
 // glTF models render: the hand-made textured quad shows its texels where they belong, and every
 // model the model tool ships loads and shows up in a gallery picture.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Mesh.h"
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 #include <fstream>
 #include <sstream>

@@ -7,7 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The windowed loop on the offscreen driver: platform events reach input and the engine's
 // application notifications, and every way out raises the quit notification first.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"

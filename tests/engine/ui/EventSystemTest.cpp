@@ -1,6 +1,6 @@
 // The event path with the engine's scripted pointer: raycasts through nested canvas groups,
 // the order of pointer events, scroll view drags with inertia and the elastic edge.
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"

@@ -1,6 +1,6 @@
 // What graphics hand the renderer: text wrapped and aligned in its box, filled images, tint and
 // group alpha in the vertex colours, and masks that clip the pointer.
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/render/Font.h"
 #include "engine/ui/CanvasGroup.h"

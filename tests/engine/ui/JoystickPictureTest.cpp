@@ -2,7 +2,7 @@
 // the window's event loop and drawn into an offscreen window; the picture is written next to the
 // other test pictures.
 #include "UiContent.h"
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Prefab.h"
@@ -13,7 +13,7 @@
 #include "engine/render/WindowedRunner.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiRenderer.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include <SDL.h>
 

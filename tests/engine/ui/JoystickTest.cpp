@@ -1,5 +1,5 @@
 // The on-screen stick driven by the scripted pointer through the event system.
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/ui/Joystick.h"
 

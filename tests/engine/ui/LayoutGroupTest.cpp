@@ -1,6 +1,6 @@
 // Layout groups: a paged grid like the store's (13 items on pages of 3 x 2 cells), grid
 // constraints, rows and columns, and content that grows with its children.
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"

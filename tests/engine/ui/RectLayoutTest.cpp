@@ -1,6 +1,6 @@
 // Rect layout under the scaled overlay canvas: anchors, pivots and sizes seen in screen pixels
 // on different phones, scale and rotation, the safe area and screen/local conversions.
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransformUtility.h"

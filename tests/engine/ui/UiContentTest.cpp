@@ -1,7 +1,7 @@
 // The shipped UI test screen, loaded from content through the scene loader and played with the
 // scripted pointer: content events on buttons, the store-like grid in its scroll view.
 #include "UiContent.h"
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/SceneManager.h"

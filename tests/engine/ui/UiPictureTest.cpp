@@ -1,7 +1,7 @@
 // The UI test screen drawn through the renderer's 2D batch into an offscreen window: the
 // screenshot is written next to the other test pictures for people to look at.
 #include "UiContent.h"
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/SceneManager.h"

@@ -1,5 +1,5 @@
 // Buttons, toggles and sliders driven by the scripted pointer.
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"

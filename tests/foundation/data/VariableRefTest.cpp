@@ -1,4 +1,4 @@
-#include "tests/foundation/ContentFixture.h"
+#include "tests/support/ContentFixture.h"
 
 #include "foundation/data/IntObject.h"
 #include "foundation/data/VariableRef.h"

@@ -1,5 +1,5 @@
 #include "Counter.h"
-#include "tests/foundation/ContentFixture.h"
+#include "tests/support/ContentFixture.h"
 
 #include "foundation/events/PayloadEvents.h"
 

@@ -1,4 +1,4 @@
-#include "tests/foundation/ContentFixture.h"
+#include "tests/support/ContentFixture.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"

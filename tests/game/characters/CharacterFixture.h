@@ -40,8 +40,9 @@ public:
         _dir = fs::temp_directory_path() / ("quorvel-game-characters-" + std::to_string(::getpid()));
         fs::remove_all(_dir);
         const fs::path from(QUORVEL_CONTENT_DIR);
+        // The characters' hit, death and win sounds are audio events.
         for (const char* folder : {"characters", "materials", "items/skins", "items/decorations",
-                                   "items/materials", "items/icons"}) {
+                                   "items/materials", "items/icons", "audio"}) {
             fs::create_directories(_dir / folder);
             fs::copy(from / folder, _dir / folder, fs::copy_options::recursive);
         }

@@ -3,7 +3,7 @@
 // hero in three skins. Rendered offscreen and written as PNGs.
 #include "CharacterFixture.h"
 
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/render/Material.h"
 #include "engine/ui/UiRenderer.h"

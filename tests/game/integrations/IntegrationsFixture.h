@@ -2,7 +2,7 @@
 // SDK stand-ins, with the level number in a data object the test sets.
 #pragma once
 
-#include "tests/foundation/ContentFixture.h"
+#include "tests/support/ContentFixture.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"

@@ -2,7 +2,7 @@
 // QUORVEL_WRITE_SCREENSHOTS set they are written to docs/screenshots.
 #include "tests/game/level/LevelFixture.h"
 
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/render/Material.h"
 #include "game/level/ExplosiveBarrel.h"

@@ -2,7 +2,7 @@
 // save system over a private data folder.
 #pragma once
 
-#include "tests/saving/SaveFixture.h"
+#include "tests/support/SaveFixture.h"
 
 #include "game/economy/items/Skin.h"
 #include "game/economy/items/StorePageSettings.h"

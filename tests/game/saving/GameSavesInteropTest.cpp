@@ -1,6 +1,6 @@
 // The game's save files and .NET's binary formatter (Mono's) read each other's.
 #include "GameSavesFixture.h"
-#include "tests/saving/MonoRun.h"
+#include "tests/support/MonoRun.h"
 
 using namespace gamesaves;
 namespace fs = std::filesystem;

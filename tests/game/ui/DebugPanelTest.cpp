@@ -10,7 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/WindowInput.h"
-#include "tests/engine/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tools/contentcheck/ContentCheck.h"
 
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/engine/nrbf/AllocationProbe.h"
+#include "tests/support/AllocationProbe.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,11 +1,9 @@
-// Content registration of the data objects, their typed bases, the variable references and
-// the value observers' bases.
+// Content registration of the data objects whose classes live in headers only, their typed
+// bases, the variable references and the value observers' bases.
 #include "foundation/data/BoolObject.h"
 #include "foundation/data/ColorObject.h"
 #include "foundation/data/CurveObject.h"
 #include "foundation/data/DataObjectContainer.h"
-#include "foundation/data/FloatObject.h"
-#include "foundation/data/IntObject.h"
 #include "foundation/data/SpriteObject.h"
 #include "foundation/data/StringObject.h"
 #include "foundation/data/ValueObserverBase.h"
@@ -78,16 +76,6 @@ QUORVEL_TYPE_NAMED(R::VariableRef<engine::AnimationCurve>, "VariableRef<Animatio
 
 QUORVEL_TYPE_NAMED(R::BoolObject, "BoolObject") {
     type.Base<R::DataObject<bool>>();
-}
-QUORVEL_TYPE_NAMED(R::IntObject, "IntObject") {
-    type.Base<R::DataObject<int32_t>>()
-        .Field<&R::IntObject::_minValue>("_minValue")
-        .Field<&R::IntObject::_maxValue>("_maxValue");
-}
-QUORVEL_TYPE_NAMED(R::FloatObject, "FloatObject") {
-    type.Base<R::DataObject<float>>()
-        .Field<&R::FloatObject::_minValue>("_minValue")
-        .Field<&R::FloatObject::_maxValue>("_maxValue");
 }
 QUORVEL_TYPE_NAMED(R::StringObject, "StringObject") {
     type.Base<R::DataObject<std::string>>();

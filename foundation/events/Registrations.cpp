@@ -1,4 +1,4 @@
-// Content registration of the event objects, listener entries and listeners.
+// Content registration of the event objects, listener entries and the listener templates' instantiations.
 #include "foundation/events/EventListener.h"
 #include "foundation/events/EventObjectContainer.h"
 #include "foundation/events/PayloadEvents.h"
@@ -22,9 +22,6 @@ QUORVEL_TYPE_NAMED(R::EventCallback<>, "EventCallback") {
     type.Field<&R::EventCallback<>::label>("label")
         .Field<&R::EventCallback<>::events>("events")
         .Field<&R::EventCallback<>::callback>("callback");
-}
-QUORVEL_TYPE_NAMED(R::EventListenerBase, "EventListenerBase") {
-    type.Base<engine::Behaviour>();
 }
 QUORVEL_TYPE_NAMED(R::EventListenerV2<>, "EventListenerV2") {
     R::EventListenerV2<>::RegisterFields(type);

@@ -2,7 +2,7 @@
 // assets are written as JSON the way designers write them, scenes load through the engine.
 #pragma once
 
-#include "tests/engine/assets/TempContent.h"
+#include "tests/support/TempContent.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
