@@ -92,6 +92,7 @@ private:
     float _screensSince = 0;
     int _shopVisitedAt = 0; // the level number of the last visit
     int _shopPresses = 0;
+    bool _upgradesDue = false;
     bool _revived = false;
     std::string _video; // the video button last pressed, this level
     float _videoAt = 0;
