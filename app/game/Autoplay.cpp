@@ -1,4 +1,5 @@
 #include "Autoplay.h"
+#include "MemoryUsage.h"
 #include "Replay.h"
 
 #include "engine/core/Application.h"
@@ -214,8 +215,11 @@ void Autoplay::EndAttempt(const char* result) {
     if (cleared || _attempt > RETRIES) {
         ++_played;
         if (!cleared) ++_gaveUp;
+        MemoryUsage::PrintAtLevel(_played, _levels);
     }
-    if (_played >= _levels || (!cleared && _attempt > RETRIES)) {
+    const bool gaveUp = !cleared && _attempt > RETRIES;
+    if (gaveUp && _keepGoing) _lastFailed = false;
+    if (_played >= _levels || (gaveUp && !_keepGoing)) {
         _done = true;
         engine::Application::Quit();
     } else if (!cleared && std::string(result) == "timeout") {

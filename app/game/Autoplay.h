@@ -35,6 +35,9 @@ public:
     ~Autoplay();
     // False when the report cannot be written.
     bool Ok() const { return _ok; }
+    // A long run plays on past a level it gave up on (that level counts as played, not cleared,
+    // and starts again from a first attempt) instead of stopping there.
+    void SetKeepGoing(bool on) { _keepGoing = on; }
     // Prints the summary line; true when every level played was cleared.
     bool Finish();
 
@@ -100,4 +103,5 @@ private:
     // Totals.
     int _played = 0, _cleared = 0, _gaveUp = 0, _attempts = 0, _bonusCleared = 0, _presses = 0;
     bool _done = false, _stuck = false;
+    bool _keepGoing = false;
 };
