@@ -1,4 +1,5 @@
 #include "Autoplay.h"
+#include "MemoryUsage.h"
 #include "Replay.h"
 
 #include "engine/core/Application.h"
@@ -212,8 +213,11 @@ void Autoplay::EndAttempt(const char* result) {
     if (cleared || _attempt > RETRIES) {
         ++_played;
         if (!cleared) ++_gaveUp;
+        MemoryUsage::PrintAtLevel(_played, _levels);
     }
-    if (_played >= _levels || (!cleared && _attempt > RETRIES)) {
+    const bool gaveUp = !cleared && _attempt > RETRIES;
+    if (gaveUp && _keepGoing) _lastFailed = false;
+    if (_played >= _levels || (gaveUp && !_keepGoing)) {
         _done = true;
         engine::Application::Quit();
     } else if (!cleared && std::string(result) == "timeout") {
@@ -334,15 +338,35 @@ bool Autoplay::PressScreens() {
     if (Shown(TRIAL, "Menus/TryItem"))
         return even ? Tap(TRIAL, "Menus/TryItem/Try") : Tap(TRIAL, "Menus/TryItem/NoThanks");
     if (Shown(STORE, "Menus/Shop")) {
-        // One purchase when the coins allow it, then back.
+        // One purchase when the coins allow it, then the upgrades.
         auto* buy = ScreenObject(STORE, "Menus/Shop/Buy");
         auto* roulette =
             buy ? buy->GetComponent<Game::Scripts::Runtime::Store::BuyStoreItemButton>() : nullptr;
         if (roulette && roulette->RouletteRunning()) return false;
         auto* button = buy ? buy->GetComponent<engine::ui::Button>() : nullptr;
-        if (_shopPresses == 0 && button && button->Interactable())
-            return ++_shopPresses, Tap(STORE, "Menus/Shop/Buy");
-        return Tap(STORE, "Menus/Shop/Close");
+        if (_shopPresses == 0 && button && button->Interactable()) {
+            if (!Tap(STORE, "Menus/Shop/Buy")) return false;
+            std::printf("autoplay: bought in the shop\n");
+            return ++_shopPresses, true;
+        }
+        if (!Tap(STORE, "Menus/Shop/Close")) return false;
+        _shopPresses = 1;
+        _upgradesDue = true;
+        return true;
+    }
+    if (Shown(STORE, "Menus/Upgrades")) {
+        for (const char* row : {"RowDamage", "RowHealth", "RowArmor"}) {
+            const std::string path = std::string("Menus/Upgrades/") + row + "/Buy";
+            auto* buy = ScreenObject(STORE, path);
+            auto* button =
+                buy && buy->ActiveInHierarchy() ? buy->GetComponent<engine::ui::Button>() : nullptr;
+            if (_shopPresses < 2 && button && button->Interactable()) {
+                if (!Tap(STORE, path)) return false;
+                std::printf("autoplay: upgraded %s\n", row + 3);
+                return ++_shopPresses, true;
+            }
+        }
+        return Tap(STORE, "Menus/Upgrades/Close");
     }
     if (Shown(LEVEL, "Menus/Revive")) {
         // Every third level waits the countdown out; otherwise a first attempt on an odd level
@@ -365,10 +389,16 @@ bool Autoplay::PressScreens() {
         return false;
     }
     if (Shown(LEVEL, "Menus/Start")) {
+        if (_upgradesDue) {
+            if (!Tap(STORE, "Bar/OpenUpgrades")) return false;
+            _upgradesDue = false;
+            return true;
+        }
         if (!_bonus && level % SHOP_EVERY == 0 && _shopVisitedAt != level && Shown(STORE, "Bar/OpenShop")) {
+            if (!Tap(STORE, "Bar/OpenShop")) return false;
             _shopVisitedAt = level;
             _shopPresses = 0;
-            return Tap(STORE, "Bar/OpenShop");
+            return true;
         }
         return Tap(LEVEL, "Menus/Start");
     }

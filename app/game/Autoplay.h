@@ -34,6 +34,9 @@ public:
     ~Autoplay();
     // False when the report cannot be written.
     bool Ok() const { return _ok; }
+    // A long run plays on past a level it gave up on (that level counts as played, not cleared,
+    // and starts again from a first attempt) instead of stopping there.
+    void SetKeepGoing(bool on) { _keepGoing = on; }
     // Prints the summary line; true when every level played was cleared.
     bool Finish();
 
@@ -89,6 +92,7 @@ private:
     float _screensSince = 0;
     int _shopVisitedAt = 0; // the level number of the last visit
     int _shopPresses = 0;
+    bool _upgradesDue = false;
     bool _revived = false;
     std::string _video; // the video button last pressed, this level
     float _videoAt = 0;
@@ -96,4 +100,5 @@ private:
     // Totals.
     int _played = 0, _cleared = 0, _gaveUp = 0, _attempts = 0, _bonusCleared = 0, _presses = 0;
     bool _done = false, _stuck = false;
+    bool _keepGoing = false;
 };

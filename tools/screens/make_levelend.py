@@ -77,7 +77,7 @@ hud_children = [
                                                         "_prefix": {"_constantValue": "Level "}}}]),
         obj("Bonus", [stretch(), text("Bonus level!", 60, GOLD)], active=False)]),
     obj("CoinIcon", [rect((-380, -90), (70, 70), (1, 1), (1, 1)), image(WHITE, "ui/sprites/Coin", False)]),
-    obj("Coins", [rect((-230, -90), (220, 90), (1, 1), (1, 1)), text("", 52, GOLD),
+    obj("Coins", [rect((-200, -90), (260, 90), (1, 1), (1, 1)), text("", 52, GOLD, "MiddleLeft"),
                   {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/Coins"}}},
                   {"type": "CurrencyCounterIdentifier", "fields": {"_currency": {"$asset": "data/Coins"}}}]),
     obj("Keys", [rect((300, -90), (260, 80), (0, 1), (0, 1)),
@@ -99,7 +99,7 @@ hud_children = [
             toggle("Sound", "Sound", 100, "audio/EffectsEnabled"),
             toggle("Music", "Music", 0, "audio/MusicEnabled"),
             toggle("Vibration", "Vibration", -100, "data/VibrationEnabled")])]),
-    obj("Hint", [rect((0, 260), (900, 200), (0.5, 0), (0.5, 0)), image([0, 0, 0, 0], None),
+    obj("Hint", [rect((0, -230), (900, 120), (0.5, 1), (0.5, 1)), image([0, 0, 0, 0], None),
                  {"type": "JoystickMessage", "fields": {"_target": ref("Hud/Hint/Text")}}],
         [label("Text", "Swipe to fling the hero!", (0, 0), (900, 120), 52, WHITE)]),
 ]
@@ -159,7 +159,7 @@ win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "M
     obj("Reward", [rect((60, 630), (320, 110)), text("", 76, WHITE, "MiddleLeft"),
                    {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/LevelReward"},
                                                      "_prefix": {"_constantValue": "+"}}}]),
-    obj("Report", [rect((0, 370), (860, 440)), image([1, 1, 1, 0.06], None, False),
+    obj("Report", [rect((0, 370), (860, 440)),
                    {"type": "VerticalLayoutGroup", "fields": {"_spacing": 4, "_childAlignment": "UpperCenter",
                                                               "_childControlWidth": False, "_childControlHeight": False,
                                                               "_childForceExpandWidth": False,
@@ -220,8 +220,8 @@ for i, z in enumerate(zones):
 # The level's start: a tap anywhere begins it; the store's and the rooms' buttons sit above the tap area.
 start = obj("Start", [stretch(), image([0, 0, 0, 0.01]), {"type": "Menu", "fields": {"_type": "Main"}},
                       {"type": "Button", "fields": {"_onClick": [call("", "LevelFlow", "StartLevel")]}}], [
-    obj("Shade", [rect((0, -470), (0, 220), (0, 0.5), (1, 0.5)), image([0, 0, 0, 0.35], None, False)]),
-    obj("Prompt", [rect((0, -470), (1000, 140)), text("Tap to start", 88, WHITE),
+    obj("Shade", [rect((0, -300), (0, 200), (0, 0.5), (1, 0.5)), image([0, 0, 0, 0.35], None, False)]),
+    obj("Prompt", [rect((0, -300), (1000, 140)), text("Tap to start", 88, WHITE),
                    {"type": "UITweener", "fields": {"_duration": 0.7, "_loopPingPong": True,
                                                     "_data": {"scale": [1.08, 1.08]},
                                                     "_events": {"onEnable": [call("Menus/Start/Prompt", "UITweener", "Scale")],
@@ -280,7 +280,7 @@ flow = {"type": "LevelFlow", "fields": {
     "_reviveMenu": ref(M + "Revive", "ReviveMenu"), "_loseMenu": ref(M + "Lose", "Menu"),
     "_privacyMenu": ref(M + "Privacy", "PrivacyPolicyMenu"),
     "_gift": ref(M + "Win/Gift"), "_giftOpen": ref(M + "Win/Gift/Menus/Open"), "_winChoice": ref(M + "Win/Choice"),
-    "_afterWin": [ref(M + "RateUs", "RateUsMenu")]}}
+    "_afterWin": [ref(M + "RateUs", "RateUsMenu")], "_startOnly": [ref("Hud/Hint")]}}
 screens = obj(P, [rect((0, 0), (1080, 1920)), {"type": "Canvas", "fields": {"_sortingOrder": 5}},
                   {"type": "CanvasScaler", "fields": {"_uiScaleMode": "ScaleWithScreenSize",
                                                       "_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}},

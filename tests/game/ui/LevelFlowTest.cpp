@@ -9,9 +9,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 #include "foundation/data/IntObject.h"
 #include "foundation/events/EventObject.h"
 #include "game/characters/Character.h"
@@ -24,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
@@ -212,6 +219,53 @@ TEST_F(FlowGame, ARewardedReviveRevivesOnceAndTheNextDeathIsTheLosePath) {
     ASSERT_TRUE(Until([] { return Shown("Menus/Start"); }, 2));
     EXPECT_EQ(Level(), "scenes/levels/Level1.scene.json");
     EXPECT_FALSE(Hero().Dead());
+}
+
+// The loop's screens as a player sees them, at the phone's reference size and at half of it;
+// with QUORVEL_WRITE_SCREENSHOTS set they are written to docs/screenshots.
+TEST_F(FlowGame, Pictures) {
+    std::string why;
+    auto shoot = [&](const std::string& name) {
+        for (int scale : {1, 2}) {
+            std::unique_ptr<Window> window;
+            try {
+                window = Window::OpenOffscreen(540 * scale, 960 * scale);
+            } catch (const RenderError& e) {
+                why = e.what();
+                return;
+            }
+            Screen::SetSize(540 * scale, 960 * scale);
+            SceneRenderer renderer(*engine, *window, false);
+            ui::UiRenderer screens(renderer);
+            Frames(1); // laid out for this size
+            renderer.Render();
+            Image picture = renderer.Capture();
+            EXPECT_EQ(picture.Width(), 540 * scale);
+            if (std::getenv("QUORVEL_WRITE_SCREENSHOTS"))
+                picture.WritePng(std::string(QUORVEL_SOURCE_DIR) + "/docs/screenshots/" + name +
+                                 (scale == 2 ? "-1080.png" : ".png"));
+        }
+        Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+    };
+    shoot("level-start");
+    if (!why.empty()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+    LoadLevel(2);
+    Tap("Menus/Start");
+    KillEnemies();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Multiplier/Video"); }, 3));
+    Frames(40);
+    shoot("level-win");
+    Tap("Menus/Win/Multiplier/Video");
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Plain/Continue"); }, 3));
+    shoot("level-win-paid");
+    Tap("Menus/Win/Plain/Continue");
+    ASSERT_TRUE(
+        Until([] { return Shown("Menus/Start") && Level() == "scenes/levels/Level3.scene.json"; }, 3));
+    Tap("Menus/Start");
+    Hero().Die();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Revive"); }, 2));
+    Frames(60 * 4);
+    shoot("level-revive");
 }
 
 } // namespace
