@@ -1,4 +1,5 @@
 #include "Autoplay.h"
+#include "MemoryUsage.h"
 #include "Replay.h"
 
 #include "engine/core/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/data/IntObject.h"
@@ -173,6 +175,7 @@ void Autoplay::OnStarted() {
     _started = true;
     _startFrame = engine::Time::FrameCount();
     _startTime = engine::Time::TimeSinceStart();
+    _loadTime = _startTime; // the time allowed runs from here (a visit to the rooms is not play)
     _nextSwipe = _startTime + 0.6f;
 }
 
@@ -212,8 +215,11 @@ void Autoplay::EndAttempt(const char* result) {
     if (cleared || _attempt > RETRIES) {
         ++_played;
         if (!cleared) ++_gaveUp;
+        MemoryUsage::PrintAtLevel(_played, _levels);
     }
-    if (_played >= _levels || (!cleared && _attempt > RETRIES)) {
+    const bool gaveUp = !cleared && _attempt > RETRIES;
+    if (gaveUp && _keepGoing) _lastFailed = false;
+    if (_played >= _levels || (gaveUp && !_keepGoing)) {
         _done = true;
         engine::Application::Quit();
     } else if (!cleared && std::string(result) == "timeout") {
@@ -384,7 +390,19 @@ bool Autoplay::PressScreens() {
         }
         return false;
     }
+    if (engine::GameObject* back = engine::GameObject::Find("Hud/Back");
+        back && back->scene().Path() == "scenes/Rooms.scene.json") {
+        // A look at the rooms, then back to the level.
+        if (engine::Time::TimeSinceStart() < _roomsAt + 1.0f) return false;
+        return Tap(*back, "Hud/Back");
+    }
     if (Shown(LEVEL, "Menus/Start")) {
+        if (!_bonus && level % ROOMS_EVERY == 0 && _roomsVisitedAt != level) {
+            if (!Tap(LEVEL, "Menus/Start/Rooms")) return false;
+            _roomsVisitedAt = level;
+            _roomsAt = engine::Time::TimeSinceStart();
+            return true;
+        }
         if (_upgradesDue) {
             if (!Tap(STORE, "Bar/OpenUpgrades")) return false;
             _upgradesDue = false;

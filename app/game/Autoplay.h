@@ -27,6 +27,7 @@ public:
     static constexpr float LEVEL_TIMEOUT = 45.0f;   // game seconds
     static constexpr float SCREENS_TIMEOUT = 90.0f; // game seconds on the screens between two levels
     static constexpr int SHOP_EVERY = 4;            // levels between two visits to the shop
+    static constexpr int ROOMS_EVERY = 3;           // and to the rooms
 
     // A recording, when given, is told of the bot's restarts.
     Autoplay(engine::Engine& engine, engine::AssetDatabase& assets, int levels, const std::string& report,
@@ -34,6 +35,9 @@ public:
     ~Autoplay();
     // False when the report cannot be written.
     bool Ok() const { return _ok; }
+    // A long run plays on past a level it gave up on (that level counts as played, not cleared,
+    // and starts again from a first attempt) instead of stopping there.
+    void SetKeepGoing(bool on) { _keepGoing = on; }
     // Prints the summary line; true when every level played was cleared.
     bool Finish();
 
@@ -90,6 +94,8 @@ private:
     int _shopVisitedAt = 0; // the level number of the last visit
     int _shopPresses = 0;
     bool _upgradesDue = false;
+    int _roomsVisitedAt = 0;
+    float _roomsAt = 0;
     bool _revived = false;
     std::string _video; // the video button last pressed, this level
     float _videoAt = 0;
@@ -97,4 +103,5 @@ private:
     // Totals.
     int _played = 0, _cleared = 0, _gaveUp = 0, _attempts = 0, _bonusCleared = 0, _presses = 0;
     bool _done = false, _stuck = false;
+    bool _keepGoing = false;
 };

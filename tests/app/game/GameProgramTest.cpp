@@ -105,7 +105,8 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     } bad[] = {{"--level 99", "game: --level 99: the world graph has 30 levels"},
                {"--level 0", "game: --level needs a level number from 1"},
                {"--level x", "game: --level needs a level number from 1"},
-               {"--dump-scene", "game: --dump-scene needs a file name"}};
+               {"--dump-scene", "game: --dump-scene needs a file name"},
+               {"--keep-going", "game: --keep-going needs --autoplay"}};
     for (const auto& c : bad) {
         GameRun r = Game("bad", c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
@@ -188,6 +189,16 @@ TEST(GameProgram, AutoplayClearsTheShippedLevelsAndTheNextRunGoesOn) {
 
     GameRun second = GameIn(dir, "--autoplay 1 --report '" + (dir / "r2.jsonl").string() + "'");
     ASSERT_EQ(second.exitCode, 0) << second.output;
+    // The saved progress the second run read is what the first one ended with.
+    auto progress = [](const std::string& output, const std::string& head) {
+        const size_t at = output.find("\n" + head);
+        return at == std::string::npos
+                   ? std::string()
+                   : output.substr(at + 1 + head.size(), output.find('\n', at + 1) - at - 1 - head.size());
+    };
+    const std::string ended = progress(first.output, "save at end: ");
+    EXPECT_NE(ended.find("completed 10 coins "), std::string::npos) << first.output;
+    EXPECT_EQ(progress(second.output, "save at start: "), ended);
     std::vector<json> next = Lines(dir / "r2.jsonl");
     ASSERT_FALSE(next.empty());
     EXPECT_EQ(next.front()["level"], 11) << "ten levels were completed before";
