@@ -221,6 +221,8 @@ for i, z in enumerate(zones):
 start = obj("Start", [stretch(), image([0, 0, 0, 0.01]), {"type": "Menu", "fields": {"_type": "Main"}},
                       {"type": "Button", "fields": {"_onClick": [call("", "LevelFlow", "StartLevel")]}}], [
     obj("Shade", [rect((0, -300), (0, 200), (0, 0.5), (1, 0.5)), image([0, 0, 0, 0.35], None, False)]),
+    button("Rooms", "Rooms", (390, 730), (240, 100), [call("", "LevelFlow", "OpenRooms")],
+           color=[0.55, 0.75, 0.95, 1]),
     obj("Prompt", [rect((0, -300), (1000, 140)), text("Tap to start", 88, WHITE),
                    {"type": "UITweener", "fields": {"_duration": 0.7, "_loopPingPong": True,
                                                     "_data": {"scale": [1.08, 1.08]},
@@ -276,6 +278,7 @@ flow = {"type": "LevelFlow", "fields": {
     "_revived": {"$asset": "characters/events/Revive"}, "_levelFailed": {"$asset": "characters/events/LevelFailed"},
     "_restart": {"$asset": "events/Restart"}, "_nextLevel": {"$asset": "events/NextLevel"},
     "_completedLevels": {"$asset": "data/CompletedLevels"}, "_levelNumber": {"$asset": "data/LevelNumber"},
+    "_roomsScene": "scenes/Rooms.scene.json", "_roomsClosed": {"$asset": "events/RoomsClosed"},
     "_startMenu": ref(M + "Start", "Menu"), "_winMenu": ref(M + "Win", "Menu"),
     "_reviveMenu": ref(M + "Revive", "ReviveMenu"), "_loseMenu": ref(M + "Lose", "Menu"),
     "_privacyMenu": ref(M + "Privacy", "PrivacyPolicyMenu"),
@@ -292,6 +295,7 @@ write("screens/LevelScreens.scene.json", {"objects": [
      "components": [{"type": "Camera", "fields": {"_backgroundColor": [0.35, 0.55, 0.75, 1]}}]},
     {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
     {"prefab": "screens/LevelScreens"}]})
+write("events/RoomsClosed.asset.json", {"type": "EventObject"})
 write("data/LevelReward.asset.json", {"type": "IntObject", "fields": {
     "_developmentDescription": "Coins the kill report of the level just cleared paid.", "_value": 0}})
 write("data/MultiplierStep.asset.json", {"type": "IntObject", "fields": {
