@@ -107,6 +107,9 @@ void CameraRig::OnEnable() {
 
 void CameraRig::OnDisable() {
     CameraTarget::onChange().Remove(this, &CameraRig::OnTargetChange);
+    // Its routines stop with it: a shake cut short must not hold the camera when it is back.
+    _shaking = false;
+    _shake = {};
 }
 
 void CameraRig::OnDestroy() {
@@ -207,7 +210,8 @@ void CameraRig::Shake(float seconds, float amplitude) {
         engine::Log::Error("CameraRig: a shake needs a finite time and amplitude", this);
         return;
     }
-    StartRoutine(ShakeRoutine(seconds, amplitude));
+    StopRoutine(_shake);
+    _shake = StartRoutine(ShakeRoutine(seconds, amplitude));
 }
 
 engine::Routine CameraRig::ShakeRoutine(float seconds, float amplitude) {
@@ -220,6 +224,7 @@ engine::Routine CameraRig::ShakeRoutine(float seconds, float amplitude) {
         elapsed += engine::Time::DeltaTime();
     }
     _shaking = false;
+    _shake = {};
     SetSettings(_settings);
 }
 

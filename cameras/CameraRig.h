@@ -50,7 +50,8 @@ public:
     CameraTarget* Target() const;
     void ChangeTarget(CameraTarget* target);
     void AlignWithTargetImmidiate();
-    // Jolts the camera by up to `amplitude` for `seconds` of game time, then settles back.
+    // Jolts the camera by up to `amplitude` for `seconds` of game time, then settles back. A new
+    // shake replaces a running one, so a chain of blasts keeps the camera shaking to the last.
     void Shake(float seconds, float amplitude);
     void SetSettings(const Settings& settings);
     const Settings& CurrentSettings() const { return _settings; }
@@ -102,6 +103,7 @@ private:
     engine::Vector3 _targetedCameraLocalPos;
     engine::Vector3 _movementVelocity;
     float _shakeTime = 0.3f;
+    engine::RoutineHandle _shake;
     engine::Random _random{0x5eed};
     // A borrowed camera's pose relative to the pivot, taken when it was first borrowed.
     engine::Ref<engine::Camera> _borrowed;

@@ -1,14 +1,19 @@
 #include "Autoplay.h"
+#include "MemoryUsage.h"
 #include "Replay.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/data/IntObject.h"
 #include "foundation/events/EventObject.h"
 #include "game/characters/ActiveRagdoll.h"
@@ -16,6 +21,9 @@
 #include "game/characters/Enemy.h"
 #include "game/characters/GameLayers.h"
 #include "game/characters/Player.h"
+#include "game/economy/chests/ChestController.h"
+#include "game/economy/chests/ChestItem.h"
+#include "game/economy/store/BuyStoreItemButton.h"
 #include "game/level/GameStateObserver.h"
 
 #include <algorithm>
@@ -27,8 +35,26 @@ using Observer = Game::Scripts::Runtime::Level::GameStateObserver;
 
 namespace {
 
+bool IsBonus(const std::string& path) {
+    return path.rfind("scenes/bonus/", 0) == 0;
+}
+
 bool IsLevel(const std::string& path) {
-    return path.rfind("scenes/levels/", 0) == 0;
+    return path.rfind("scenes/levels/", 0) == 0 || IsBonus(path);
+}
+
+// The screens the bot knows, by their roots in the start scene.
+constexpr const char* LEVEL = "LevelScreens";
+constexpr const char* STORE = "Screens";
+constexpr const char* CHESTS = "ChestsScreen";
+constexpr const char* BONUS = "BonusLevelsScreen";
+constexpr const char* DAILY = "DailyBonusScreen";
+constexpr const char* TRIAL = "TryItemScreen";
+
+engine::GameObject* ScreenObject(const std::string& root, const std::string& path) {
+    engine::GameObject* screen = engine::GameObject::Find(root);
+    engine::Transform* t = screen ? screen->transform().Find(path) : nullptr;
+    return t ? &t->gameObject() : nullptr;
 }
 
 bool Dead(const Game::Characters::EntityBase& entity) {
@@ -91,6 +117,8 @@ Autoplay::Autoplay(engine::Engine& engine, engine::AssetDatabase& assets, int le
     });
     if (auto* failed = assets.Find<quorvel::Runtime::EventObject<>>("characters/events/LevelFailed"))
         failed->BindEvent(_onFailed);
+    if (auto* started = assets.Find<quorvel::Runtime::EventObject<>>("events/LevelStarted"))
+        started->BindEvent(_onStarted);
 }
 
 Autoplay::~Autoplay() {
@@ -98,6 +126,8 @@ Autoplay::~Autoplay() {
     engine::SceneManager::sceneLoaded().Remove(_loadToken);
     if (auto* failed = _assets.Find<quorvel::Runtime::EventObject<>>("characters/events/LevelFailed"))
         failed->UnbindEvent(_onFailed);
+    if (auto* started = _assets.Find<quorvel::Runtime::EventObject<>>("events/LevelStarted"))
+        started->UnbindEvent(_onStarted);
     if (_report) std::fclose(_report);
 }
 
@@ -121,56 +151,89 @@ int Autoplay::Kills() const {
 void Autoplay::BeginAttempt(const std::string& scenePath) {
     _attempt = scenePath == _scene && _lastFailed ? _attempt + 1 : 1;
     _scene = scenePath;
+    _bonus = IsBonus(scenePath);
     _playing = true;
+    _started = false;
     _failed = false;
-    // A level cleared as it loaded has already been counted as completed.
-    _levelNumber = CompletedLevels() + (Observer::levelCleared ? 0 : 1);
+    _revived = false;
+    _video.clear();
+    // A level cleared as it loaded has already been counted as completed; a bonus level is not
+    // counted, and is named after the level it followed.
+    _levelNumber = CompletedLevels() + (Observer::levelCleared || _bonus ? 0 : 1);
     _startFrame = engine::Time::FrameCount();
     _startTime = engine::Time::TimeSinceStart();
+    _loadTime = _startTime;
     _coinsBefore = Coins();
     _enemies = int(engine::GameObject::FindObjectsOfType<Enemy>().size());
     _nextSwipe = _startTime + 0.6f;
     _swipes = 0;
 }
 
+// The level's clock runs from the start tap.
+void Autoplay::OnStarted() {
+    if (!_playing || _started) return;
+    _started = true;
+    _startFrame = engine::Time::FrameCount();
+    _startTime = engine::Time::TimeSinceStart();
+    _loadTime = _startTime; // the time allowed runs from here (a visit to the rooms is not play)
+    _nextSwipe = _startTime + 0.6f;
+}
+
 void Autoplay::EndAttempt(const char* result) {
     _playing = false;
+    _screensSince = engine::Time::TimeSinceStart();
     ++_attempts;
     const uint64_t frames = engine::Time::FrameCount() - _startFrame;
     const float seconds = std::max(0.0f, float(engine::Time::TimeSinceStart() - _startTime));
     const int kills = Kills(), coins = Coins();
-    std::printf("autoplay: level %d (%s) attempt %d: %s after %llu frames (%.2f s), %d swipes, kills %d, "
+    std::printf("autoplay: %slevel %d (%s) attempt %d: %s after %llu frames (%.2f s), %d swipes, kills %d, "
                 "coins %d -> %d\n",
-                _levelNumber, _scene.c_str(), _attempt, result, static_cast<unsigned long long>(frames),
-                seconds, _swipes, kills, _coinsBefore, coins);
+                _bonus ? "bonus " : "", _levelNumber, _scene.c_str(), _attempt, result,
+                static_cast<unsigned long long>(frames), seconds, _swipes, kills, _coinsBefore, coins);
     std::fflush(stdout);
     if (_report) {
         std::fprintf(
             _report,
             "{\"level\": %d, \"scene\": \"%s\", \"result\": \"%s\", \"attempt\": %d, \"frames\": %llu, "
-            "\"game_seconds\": %.3f, \"kills\": %d, \"coins_before\": %d, \"coins_after\": %d}\n",
+            "\"game_seconds\": %.3f, \"kills\": %d, \"coins_before\": %d, \"coins_after\": %d%s}\n",
             _levelNumber, _scene.c_str(), result, _attempt, static_cast<unsigned long long>(frames), seconds,
-            kills, _coinsBefore, coins);
+            kills, _coinsBefore, coins, _bonus ? ", \"bonus\": true" : "");
         std::fflush(_report);
     }
     const bool cleared = std::string(result) == "cleared";
     _lastFailed = !cleared;
+    if (_bonus) {
+        // A bonus level is a gift: one the bot cannot clear is left for the next level.
+        if (cleared) ++_bonusCleared;
+        if (!cleared && _attempt > RETRIES)
+            if (auto* next = _assets.Find<quorvel::Runtime::EventObject<>>("events/NextLevel"))
+                next->Invoke();
+        if (!cleared && _attempt <= RETRIES && std::string(result) == "timeout") Restart();
+        return;
+    }
     if (cleared) ++_cleared;
     if (cleared || _attempt > RETRIES) {
         ++_played;
         if (!cleared) ++_gaveUp;
+        MemoryUsage::PrintAtLevel(_played, _levels);
     }
-    if (_played >= _levels || (!cleared && _attempt > RETRIES)) {
+    const bool gaveUp = !cleared && _attempt > RETRIES;
+    if (gaveUp && _keepGoing) _lastFailed = false;
+    if (_played >= _levels || (gaveUp && !_keepGoing)) {
         _done = true;
         engine::Application::Quit();
     } else if (!cleared && std::string(result) == "timeout") {
-        // A person would press restart.
-        if (auto* restart = _assets.Find<quorvel::Runtime::EventObject<>>("events/Restart")) {
-            // The recorder has this frame's sample already: the restart belongs to its frame.
-            if (_recording && !_recording->pointer.empty())
-                _recording->restarts.push_back(_recording->pointer.size() - 1);
-            restart->Invoke();
-        }
+        Restart();
+    }
+}
+
+// A person would press restart.
+void Autoplay::Restart() {
+    if (auto* restart = _assets.Find<quorvel::Runtime::EventObject<>>("events/Restart")) {
+        // The recorder has this frame's sample already: the restart belongs to its frame.
+        if (_recording && !_recording->pointer.empty())
+            _recording->restarts.push_back(_recording->pointer.size() - 1);
+        restart->Invoke();
     }
 }
 
@@ -213,6 +276,149 @@ void Autoplay::Aim() {
     ++_swipes;
 }
 
+bool Autoplay::Shown(const std::string& root, const std::string& path) const {
+    engine::GameObject* object = ScreenObject(root, path);
+    return object && object->ActiveInHierarchy();
+}
+
+// A tap at the centre of a button that shows, as a finger would give it.
+bool Autoplay::Tap(const std::string& root, const std::string& path) {
+    engine::GameObject* object = ScreenObject(root, path);
+    return object && Tap(*object, root + "/" + path);
+}
+
+bool Autoplay::Tap(engine::GameObject& object, const std::string& name) {
+    auto* rect = object.ActiveInHierarchy() ? object.GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) return false;
+    // A screen lays itself out in the frame after it opens: a finger waits a moment for a new target.
+    if (&object != _target.Get()) {
+        _target = &object;
+        _nextPress = engine::Time::TimeSinceStart() + 0.2f;
+        return false;
+    }
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    engine::InputState::QueuePointer(
+        engine::InputState::Tap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f}));
+    ++_presses;
+    std::printf("autoplay: tap %s\n", name.c_str());
+    return true;
+}
+
+// A video asked for once; one that has not paid a while later is declined as a person would.
+bool Autoplay::Video(const std::string& root, const std::string& video, const std::string& decline) {
+    const float now = engine::Time::TimeSinceStart();
+    if (_video != root + video) {
+        if (!Tap(root, video)) return false;
+        _video = root + video;
+        _videoAt = now;
+        return true;
+    }
+    return now - _videoAt > 4.0f && Tap(root, decline);
+}
+
+bool Autoplay::PressScreens() {
+    const int level = std::max(1, _levelNumber);
+    const bool even = level % 2 == 0;
+    if (Shown(LEVEL, "Menus/Privacy")) return Tap(LEVEL, "Menus/Privacy/Accept");
+    if (Shown(DAILY, "Menus/DailyBonus")) return Tap(DAILY, "Menus/DailyBonus/Take");
+    if (Shown(CHESTS, "Menus/Chests")) {
+        if (Shown(CHESTS, "Menus/Chests/Next")) return Tap(CHESTS, "Menus/Chests/Next");
+        if (Shown(CHESTS, "Menus/Chests/NoThanks")) return Tap(CHESTS, "Menus/Chests/NoThanks");
+        namespace Chests = Game::LumoraStore::Chest;
+        auto* controller = ScreenObject(CHESTS, "Menus/Chests")->GetComponent<Chests::ChestController>();
+        if (controller)
+            for (auto& chest : controller->Chests())
+                if (Chests::ChestItem* item = chest.Get();
+                    item && item->IsLocked() && item->gameObject().ActiveInHierarchy())
+                    return Tap(item->gameObject(), "a chest");
+        return false;
+    }
+    // Every bonus level offered is played.
+    if (Shown(BONUS, "Menus/BonusLevels"))
+        return Video(BONUS, "Menus/BonusLevels/Play", "Menus/BonusLevels/NoThanks");
+    if (Shown(TRIAL, "Menus/TryItem"))
+        return even ? Tap(TRIAL, "Menus/TryItem/Try") : Tap(TRIAL, "Menus/TryItem/NoThanks");
+    if (Shown(STORE, "Menus/Shop")) {
+        // One purchase when the coins allow it, then the upgrades.
+        auto* buy = ScreenObject(STORE, "Menus/Shop/Buy");
+        auto* roulette =
+            buy ? buy->GetComponent<Game::Scripts::Runtime::Store::BuyStoreItemButton>() : nullptr;
+        if (roulette && roulette->RouletteRunning()) return false;
+        auto* button = buy ? buy->GetComponent<engine::ui::Button>() : nullptr;
+        if (_shopPresses == 0 && button && button->Interactable()) {
+            if (!Tap(STORE, "Menus/Shop/Buy")) return false;
+            std::printf("autoplay: bought in the shop\n");
+            return ++_shopPresses, true;
+        }
+        if (!Tap(STORE, "Menus/Shop/Close")) return false;
+        _shopPresses = 1;
+        _upgradesDue = true;
+        return true;
+    }
+    if (Shown(STORE, "Menus/Upgrades")) {
+        for (const char* row : {"RowDamage", "RowHealth", "RowArmor"}) {
+            const std::string path = std::string("Menus/Upgrades/") + row + "/Buy";
+            auto* buy = ScreenObject(STORE, path);
+            auto* button =
+                buy && buy->ActiveInHierarchy() ? buy->GetComponent<engine::ui::Button>() : nullptr;
+            if (_shopPresses < 2 && button && button->Interactable()) {
+                if (!Tap(STORE, path)) return false;
+                std::printf("autoplay: upgraded %s\n", row + 3);
+                return ++_shopPresses, true;
+            }
+        }
+        return Tap(STORE, "Menus/Upgrades/Close");
+    }
+    if (Shown(LEVEL, "Menus/Revive")) {
+        // Every third level waits the countdown out; otherwise a first attempt on an odd level
+        // takes the video, the rest say no.
+        if (level % 3 == 0) return false;
+        if (_attempt == 1 && !even && !_revived) return (_revived = Tap(LEVEL, "Menus/Revive/Video"));
+        return !_revived && Tap(LEVEL, "Menus/Revive/NoThanks");
+    }
+    if (Shown(LEVEL, "Menus/Lose")) return Tap(LEVEL, "Menus/Lose/Retry");
+    if (Shown(LEVEL, "Menus/Win")) {
+        const std::string gift = "Menus/Win/Gift/Menus/Open/";
+        if (Shown(LEVEL, "Menus/Win/Gift/Menus/Open") && !Shown(LEVEL, "Menus/Win/Choice")) {
+            return even ? Video(LEVEL, gift + "Take", gift + "NoThanks") : Tap(LEVEL, gift + "NoThanks");
+        }
+        if (Shown(LEVEL, "Menus/Win/Plain")) return Tap(LEVEL, "Menus/Win/Plain/Continue");
+        if (Shown(LEVEL, "Menus/Win/Multiplier")) {
+            const std::string m = "Menus/Win/Multiplier/";
+            return even ? Video(LEVEL, m + "Video", m + "NoThanks") : Tap(LEVEL, m + "NoThanks");
+        }
+        return false;
+    }
+    if (engine::GameObject* back = engine::GameObject::Find("Hud/Back");
+        back && back->scene().Path() == "scenes/Rooms.scene.json") {
+        // A look at the rooms, then back to the level.
+        if (engine::Time::TimeSinceStart() < _roomsAt + 1.0f) return false;
+        return Tap(*back, "Hud/Back");
+    }
+    if (Shown(LEVEL, "Menus/Start")) {
+        if (!_bonus && level % ROOMS_EVERY == 0 && _roomsVisitedAt != level) {
+            if (!Tap(LEVEL, "Menus/Start/Rooms")) return false;
+            _roomsVisitedAt = level;
+            _roomsAt = engine::Time::TimeSinceStart();
+            return true;
+        }
+        if (_upgradesDue) {
+            if (!Tap(STORE, "Bar/OpenUpgrades")) return false;
+            _upgradesDue = false;
+            return true;
+        }
+        if (!_bonus && level % SHOP_EVERY == 0 && _shopVisitedAt != level && Shown(STORE, "Bar/OpenShop")) {
+            if (!Tap(STORE, "Bar/OpenShop")) return false;
+            _shopVisitedAt = level;
+            _shopPresses = 0;
+            return true;
+        }
+        return Tap(LEVEL, "Menus/Start");
+    }
+    return false;
+}
+
 void Autoplay::OnFrameEnd() {
     if (_done) return;
     // Every level that loads is an attempt, even one that is cleared in the frame it loads.
@@ -220,19 +426,33 @@ void Autoplay::OnFrameEnd() {
         BeginAttempt(_loaded);
         _loaded.clear();
     }
-    if (!_playing) return;
     const float now = engine::Time::TimeSinceStart();
-    if (Observer::levelCleared) return EndAttempt("cleared");
-    if (_failed) return EndAttempt("failed");
-    if (now - _startTime > LEVEL_TIMEOUT) return EndAttempt("timeout");
-    if (now >= _nextSwipe && engine::InputState::QueuedPointerSamples() == 0) {
+    if (_playing) {
+        if (Observer::levelCleared) return EndAttempt("cleared");
+        if (_failed) return EndAttempt("failed");
+        if (now - _loadTime > LEVEL_TIMEOUT) return EndAttempt("timeout");
+    } else if (now - _screensSince > SCREENS_TIMEOUT) {
+        std::printf("autoplay: stuck on the screens for %.0f s\n", static_cast<double>(SCREENS_TIMEOUT));
+        _stuck = _done = true;
+        engine::Application::Quit();
+        return;
+    }
+    if (engine::InputState::QueuedPointerSamples() != 0) return;
+    if (now >= _nextPress && PressScreens()) {
+        _nextPress = now + 0.35f;
+        _target = nullptr;
+        return;
+    }
+    if (_playing && _started && now >= _nextSwipe && !Shown(LEVEL, "Menus/Revive")) {
         Aim();
         _nextSwipe = now + 0.9f;
     }
 }
 
 bool Autoplay::Finish() {
-    std::printf("autoplay: %d of %d levels played, %d cleared, %d given up, %d attempts\n", _played, _levels,
-                _cleared, _gaveUp, _attempts);
-    return _gaveUp == 0 && _played >= _levels;
+    std::printf(
+        "autoplay: %d of %d levels played, %d cleared, %d given up, %d attempts, %d bonus levels cleared, "
+        "%d screen taps\n",
+        _played, _levels, _cleared, _gaveUp, _attempts, _bonusCleared, _presses);
+    return _gaveUp == 0 && _played >= _levels && !_stuck;
 }

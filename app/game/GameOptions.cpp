@@ -24,7 +24,7 @@ const char* GameOptions::Usage() {
     return "usage: game [--headless] [--frames N] [--frame-time SECONDS] [--content DIR] [--data-dir DIR]\n"
            "            [--screenshot FILE] [--ads reward|close|unavailable] [--level N] [--dump-scene "
            "FILE]\n"
-           "            [--autoplay N [--report FILE]] [--record FILE] [--replay FILE] [--dev]\n"
+           "            [--autoplay N [--report FILE] [--keep-going]] [--record FILE] [--replay FILE] [--dev]\n"
            "            [--scene PATH] [--tap OBJECT/PATH]... [--tap-frames N] [--help]\n";
 }
 
@@ -77,6 +77,8 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
         } else if (arg == "--report") {
             if (!value(v)) return "--report needs a file name";
             report = v;
+        } else if (arg == "--keep-going") {
+            keepGoing = true;
         } else if (arg == "--record") {
             if (!value(v)) return "--record needs a file name";
             record = v;
@@ -98,6 +100,7 @@ std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
                              !scene.empty() || !taps.empty() || level > 0 || !dumpScene.empty()))
         return "--gallery takes its pictures alone";
     if (!report.empty() && autoplay == 0) return "--report needs --autoplay";
+    if (keepGoing && autoplay == 0) return "--keep-going needs --autoplay";
     if (!replay.empty() && (autoplay > 0 || !record.empty())) return "--replay plays a recording alone";
     return std::nullopt;
 }

@@ -18,6 +18,7 @@ struct GameOptions {
     std::string dumpScene;         // write every live object here when the run ends
     int autoplay = 0;              // the bot plays this many levels; 0: a person plays
     std::string report;            // the bot's JSON lines, one per attempt
+    bool keepGoing = false;        // the bot plays on past a level it gave up on
     std::string record;            // write the run's input here
     std::string replay;            // play a recorded run's input back
     std::string scene;             // open this content scene instead of the build list's first

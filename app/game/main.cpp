@@ -177,6 +177,9 @@ int main(int argc, char** argv) {
             }
         }
 
+        // What the saves held as the game came up, so a later run can be checked against this one's end.
+        std::printf("save at start: %s\n", Replay::SaveIdentifiers(assets).c_str());
+
         std::unique_ptr<Replay::Recorder> recorder;
         std::unique_ptr<Replay::Restarter> restarter;
         if (!options.replay.empty()) {
@@ -198,6 +201,7 @@ int main(int argc, char** argv) {
         if (options.autoplay > 0) {
             bot = std::make_unique<Autoplay>(engine, assets, options.autoplay, options.report,
                                              recorder ? &recording : nullptr);
+            bot->SetKeepGoing(options.keepGoing);
             if (!bot->Ok()) {
                 std::fprintf(stderr, "game: --report: cannot write '%s'\n", options.report.c_str());
                 return 2;
@@ -273,6 +277,7 @@ int main(int argc, char** argv) {
         std::printf("ran %llu frames (%.2f s of game time)\n", static_cast<unsigned long long>(ran),
                     engine.clock().time);
         if (bot && !bot->Finish()) status = 3;
+        std::printf("save at end: %s\n", Replay::SaveIdentifiers(assets).c_str());
         bot.reset();
         recorder.reset();
         restarter.reset();

@@ -35,10 +35,7 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 class AssetResolver : public ReferenceResolver {
 public:
     explicit AssetResolver(AssetDatabase& db) : _db(db) {}
-    Object* ResolveAsset(const std::string& path) override {
-        if (Asset* a = _db.Find(path)) return a;
-        return _db.FindPrefab(path);
-    }
+    Object* ResolveAsset(const std::string& path) override { return _db.FindReferenced(path); }
     Object* ResolveObject(const std::string&) override { return nullptr; }
     Object* ResolveId(int64_t) override { return nullptr; }
 
@@ -137,6 +134,12 @@ Asset* AssetDatabase::Find(std::string_view path) const {
 Prefab* AssetDatabase::FindPrefab(std::string_view path) const {
     auto it = _byPath.find(path);
     return it == _byPath.end() ? nullptr : dynamic_cast<Prefab*>(it->second);
+}
+
+// Every address holds either an asset or a prefab, so one lookup serves both.
+Object* AssetDatabase::FindReferenced(std::string_view path) const {
+    auto it = _byPath.find(path);
+    return it == _byPath.end() ? nullptr : it->second;
 }
 
 void AssetDatabase::LoadFiles(std::vector<Pending>& files) {

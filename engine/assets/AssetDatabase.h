@@ -39,6 +39,8 @@ public:
     Asset* Find(std::string_view path) const;
     template <typename T> T* Find(std::string_view path) const { return dynamic_cast<T*>(Find(path)); }
     Prefab* FindPrefab(std::string_view path) const;
+    // What a content reference {"$asset": path} names: the asset at that path, else the prefab.
+    Object* FindReferenced(std::string_view path) const;
     template <typename T> std::vector<T*> FindAll() const {
         std::vector<T*> out;
         for (auto& [path, asset] : _byPath)

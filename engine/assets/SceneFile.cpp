@@ -87,9 +87,7 @@ public:
     }
 
     Object* ResolveAsset(const std::string& path) override {
-        if (!_assets) return nullptr;
-        if (Asset* a = _assets->Find(path)) return a;
-        return _assets->FindPrefab(path);
+        return _assets ? _assets->FindReferenced(path) : nullptr;
     }
     Object* ResolveObject(const std::string& path) override {
         size_t slash = path.find('/');

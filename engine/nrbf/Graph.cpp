@@ -43,13 +43,6 @@ std::string PrimitiveText(Value v) {
 
 } // namespace
 
-int ClassInfo::MemberIndex(std::string_view memberName) const {
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].name == memberName) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 ValueList::ValueList(const std::vector<Value>& values) : ValueList(values.size()) {
     std::copy(values.begin(), values.end(), data());
 }
@@ -112,7 +105,10 @@ Value Graph::AddInstance(ClassId classId, ValueList values, bool valueType) {
         throw GraphError("class " + info.name + " has " + std::to_string(info.members.size()) +
                          " members, got " + std::to_string(values.size()) + " values");
     }
-    objects_.emplace_back(ClassObject{classId, valueType, std::move(values)});
+    auto& object = std::get<ClassObject>(objects_.emplace_back(std::in_place_type<ClassObject>));
+    object.classId = classId;
+    object.valueType = valueType;
+    object.values = std::move(values);
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
@@ -148,6 +144,29 @@ Value Graph::AddArray(ArrayObject array) {
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
 
+std::size_t Graph::CountReferences(std::vector<std::uint8_t>& counts, std::size_t valueCost) const {
+    counts.assign(objects_.size(), 0);
+    std::size_t size = valueCost * objects_.size();
+    auto count = [&](const Value* values, std::size_t n) {
+        size += n * valueCost;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Value v = values[i];
+            if (v.IsObject() && v.Id() < counts.size() && counts[v.Id()] < 2) ++counts[v.Id()];
+        }
+    };
+    for (const auto& object : objects_) {
+        if (const auto* s = std::get_if<StringSlot>(&object)) {
+            size += s->length;
+        } else if (const auto* c = std::get_if<ClassObject>(&object)) {
+            count(c->values.data(), c->values.size());
+        } else {
+            const std::vector<Value>& elements = arrays_[std::get<ArraySlot>(object).index].elements;
+            count(elements.data(), elements.size());
+        }
+    }
+    return size;
+}
+
 void Graph::NoObject(ObjectId id) const {
     throw GraphError("object " + std::to_string(id) + " is not in the graph");
 }
@@ -160,23 +179,12 @@ void Graph::NoClass(ClassId id) const {
     throw GraphError("class " + std::to_string(id) + " is not in the graph");
 }
 
-std::string_view Graph::AsString(Value v) const {
-    if (!IsString(v)) throw GraphError("expected a string, found " + Describe(v));
-    return StringAt(v.Id());
-}
-
-const ClassObject& Graph::AsInstance(Value v) const {
-    if (!IsInstance(v)) throw GraphError("expected a class instance, found " + Describe(v));
-    return InstanceAt(v.Id());
+void Graph::Expected(const char* what, Value found) const {
+    throw GraphError(std::string("expected ") + what + ", found " + Describe(found));
 }
 
 const ClassInfo& Graph::ClassOf(Value v) const {
     return ClassAt(AsInstance(v).classId);
-}
-
-const ArrayObject& Graph::AsArray(Value v) const {
-    if (!IsArray(v)) throw GraphError("expected an array, found " + Describe(v));
-    return ArrayAt(v.Id());
 }
 
 bool Graph::TryGetMember(Value instance, std::string_view name, Value& out) const {

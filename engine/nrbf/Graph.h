@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@
 namespace engine::nrbf {
 
 using ClassId = std::uint32_t;
+
+namespace detail {
+inline bool SameName(const std::string& name, std::string_view other) {
+    return name.size() == other.size() && std::memcmp(name.data(), other.data(), name.size()) == 0;
+}
+} // namespace detail
 
 struct MemberInfo {
     std::string name;
@@ -32,8 +39,16 @@ struct ClassInfo {
     bool hasMemberTypes = true;
 
     bool IsSystem() const { return library.empty(); }
-    // Index of the member with this name, or -1.
-    int MemberIndex(std::string_view memberName) const;
+    // Index of the member with this name, or -1; member `from` is tried first (records are mostly
+    // read in member order).
+    int MemberIndex(std::string_view memberName, std::size_t from = 0) const {
+        const std::size_t count = members.size();
+        if (from < count && detail::SameName(members[from].name, memberName)) return static_cast<int>(from);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (detail::SameName(members[i].name, memberName)) return static_cast<int>(i);
+        }
+        return -1;
+    }
     friend bool operator==(const ClassInfo&, const ClassInfo&) = default;
 };
 
@@ -189,12 +204,25 @@ public:
     bool IsString(Value v) const { return IsKind(v, ObjectKind::String); }
     bool IsInstance(Value v) const { return IsKind(v, ObjectKind::Instance); }
     bool IsArray(Value v) const { return IsKind(v, ObjectKind::Array); }
-    std::string_view AsString(Value v) const;
-    const ClassObject& AsInstance(Value v) const;
+    std::string_view AsString(Value v) const {
+        if (!IsString(v)) Expected("a string", v);
+        return StringAt(v.Id());
+    }
+    const ClassObject& AsInstance(Value v) const {
+        if (!IsInstance(v)) Expected("a class instance", v);
+        return InstanceAt(v.Id());
+    }
     const ClassInfo& ClassOf(Value v) const;
-    const ArrayObject& AsArray(Value v) const;
+    const ArrayObject& AsArray(Value v) const {
+        if (!IsArray(v)) Expected("an array", v);
+        return ArrayAt(v.Id());
+    }
     bool TryGetMember(Value instance, std::string_view name, Value& out) const;
     Value Member(Value instance, std::string_view name) const;
+
+    // Counts the slots referring to each object, up to 2, into counts (one per object), and gives
+    // the graph's size: valueCost per object and per slot, plus the strings' bytes.
+    std::size_t CountReferences(std::vector<std::uint8_t>& counts, std::size_t valueCost) const;
 
     Value Root() const { return root_; }
     void SetRoot(Value root) { root_ = root; }
@@ -216,6 +244,7 @@ private:
     [[noreturn]] void NoObject(ObjectId id) const;
     [[noreturn]] void NotA(ObjectId id, const char* what) const;
     [[noreturn]] void NoClass(ClassId id) const;
+    [[noreturn]] void Expected(const char* what, Value found) const;
 
     // All text lives in one buffer, so a file of thousands of strings costs no allocation per string.
     struct StringSlot {

@@ -35,9 +35,15 @@ const TypeTable<AddFn>& BuiltIns() {
 
 } // namespace
 
-std::size_t ClassWriter::Index(std::string_view member) const {
-    for (std::size_t i = 0; i < members_.size(); ++i) {
-        if (members_[i].name == member) return i;
+std::size_t ClassWriter::Index(std::string_view member) {
+    // Members are mostly set in their declared order: the search starts after the last one.
+    const std::size_t count = members_.size();
+    if (next_ < count && detail::SameName(members_[next_].name, member)) return next_++;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (detail::SameName(members_[i].name, member)) {
+            next_ = i + 1;
+            return i;
+        }
     }
     throw GraphError("class " + className_ + " declares no member " + std::string(member));
 }

@@ -77,12 +77,13 @@ private:
     ClassWriter(GraphBuilder& builder, const std::string& className, const std::vector<MemberInfo>& members,
                 ValueList& values)
         : builder_(builder), className_(className), members_(members), values_(values) {}
-    std::size_t Index(std::string_view member) const;
+    std::size_t Index(std::string_view member);
 
     GraphBuilder& builder_;
     const std::string& className_;
     const std::vector<MemberInfo>& members_;
     ValueList& values_;
+    std::size_t next_ = 0;
 };
 
 class GraphBuilder {

@@ -47,34 +47,18 @@ template <class T> std::any VectorOf(GraphExtractor& extractor, Value v) {
 } // namespace
 
 Value ClassReader::Raw(std::string_view member) const {
-    const int index = info_.MemberIndex(member);
-    if (index < 0) throw GraphError("class " + info_.name + " has no member " + std::string(member));
+    const int index = Find(member);
+    if (index < 0) NoMember(member);
     return object_.values[static_cast<std::size_t>(index)];
+}
+
+void ClassReader::NoMember(std::string_view member) const {
+    throw GraphError("class " + info_.name + " has no member " + std::string(member));
 }
 
 GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph)
     : registry_(registry), graph_(graph), bound_(graph.ClassCount(), nullptr) {
-    std::size_t size = 0;
-    references_.assign(graph.ObjectCount(), 0);
-    auto count = [&](const auto& values) {
-        size += values.size() * VALUE_COST;
-        for (Value v : values)
-            if (v.IsObject() && v.Id() < references_.size() && references_[v.Id()] < 2) ++references_[v.Id()];
-    };
-    for (ObjectId id = 0; id < graph.ObjectCount(); ++id) {
-        switch (graph.KindOf(id)) {
-        case Graph::ObjectKind::String:
-            size += graph.StringAt(id).size();
-            break;
-        case Graph::ObjectKind::Instance:
-            count(graph.InstanceAt(id).values);
-            break;
-        case Graph::ObjectKind::Array:
-            count(graph.ArrayAt(id).elements);
-            break;
-        }
-        size += VALUE_COST;
-    }
+    const std::size_t size = graph.CountReferences(references_, VALUE_COST);
     limit_ = OUTPUT_FLOOR + OUTPUT_PER_GRAPH_BYTE * size;
     budget_ = limit_;
 }
@@ -116,7 +100,7 @@ std::any GraphExtractor::GetAny(Value value) {
 
 std::any GraphExtractor::GetAnyObject(Value value) {
     if (graph_.IsInstance(value)) {
-        const ClassObject& object = graph_.AsInstance(value);
+        const ClassObject& object = graph_.InstanceAt(value.Id());
         const ClassInfo& info = graph_.ClassAt(object.classId);
         const TypeRegistration& r = Bound(object.classId);
         Enter();
@@ -177,8 +161,8 @@ std::any GraphExtractor::GetAnyObject(Value value) {
 
 // Every class of a file passes through the binder once per pass.
 const TypeRegistration& GraphExtractor::Bound(ClassId classId) {
+    if (classId < bound_.size() && bound_[classId] != nullptr) return *bound_[classId];
     const ClassInfo& info = graph_.ClassAt(classId);
-    if (const TypeRegistration* cached = bound_[classId]) return *cached;
     const TypeKey key = registry_.Bind(info.library, info.name);
     const TypeRegistration* r = registry_.FindByKey(key);
     if (r == nullptr) throw GraphError("no type is registered for " + key.typeName + " in " + key.library);

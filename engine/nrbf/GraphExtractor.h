@@ -59,8 +59,9 @@ public:
     template <class T> T Get(std::string_view member) const;
     // False, and out unchanged, when the file's class lacks the member (it predates it).
     template <class T> bool TryGet(std::string_view member, T& out) const {
-        if (!Has(member)) return false;
-        out = Get<T>(member);
+        const int index = Find(member);
+        if (index < 0) return false;
+        out = GetAt<T>(static_cast<std::size_t>(index), member);
         return true;
     }
     std::any GetAny(std::string_view member) const { return Get<std::any>(member); }
@@ -68,12 +69,21 @@ public:
 
 private:
     friend class GraphExtractor;
+    template <class T> T GetAt(std::size_t index, std::string_view member) const;
+    [[noreturn]] void NoMember(std::string_view member) const;
+    // Members are mostly read in their declared order: the search starts after the last one.
+    int Find(std::string_view member) const {
+        const int index = info_.MemberIndex(member, next_);
+        if (index >= 0) next_ = static_cast<std::size_t>(index) + 1;
+        return index;
+    }
     ClassReader(GraphExtractor& extractor, const ClassInfo& info, const ClassObject& object)
         : extractor_(extractor), info_(info), object_(object) {}
 
     GraphExtractor& extractor_;
     const ClassInfo& info_;
     const ClassObject& object_;
+    mutable std::size_t next_ = 0;
 };
 
 class GraphExtractor {
@@ -106,8 +116,15 @@ public:
             T out;
             out.reserve(array.elements.size());
             Enter();
-            for (Value element : array.elements)
-                out.push_back(Get<E>(element));
+            for (Value element : array.elements) {
+                if constexpr (IS_REGISTERED<E>) {
+                    // Records are read straight into their element.
+                    Charge(VALUE_COST);
+                    GetRegistered(typeid(E), element, &out.emplace_back());
+                } else {
+                    out.push_back(Get<E>(element));
+                }
+            }
             Leave();
             return out;
         } else {
@@ -125,6 +142,11 @@ public:
 
 private:
     static constexpr std::size_t VALUE_COST = sizeof(Value);
+    // A type the registry converts (not a primitive, string, boxed value, graph value or vector).
+    template <class E>
+    static constexpr bool IS_REGISTERED =
+        !std::is_same_v<E, Value> && !detail::IS_PRIMITIVE<E> && !std::is_same_v<E, std::string> &&
+        !std::is_same_v<E, std::any> && !detail::IsVector<E>::value;
 
     struct Extracted {
         std::any value;
@@ -158,9 +180,14 @@ private:
 };
 
 template <class T> T ClassReader::Get(std::string_view member) const {
-    const Value value = Raw(member);
+    const int index = Find(member);
+    if (index < 0) NoMember(member);
+    return GetAt<T>(static_cast<std::size_t>(index), member);
+}
+
+template <class T> T ClassReader::GetAt(std::size_t index, std::string_view member) const {
     try {
-        return extractor_.Get<T>(value);
+        return extractor_.Get<T>(object_.values[index]);
     } catch (const GraphError& e) {
         throw GraphError(info_.name + "." + std::string(member) + ": " + e.what());
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -59,7 +60,10 @@ std::string RecordName(std::uint8_t code) {
 // no larger than the stream is long live in flat tables; any others in a map.
 class IdTable {
 public:
-    explicit IdTable(std::size_t dense) : dense_(dense) {}
+    explicit IdTable(std::size_t dense) : dense_(dense) {
+        // An object takes five bytes at least, so ids of files the formatter wrote stay below this.
+        positive_.assign(std::min(dense / 5, dense) + 1, NONE);
+    }
 
     bool Insert(std::int32_t id, ObjectId node) {
         const std::uint64_t magnitude =
@@ -110,11 +114,16 @@ public:
     Graph Run();
 
 private:
+    // An open record and what its slots are declared: its class's members (null when untyped
+    // or an array), or its element type.
     struct Frame {
         ObjectId object;
         bool isArray;
         std::size_t next;
         std::size_t count;
+        const MemberInfo* members;
+        BinaryType elementKind;
+        PrimitiveType elementPrimitive;
     };
 
     struct Fixup {
@@ -128,6 +137,11 @@ private:
     [[noreturn]] void Fail(std::size_t offset, std::string reason) const {
         throw FormatError(offset, std::move(reason));
     }
+    // Builds the message only when failing, out of the way of the paths every record takes.
+    template <class Message>
+    [[noreturn, gnu::cold, gnu::noinline]] void FailWith(std::size_t offset, Message message) const {
+        throw FormatError(offset, std::string(message()));
+    }
 
     std::size_t Remaining() const { return size_ - pos_; }
 
@@ -136,8 +150,10 @@ private:
     }
 
     [[noreturn]] void Truncated(std::size_t bytes, const char* what) const {
-        Fail(pos_, std::string(what) + " needs " + std::to_string(bytes) + " bytes, " +
-                       std::to_string(Remaining()) + " remain");
+        FailWith(pos_, [&] {
+            return std::string(what) + " needs " + std::to_string(bytes) + " bytes, " +
+                   std::to_string(Remaining()) + " remain";
+        });
     }
 
     std::uint64_t ReadLittleEndian(std::size_t bytes, const char* what) {
@@ -175,7 +191,8 @@ private:
     std::int32_t Count(const char* what) {
         const std::size_t at = pos_;
         const std::int32_t value = I32(what);
-        if (value < 0) Fail(at, std::string(what) + " is negative (" + std::to_string(value) + ")");
+        if (value < 0)
+            FailWith(at, [&] { return std::string(what) + " is negative (" + std::to_string(value) + ")"; });
         return value;
     }
 
@@ -193,11 +210,16 @@ private:
     void Library();
     void RegisterObject(std::int32_t id, ObjectId node, std::size_t at);
     Value ClassRecord(RecordType type, std::size_t at, bool nested);
+    [[gnu::noinline]] ClassId ClassMetadata(RecordType type, std::size_t at, std::int32_t id);
     Value ArrayRecord(RecordType type, std::size_t at);
     Value StringRecord(std::size_t at);
-    void Push(ObjectId object, bool isArray, std::size_t count, std::size_t at);
+    void Push(const Frame& frame, std::size_t at);
+    [[noreturn]] void TooDeep(std::size_t at) const;
+    // Whether every member of the class is a typed primitive (known once per class).
+    bool OnlyPrimitives(ClassId classId);
 
     void Store(Frame& frame, Value value);
+    [[noreturn]] void Refuse(const Frame& frame, std::uint8_t code, std::size_t at) const;
     void FillSlot();
     void Resolve();
 
@@ -217,6 +239,8 @@ private:
     IdTable objects_;
     std::unordered_map<std::int32_t, ClassId> metadata_;
     bool reservedText_ = false;
+    static constexpr std::uint8_t UNKNOWN = 2;
+    std::vector<std::uint8_t> onlyPrimitives_;
     bool haveLastMetadata_ = false;
     std::int32_t lastMetadataId_ = 0;
     ClassId lastMetadataClass_ = 0;
@@ -232,13 +256,14 @@ std::string_view Decoder::TextView(const char* what) {
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
         const std::uint8_t byte = U8(what);
-        if (i == 4 && byte > 0x07) Fail(at, std::string(what) + " has a length past 2^31-1");
+        if (i == 4 && byte > 0x07)
+            FailWith(at, [&] { return std::string(what) + " has a length past 2^31-1"; });
         length |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
         if ((byte & 0x80) == 0) break;
     }
     Need(length, what);
     const std::string_view text(reinterpret_cast<const char*>(data_ + pos_), length);
-    if (!utf8::IsValid(text)) Fail(at, std::string(what) + " is not valid UTF-8");
+    if (!utf8::IsValid(text)) FailWith(at, [&] { return std::string(what) + " is not valid UTF-8"; });
     pos_ += length;
     return text;
 }
@@ -247,7 +272,8 @@ PrimitiveType Decoder::PrimitiveCode(const char* what) {
     const std::size_t at = pos_;
     const std::uint8_t code = U8(what);
     if (!IsPrimitiveTypeCode(code))
-        Fail(at, std::string(what) + " " + std::to_string(code) + " is not a primitive type");
+        FailWith(at,
+                 [&] { return std::string(what) + " " + std::to_string(code) + " is not a primitive type"; });
     return static_cast<PrimitiveType>(code);
 }
 
@@ -256,7 +282,7 @@ Value Decoder::Primitive(PrimitiveType type) {
     switch (type) {
     case PrimitiveType::Boolean: {
         const std::uint8_t b = U8("Boolean value");
-        if (b > 1) Fail(at, "Boolean value " + std::to_string(b) + " is neither 0 nor 1");
+        if (b > 1) FailWith(at, [&] { return "Boolean value " + std::to_string(b) + " is neither 0 nor 1"; });
         return Value::Boolean(b != 0);
     }
     case PrimitiveType::Char: {
@@ -264,7 +290,7 @@ Value Decoder::Primitive(PrimitiveType type) {
         char32_t cp = 0;
         const std::size_t length = utf8::Decode(data_ + pos_, Remaining(), cp);
         if (length == 0) Fail(at, "Char value is not valid UTF-8");
-        if (cp > 0xFFFF) Fail(at, "a Char cannot hold a character past U+FFFF");
+        if (cp > 0xFFFF) FailWith(at, [&] { return "a Char cannot hold a character past U+FFFF"; });
         pos_ += length;
         return Value::Char(static_cast<char16_t>(cp));
     }
@@ -272,7 +298,7 @@ Value Decoder::Primitive(PrimitiveType type) {
         const std::string text = Text("Decimal value");
         DecimalNumber number;
         if (!DecimalNumber::TryParse(text, number))
-            Fail(at, "Decimal value \"" + text + "\" is not a decimal");
+            FailWith(at, [&] { return "Decimal value \"" + text + "\" is not a decimal"; });
         return Value::Decimal(number);
     }
     case PrimitiveType::DateTime: {
@@ -291,9 +317,11 @@ void Decoder::PrimitiveElements(ArrayObject& array, PrimitiveType type, std::siz
     // Char takes at least one byte and Decimal two (length and a digit): check before allocating.
     const std::size_t least = fixed != 0 ? fixed : (type == PrimitiveType::Decimal ? 2 : 1);
     if (count > Remaining() / least) {
-        Fail(pos_, std::to_string(count) + " " + std::string(PrimitiveTypeName(type)) +
-                       " elements need at least " + std::to_string(count * least) + " bytes, " +
-                       std::to_string(Remaining()) + " remain");
+        FailWith(pos_, [&] {
+            return std::to_string(count) + " " + std::string(PrimitiveTypeName(type)) +
+                   " elements need at least " + std::to_string(count * least) + " bytes, " +
+                   std::to_string(Remaining()) + " remain";
+        });
     }
     array.elements.reserve(count);
     if (type != PrimitiveType::Char) {
@@ -324,7 +352,8 @@ BinaryType Decoder::BinaryTypeCode(const char* what) {
     const std::size_t at = pos_;
     const std::uint8_t code = U8(what);
     if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
-        Fail(at, std::string(what) + " " + std::to_string(code) + " is not a member type");
+        FailWith(at,
+                 [&] { return std::string(what) + " " + std::to_string(code) + " is not a member type"; });
     }
     return static_cast<BinaryType>(code);
 }
@@ -332,7 +361,7 @@ BinaryType Decoder::BinaryTypeCode(const char* what) {
 const std::string& Decoder::LibraryById(std::int32_t id, std::size_t at) const {
     const auto found = libraries_.find(id);
     if (found == libraries_.end())
-        Fail(at, "library id " + std::to_string(id) + " was not defined before its use");
+        FailWith(at, [&] { return "library id " + std::to_string(id) + " was not defined before its use"; });
     return found->second;
 }
 
@@ -365,7 +394,7 @@ std::uint8_t Decoder::NextRecord(std::size_t& at) {
     at = pos_;
     const std::uint8_t code = U8("record type");
     if (++records_ > limits_.maxRecords)
-        Fail(at, "more than " + std::to_string(limits_.maxRecords) + " records");
+        FailWith(at, [&] { return "more than " + std::to_string(limits_.maxRecords) + " records"; });
     if (code == static_cast<std::uint8_t>(RecordType::MethodCall) ||
         code == static_cast<std::uint8_t>(RecordType::MethodReturn)) {
         Fail(at, "method call and return records are remoting messages, not object graphs");
@@ -379,21 +408,36 @@ void Decoder::Library() {
     std::string name = Text("library name");
     if (name.empty()) Fail(at, "empty library name");
     if (!libraries_.emplace(id, std::move(name)).second)
-        Fail(at, "library id " + std::to_string(id) + " defined twice");
+        FailWith(at, [&] { return "library id " + std::to_string(id) + " defined twice"; });
 }
 
 void Decoder::RegisterObject(std::int32_t id, ObjectId node, std::size_t at) {
     if (id == 0) Fail(at, "object id 0 is reserved for null");
-    if (!objects_.Insert(id, node)) Fail(at, "object id " + std::to_string(id) + " defined twice");
+    if (!objects_.Insert(id, node))
+        FailWith(at, [&] { return "object id " + std::to_string(id) + " defined twice"; });
 }
 
-void Decoder::Push(ObjectId object, bool isArray, std::size_t count, std::size_t at) {
-    if (count == 0) return;
-    if (stack_.size() >= limits_.maxDepth) {
-        Fail(at, "objects nested deeper than " + std::to_string(limits_.maxDepth));
+void Decoder::TooDeep(std::size_t at) const {
+    FailWith(at, [&] { return "objects nested deeper than " + std::to_string(limits_.maxDepth); });
+}
+
+bool Decoder::OnlyPrimitives(ClassId classId) {
+    if (classId >= onlyPrimitives_.size()) onlyPrimitives_.resize(classId + 1, UNKNOWN);
+    std::uint8_t& known = onlyPrimitives_[classId];
+    if (known == UNKNOWN) {
+        const ClassInfo& info = graph_.ClassAt(classId);
+        known = info.hasMemberTypes &&
+                std::all_of(info.members.begin(), info.members.end(),
+                            [](const MemberInfo& m) { return m.type.kind == BinaryType::Primitive; });
     }
-    stack_.push_back({object, isArray, 0, count});
-    if (!isArray) owedSlots_ += count;
+    return known == 1;
+}
+
+void Decoder::Push(const Frame& frame, std::size_t at) {
+    if (frame.count == 0) return;
+    if (stack_.size() >= limits_.maxDepth) TooDeep(at);
+    stack_.push_back(frame);
+    if (!frame.isArray) owedSlots_ += frame.count;
 }
 
 Value Decoder::StringRecord(std::size_t at) {
@@ -408,6 +452,53 @@ Value Decoder::StringRecord(std::size_t at) {
     return value;
 }
 
+// A class record's metadata (name, members, their types, library): the class of its instance.
+ClassId Decoder::ClassMetadata(RecordType type, std::size_t at, std::int32_t id) {
+    ClassInfo info;
+    info.hasMemberTypes =
+        type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
+    info.name = Text("class name");
+    if (info.name.empty()) Fail(at, "empty class name");
+    const std::size_t countAt = pos_;
+    const std::int32_t count = Count("member count");
+    // A member takes a name byte, and a type byte when types are listed.
+    const std::size_t least = static_cast<std::size_t>(count) * (info.hasMemberTypes ? 2 : 1);
+    if (least > Remaining() || owedSlots_ > Remaining() - least) {
+        FailWith(countAt, [&] {
+            return std::to_string(count) + " members cannot fit in the " + std::to_string(Remaining()) +
+                   " bytes that remain";
+        });
+    }
+    if (static_cast<std::size_t>(count) > limits_.maxClassMembers) {
+        FailWith(countAt, [&] {
+            return std::to_string(count) + " members are more than the limit of " +
+                   std::to_string(limits_.maxClassMembers);
+        });
+    }
+    info.members.resize(static_cast<std::size_t>(count));
+    std::unordered_set<std::string> seen;
+    for (MemberInfo& member : info.members) {
+        const std::size_t nameAt = pos_;
+        member.name = Text("member name");
+        if (!seen.insert(member.name).second)
+            FailWith(nameAt, [&] { return "member " + member.name + " appears twice"; });
+    }
+    if (info.hasMemberTypes) {
+        for (MemberInfo& member : info.members)
+            member.type.kind = BinaryTypeCode("member type");
+        for (MemberInfo& member : info.members)
+            member.type = ExtraTypeInfo(member.type.kind, "member primitive type");
+    }
+    if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
+        const std::size_t libAt = pos_;
+        info.library = LibraryById(I32("library id"), libAt);
+    }
+    const ClassId classId = graph_.AddClass(std::move(info));
+    metadata_[id] = classId;
+    haveLastMetadata_ = false;
+    return classId;
+}
+
 Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
     const std::int32_t id = I32("object id");
     ClassId classId = 0;
@@ -420,60 +511,41 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
         } else {
             const auto found = metadata_.find(metadataId);
             if (found == metadata_.end())
-                Fail(metaAt, "metadata id " + std::to_string(metadataId) + " names no earlier class");
+                FailWith(metaAt, [&] {
+                    return "metadata id " + std::to_string(metadataId) + " names no earlier class";
+                });
             classId = found->second;
             haveLastMetadata_ = true;
             lastMetadataId_ = metadataId;
             lastMetadataClass_ = classId;
         }
     } else {
-        ClassInfo info;
-        info.hasMemberTypes = type == RecordType::SystemClassWithMembersAndTypes ||
-                              type == RecordType::ClassWithMembersAndTypes;
-        info.name = Text("class name");
-        if (info.name.empty()) Fail(at, "empty class name");
-        const std::size_t countAt = pos_;
-        const std::int32_t count = Count("member count");
-        // A member takes a name byte, and a type byte when types are listed.
-        const std::size_t least = static_cast<std::size_t>(count) * (info.hasMemberTypes ? 2 : 1);
-        if (least > Remaining() || owedSlots_ > Remaining() - least) {
-            Fail(countAt, std::to_string(count) + " members cannot fit in the " +
-                              std::to_string(Remaining()) + " bytes that remain");
-        }
-        if (static_cast<std::size_t>(count) > limits_.maxClassMembers) {
-            Fail(countAt, std::to_string(count) + " members are more than the limit of " +
-                              std::to_string(limits_.maxClassMembers));
-        }
-        info.members.resize(static_cast<std::size_t>(count));
-        std::unordered_set<std::string> seen;
-        for (MemberInfo& member : info.members) {
-            const std::size_t nameAt = pos_;
-            member.name = Text("member name");
-            if (!seen.insert(member.name).second) Fail(nameAt, "member " + member.name + " appears twice");
-        }
-        if (info.hasMemberTypes) {
-            for (MemberInfo& member : info.members)
-                member.type.kind = BinaryTypeCode("member type");
-            for (MemberInfo& member : info.members)
-                member.type = ExtraTypeInfo(member.type.kind, "member primitive type");
-        }
-        if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
-            const std::size_t libAt = pos_;
-            info.library = LibraryById(I32("library id"), libAt);
-        }
-        classId = graph_.AddClass(std::move(info));
-        metadata_[id] = classId;
-        haveLastMetadata_ = false;
+        classId = ClassMetadata(type, at, id);
     }
-    const std::size_t members = graph_.ClassAt(classId).members.size();
+    const ClassInfo& info = graph_.ClassAt(classId);
+    const std::size_t members = info.members.size();
     if (members > Remaining() || owedSlots_ > Remaining() - members) {
-        Fail(pos_, "an instance of " + graph_.ClassAt(classId).name + " needs " + std::to_string(members) +
-                       " member values; only " + std::to_string(Remaining()) + " bytes remain for them and " +
-                       std::to_string(owedSlots_) + " open members");
+        FailWith(pos_, [&] {
+            return "an instance of " + info.name + " needs " + std::to_string(members) +
+                   " member values; only " + std::to_string(Remaining()) + " bytes remain for them and " +
+                   std::to_string(owedSlots_) + " open members";
+        });
     }
     const Value value = graph_.AddNullInstance(classId, nested);
     RegisterObject(id, value.Id(), at);
-    Push(value.Id(), false, members, at);
+    if (OnlyPrimitives(classId)) {
+        // Nothing can nest inside: the values are read here, without opening the record.
+        if (members != 0 && stack_.size() >= limits_.maxDepth) TooDeep(at);
+        Value* values = graph_.InstanceAt(value.Id()).values.data();
+        for (std::size_t i = 0; i < members; ++i)
+            values[i] = Primitive(info.members[i].type.primitive);
+        return value;
+    }
+    // The member list stays put while classes are added: a class moves with its list.
+    static_assert(std::is_nothrow_move_constructible_v<ClassInfo>);
+    Push({value.Id(), false, 0, members, info.hasMemberTypes ? info.members.data() : nullptr,
+          BinaryType::Object, PrimitiveType::Int32},
+         at);
     return value;
 }
 
@@ -485,7 +557,7 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
         const std::size_t shapeAt = pos_;
         const std::uint8_t shape = U8("array shape");
         if (shape > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
-            Fail(shapeAt, "array shape " + std::to_string(shape) + " is unknown");
+            FailWith(shapeAt, [&] { return "array shape " + std::to_string(shape) + " is unknown"; });
         }
         array.shape = static_cast<ArrayShape>(shape);
         const std::size_t rankAt = pos_;
@@ -493,7 +565,8 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
         const bool rectangular =
             array.shape == ArrayShape::Rectangular || array.shape == ArrayShape::RectangularOffset;
         if (rank < 1 || rank > MAX_RANK || (!rectangular && rank != 1)) {
-            Fail(rankAt, "array rank " + std::to_string(rank) + " does not suit its shape");
+            FailWith(rankAt,
+                     [&] { return "array rank " + std::to_string(rank) + " does not suit its shape"; });
         }
         count = 1;
         for (std::int32_t i = 0; i < rank; ++i) {
@@ -521,12 +594,16 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
     }
     if (count > MAX_ELEMENTS) Fail(at, "array has more elements than the format allows");
     if (count > limits_.maxArrayLength) {
-        Fail(at, "array of " + std::to_string(count) + " elements is longer than the limit of " +
-                     std::to_string(limits_.maxArrayLength));
+        FailWith(at, [&] {
+            return "array of " + std::to_string(count) + " elements is longer than the limit of " +
+                   std::to_string(limits_.maxArrayLength);
+        });
     }
     totalElements_ += static_cast<std::size_t>(count);
     if (totalElements_ > limits_.maxTotalElements) {
-        Fail(at, "arrays hold more than " + std::to_string(limits_.maxTotalElements) + " elements in all");
+        FailWith(at, [&] {
+            return "arrays hold more than " + std::to_string(limits_.maxTotalElements) + " elements in all";
+        });
     }
     const std::size_t elements = static_cast<std::size_t>(count);
     const bool primitive = array.elementType.kind == BinaryType::Primitive;
@@ -540,7 +617,10 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
     const Value value = graph_.AddArray(ArrayObject::Single(MemberType::Object(), {}));
     graph_.ArrayAt(value.Id()) = std::move(array);
     RegisterObject(id, value.Id(), at);
-    if (!primitive) Push(value.Id(), true, elements, at);
+    if (!primitive) {
+        const MemberType& element = graph_.ArrayAt(value.Id()).elementType;
+        Push({value.Id(), true, 0, elements, nullptr, element.kind, element.primitive}, at);
+    }
     return value;
 }
 
@@ -553,23 +633,35 @@ void Decoder::Store(Frame& frame, Value value) {
     ++frame.next;
 }
 
+void Decoder::Refuse(const Frame& frame, std::uint8_t code, std::size_t at) const {
+    const MemberType* slot = frame.isArray              ? &graph_.ArrayAt(frame.object).elementType
+                             : frame.members != nullptr ? &frame.members[frame.next].type
+                                                        : nullptr;
+    FailWith(at, [&] {
+        return "a " + RecordName(code) + " cannot fill a slot declared " +
+               (slot != nullptr ? slot->Describe() : std::string("untyped"));
+    });
+}
+
 void Decoder::FillSlot() {
     Frame& frame = stack_.back();
     // This slot is being filled now: what it reads is no longer owed to its parent.
     if (!frame.isArray) --owedSlots_;
-    const MemberType* slot = nullptr;
+    BinaryType slotKind = BinaryType::Object;
     if (frame.isArray) {
-        slot = &graph_.ArrayAt(frame.object).elementType;
-    } else {
-        const ClassInfo& info = graph_.ClassAt(graph_.InstanceAt(frame.object).classId);
-        if (info.hasMemberTypes) slot = &info.members[frame.next].type;
+        slotKind = frame.elementKind;
+        if (slotKind == BinaryType::Primitive) {
+            Store(frame, Primitive(frame.elementPrimitive));
+            return;
+        }
+    } else if (frame.members != nullptr) {
+        const MemberType& type = frame.members[frame.next].type;
+        slotKind = type.kind;
+        if (slotKind == BinaryType::Primitive) {
+            Store(frame, Primitive(type.primitive));
+            return;
+        }
     }
-    if (slot != nullptr && slot->kind == BinaryType::Primitive) {
-        const Value value = Primitive(slot->primitive);
-        Store(stack_.back(), value);
-        return;
-    }
-    const BinaryType slotKind = slot != nullptr ? slot->kind : BinaryType::Object;
     const bool holdsAnything = slotKind == BinaryType::Object || slotKind == BinaryType::SystemClass ||
                                slotKind == BinaryType::Class;
     const bool holdsArrays = holdsAnything || slotKind == BinaryType::ObjectArray ||
@@ -577,10 +669,7 @@ void Decoder::FillSlot() {
 
     std::size_t at = 0;
     const std::uint8_t code = NextRecord(at);
-    auto refuse = [&]() {
-        Fail(at, "a " + RecordName(code) + " cannot fill a slot declared " +
-                     (slot != nullptr ? slot->Describe() : std::string("untyped")));
-    };
+    auto refuse = [&]() { Refuse(frame, code, at); };
     switch (static_cast<RecordType>(code)) {
     case RecordType::BinaryLibrary:
         Library();
@@ -596,8 +685,10 @@ void Decoder::FillSlot() {
                                      ? U8("null count")
                                      : static_cast<std::size_t>(Count("null count"));
         if (runs == 0 || runs > frame.count - frame.next) {
-            Fail(at, "a run of " + std::to_string(runs) + " nulls does not fit the " +
-                         std::to_string(frame.count - frame.next) + " elements left");
+            FailWith(at, [&] {
+                return "a run of " + std::to_string(runs) + " nulls does not fit the " +
+                       std::to_string(frame.count - frame.next) + " elements left";
+            });
         }
         graph_.ArrayAt(frame.object).elements.resize(frame.next + runs);
         frame.next += runs;
@@ -658,8 +749,10 @@ void Decoder::Resolve() {
     for (const Fixup& fixup : fixups_) {
         ObjectId found = 0;
         if (!objects_.Find(fixup.target, found)) {
-            Fail(fixup.offset,
-                 "reference to object id " + std::to_string(fixup.target) + " that the stream never defines");
+            FailWith(fixup.offset, [&] {
+                return "reference to object id " + std::to_string(fixup.target) +
+                       " that the stream never defines";
+            });
         }
         const Value value = Value::Object(found);
         if (fixup.holderIsArray) {
@@ -681,8 +774,9 @@ Graph Decoder::Run() {
     const std::int32_t major = I32("major version");
     const std::int32_t minor = I32("minor version");
     if (major != 1 || minor != 0) {
-        Fail(versionAt,
-             "format version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
+        FailWith(versionAt, [&] {
+            return "format version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0";
+        });
     }
 
     for (;;) {
@@ -698,12 +792,14 @@ Graph Decoder::Run() {
         const std::uint8_t code = NextRecord(at);
         switch (static_cast<RecordType>(code)) {
         case RecordType::MessageEnd:
-            if (pos_ != size_) Fail(pos_, std::to_string(Remaining()) + " bytes follow the message end");
+            if (pos_ != size_)
+                FailWith(pos_, [&] { return std::to_string(Remaining()) + " bytes follow the message end"; });
             Resolve();
             {
                 ObjectId root = 0;
                 if (!objects_.Find(rootId, root))
-                    Fail(1, "root object id " + std::to_string(rootId) + " is never defined");
+                    FailWith(
+                        1, [&] { return "root object id " + std::to_string(rootId) + " is never defined"; });
                 graph_.SetRoot(Value::Object(root));
             }
             return std::move(graph_);
@@ -727,7 +823,7 @@ Graph Decoder::Run() {
             ArrayRecord(static_cast<RecordType>(code), at);
             break;
         default:
-            Fail(at, "a " + RecordName(code) + " cannot stand between objects");
+            FailWith(at, [&] { return "a " + RecordName(code) + " cannot stand between objects"; });
         }
     }
 }

@@ -39,8 +39,31 @@ std::size_t Decode(const std::uint8_t* data, std::size_t size, char32_t& out) {
     return length;
 }
 
+namespace {
+// True when no byte has its high bit set: the whole text is ASCII.
+bool IsAscii(const std::uint8_t* data, std::size_t size) {
+    if (size < 8) {
+        std::uint8_t high = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            high |= data[i];
+        return high < 0x80;
+    }
+    std::uint64_t high = 0;
+    std::uint64_t word;
+    for (std::size_t pos = 0; pos + 8 <= size; pos += 8) {
+        std::memcpy(&word, data + pos, 8);
+        high |= word;
+    }
+    // The last eight bytes, overlapping what the loop read.
+    std::memcpy(&word, data + size - 8, 8);
+    high |= word;
+    return (high & 0x8080808080808080ull) == 0;
+}
+} // namespace
+
 bool IsValid(std::string_view text) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (IsAscii(data, text.size())) return true;
     std::size_t pos = 0;
     while (pos < text.size()) {
         // Save texts are mostly ASCII: eight bytes at a time while no high bit is set.

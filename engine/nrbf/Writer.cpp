@@ -5,6 +5,7 @@
 #include "engine/nrbf/Utf8.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -21,7 +22,8 @@ constexpr std::size_t NO_METADATA = ~std::size_t{0};
 class Encoder {
 public:
     explicit Encoder(const Graph& graph)
-        : graph_(graph), ids_(graph.ObjectCount(), 0), metadataOfClass_(graph.ClassCount(), NO_METADATA) {}
+        : graph_(graph), ids_(graph.ObjectCount(), 0), metadataOfClass_(graph.ClassCount(), NO_METADATA),
+          declaredLibrariesDone_(graph.ClassCount(), false) {}
 
     std::vector<std::uint8_t> Run();
 
@@ -43,12 +45,17 @@ private:
         }
     };
 
-    // out_ is kept sized ahead of what is written; size_ is the written part.
+    // out_ is kept sized ahead of what is written; size_ is the written part, room_ what is left.
     std::uint8_t* Room(std::size_t bytes) {
-        if (out_.size() - size_ < bytes) out_.resize(std::max(2 * out_.size(), size_ + bytes));
+        if (room_ < bytes) Grow(bytes);
         std::uint8_t* at = out_.data() + size_;
         size_ += bytes;
+        room_ -= bytes;
         return at;
+    }
+    void Grow(std::size_t bytes) {
+        out_.resize(std::max(2 * out_.size(), size_ + bytes));
+        room_ = out_.size() - size_;
     }
     void Byte(std::uint8_t b) { *Room(1) = b; }
     void Bytes(const void* data, std::size_t size) {
@@ -56,6 +63,10 @@ private:
     }
     void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
     void LittleEndian(std::uint64_t value, std::size_t bytes) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(Room(bytes), &value, bytes);
+            return;
+        }
         std::uint8_t buffer[8];
         for (std::size_t i = 0; i < bytes; ++i)
             buffer[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -66,7 +77,16 @@ private:
 
     std::int32_t NextCounter();
     std::int32_t IdFor(ObjectId node, bool& isNew);
-    std::int32_t LibraryId(const std::string& library);
+    // The id of a library, writing its record first when it is new.
+    std::int32_t LibraryId(const std::string& library) {
+        if (library.empty()) return 0;
+        // The graph's names stay put while it is written: the same string is the same library.
+        for (const KnownLibrary& known : recentLibraries_) {
+            if (known.name == &library) return known.id;
+        }
+        return FindLibrary(library);
+    }
+    std::int32_t FindLibrary(const std::string& library);
     const std::string& LibraryOf(Value value) const;
 
     void Raw(Value value, PrimitiveType type, const Where& where);
@@ -79,6 +99,7 @@ private:
     const Graph& graph_;
     std::vector<std::uint8_t> out_;
     std::size_t size_ = 0;
+    std::size_t room_ = 0;
     std::vector<std::int32_t> ids_;
     std::int64_t counter_ = 1;
     bool havePrevious_ = false;
@@ -93,6 +114,8 @@ private:
     std::unordered_map<std::string, std::size_t> metadataByName_;
     std::vector<Metadata> metadata_;
     std::vector<std::size_t> metadataOfClass_; // by ClassId; NO_METADATA until looked up
+    // By ClassId: the libraries its declared member types name have been looked up.
+    std::vector<bool> declaredLibrariesDone_;
     std::deque<ObjectId> queue_;
     int nesting_ = 0;
 };
@@ -132,12 +155,7 @@ std::int32_t Encoder::IdFor(ObjectId node, bool& isNew) {
     return ids_[node];
 }
 
-std::int32_t Encoder::LibraryId(const std::string& library) {
-    if (library.empty()) return 0;
-    // The graph's names stay put while it is written: the same string is the same library.
-    for (const KnownLibrary& known : recentLibraries_) {
-        if (known.name == &library) return known.id;
-    }
+std::int32_t Encoder::FindLibrary(const std::string& library) {
     const auto found = libraries_.find(library);
     if (found != libraries_.end()) {
         recentLibraries_[nextRecent_++ % recentLibraries_.size()] = {&library, found->second};
@@ -288,14 +306,15 @@ void Encoder::Slot(Value value, const MemberType* declared, const Where& where) 
 void Encoder::Class(ObjectId node, std::int32_t id) {
     const ClassObject& object = graph_.InstanceAt(node);
     const ClassInfo& info = graph_.ClassAt(object.classId);
-    if (object.values.size() != info.members.size()) {
+    const std::size_t memberCount = info.members.size();
+    if (object.values.size() != memberCount) {
         throw GraphError("an instance of " + info.name + " holds " + std::to_string(object.values.size()) +
                          " values for " + std::to_string(info.members.size()) + " members");
     }
     // The formatter looks up the library of every member that is neither primitive nor string
     // (of its value's type, or of the declared type when null) before the record, so their
     // library records come first.
-    for (std::size_t i = 0; i < info.members.size(); ++i) {
+    for (std::size_t i = 0; i < memberCount; ++i) {
         const MemberType* declared = info.hasMemberTypes ? &info.members[i].type : nullptr;
         if (declared != nullptr &&
             (declared->kind == BinaryType::Primitive || declared->kind == BinaryType::String)) {
@@ -304,9 +323,11 @@ void Encoder::Class(ObjectId node, std::int32_t id) {
         const Value value = object.values[i];
         LibraryId(value.IsNull() && declared != nullptr ? declared->Library() : LibraryOf(value));
     }
-    if (info.hasMemberTypes) {
+    // Those lookups only matter the first time: a library is written once.
+    if (info.hasMemberTypes && !declaredLibrariesDone_[object.classId]) {
         for (const MemberInfo& member : info.members)
             LibraryId(member.type.Library());
+        declaredLibrariesDone_[object.classId] = true;
     }
 
     // The formatter reuses metadata by type name while the members stay the same.
@@ -351,7 +372,7 @@ void Encoder::Class(ObjectId node, std::int32_t id) {
         if (!info.IsSystem()) I32(LibraryId(info.library));
         metadata_[slot] = {id, object.classId, true};
     }
-    for (std::size_t i = 0; i < info.members.size(); ++i) {
+    for (std::size_t i = 0; i < memberCount; ++i) {
         Slot(object.values[i], info.hasMemberTypes ? &info.members[i].type : nullptr,
              Where{&info, i, nullptr});
     }
@@ -423,6 +444,7 @@ void Encoder::Array(ObjectId node, std::int32_t id) {
 std::vector<std::uint8_t> Encoder::Run() {
     // Records of small saves take about twenty bytes each.
     out_.resize(64 + 24 * graph_.ObjectCount());
+    room_ = out_.size();
     const Value root = graph_.Root();
     if (!root.IsObject()) throw GraphError("the root must be a class instance, an array or a string");
     bool isNew = false;

@@ -137,8 +137,20 @@ struct GpuMesh {
     Ref<Mesh> source;
     uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vboBytes = 0, iboBytes = 0;                    // the buffers' sizes, to refresh them in place
     std::vector<std::pair<uint32_t, uint32_t>> submeshes; // first index, count
 };
+
+// Fills a buffer with `bytes` of `data`: in place when it already has that size (a cape moves every
+// frame), else with fresh storage; a mesh that has changed since its first upload is a moving one.
+void FillBuffer(GLenum target, size_t& size, size_t bytes, const void* data, bool moving) {
+    if (size == bytes && bytes > 0) {
+        glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+        return;
+    }
+    glBufferData(target, GLsizeiptr(bytes), data, moving ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    size = bytes;
+}
 
 struct GpuTexture {
     Ref<Texture2D> source;
@@ -175,19 +187,26 @@ struct GraphicsDevice::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
+    // Kept between uploads, so refreshing a mesh that moves every frame allocates nothing.
+    std::vector<float> vertexScratch;
+    std::vector<uint32_t> indexScratch;
 
     GpuMesh& Upload(const Mesh& m) {
         GpuMesh& g = meshes[&m];
         if (g.source.Get() == &m && g.version == m.Version()) return g;
+        // The same mesh again, changed: it moves. A new mesh at a reused address starts afresh.
+        const bool moving = g.source.Get() == &m;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
             glGenBuffers(1, &g.ibo);
         }
+        if (!moving) g.vboBytes = g.iboBytes = 0;
         g.source = const_cast<Mesh*>(&m);
         g.version = m.Version();
         size_t n = m.Vertices().size();
-        std::vector<float> data(n * 8, 0.0f);
+        std::vector<float>& data = vertexScratch;
+        data.assign(n * 8, 0.0f);
         for (size_t i = 0; i < n; ++i) {
             const Vector3& p = m.Vertices()[i];
             Vector3 nn = i < m.Normals().size() ? m.Normals()[i] : Vector3::Up();
@@ -196,7 +215,8 @@ struct GraphicsDevice::Impl {
             d[0] = p.x, d[1] = p.y, d[2] = p.z, d[3] = nn.x, d[4] = nn.y, d[5] = nn.z, d[6] = uv.x,
             d[7] = uv.y;
         }
-        std::vector<uint32_t> indices;
+        std::vector<uint32_t>& indices = indexScratch;
+        indices.clear();
         g.submeshes.clear();
         for (int s = 0; s < m.SubMeshCount(); ++s) {
             const auto& t = m.GetTriangles(s);
@@ -205,9 +225,9 @@ struct GraphicsDevice::Impl {
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        FillBuffer(GL_ARRAY_BUFFER, g.vboBytes, data.size() * sizeof(float), data.data(), moving);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+        FillBuffer(GL_ELEMENT_ARRAY_BUFFER, g.iboBytes, indices.size() * 4, indices.data(), moving);
         for (GLuint a = 0; a < 3; ++a)
             glEnableVertexAttribArray(a);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));

@@ -1,6 +1,21 @@
 #include "game/level/LevelPacer.h"
 
+#include "engine/core/EngineLocal.h"
+
 namespace Game::Scripts::Runtime::Level {
+
+namespace {
+engine::EngineLocal<int> screens;
+}
+
+void LevelPacer::ScreensTakeOver(int delta) {
+    screens.Get() += delta;
+}
+
+bool LevelPacer::ScreensInCharge() {
+    const int* count = screens.Peek();
+    return count && *count > 0;
+}
 
 void LevelPacer::OnEnable() {
     if (auto* e = _levelCleared.Get()) e->BindEvent(this, &LevelPacer::OnCleared);
@@ -13,18 +28,19 @@ void LevelPacer::OnDisable() {
 }
 
 void LevelPacer::Start() {
+    if (ScreensInCharge()) return;
     StartRoutine(Raise(_levelStarted, _startDelay));
 }
 
 // Only the first ending counts: a level cleared and failed in one frame moves on once.
 void LevelPacer::OnCleared() {
-    if (_ending) return;
+    if (_ending || ScreensInCharge()) return;
     _ending = true;
     StartRoutine(Raise(_nextLevel, _nextLevelDelay));
 }
 
 void LevelPacer::OnFailed() {
-    if (_ending) return;
+    if (_ending || ScreensInCharge()) return;
     _ending = true;
     StartRoutine(Raise(_restart, _restartDelay));
 }

@@ -1,6 +1,7 @@
-// Paces a level until its end screens exist: raises the level start a moment after the level is
-// in, moves on to the next level a while after it is cleared, and restarts it a while after it
-// fails. Every event is a content-wired event object.
+// Paces a level on its own when no screens run the level's loop (a level opened by itself, tool
+// runs): raises the level start a moment after the level is in, moves on to the next level a while
+// after it is cleared, and restarts it a while after it fails. While screens take over (the start
+// scene's level flow) it does nothing. Every event is a content-wired event object.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -10,6 +11,11 @@
 namespace Game::Scripts::Runtime::Level {
 
 class LevelPacer : public engine::Behaviour {
+public:
+    // The level screens count themselves in (+1) and out (-1).
+    static void ScreensTakeOver(int delta);
+    static bool ScreensInCharge();
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

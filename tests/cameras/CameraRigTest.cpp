@@ -129,6 +129,27 @@ TEST_F(RigTest, ShakeStaysInsideItsRadiusAndReturns) {
     EXPECT_GT(widest, 0.1f) << "it does shake";
     Frames(2);
     EXPECT_TRUE(Vector3::Approximately(camera->transform().LocalPosition(), Vector3(0, 8, 0), 1e-3f));
+
+    // A second blast halfway through a shake: the camera shakes on for the whole of the new one.
+    rig->Shake(0.5f, 0.3f);
+    Frames(15);
+    rig->ShakeBy(0.3f); // the rig's own shake time, 0.3 s
+    frames = 0;
+    while (rig->shaking() && frames < 100) {
+        Frames(1);
+        ++frames;
+        ASSERT_LE((camera->transform().LocalPosition() - Vector3(0, 8, 0)).Magnitude(), 0.3f + 1e-4f);
+    }
+    EXPECT_NEAR(frames, 18, 1) << "the newer shake's 0.3 s, not what was left of the first";
+
+    // Switched off mid-shake and back: the camera settles instead of freezing in a jolt.
+    rig->Shake(1.0f, 0.3f);
+    Frames(3);
+    rig->SetEnabled(false);
+    rig->SetEnabled(true);
+    EXPECT_FALSE(rig->shaking());
+    Frames(30);
+    EXPECT_TRUE(Vector3::Approximately(camera->transform().LocalPosition(), Vector3(0, 8, 0), 1e-3f));
 }
 
 TEST_F(RigTest, TargetSelectionByEventTakesOnlyTheEnabledRig) {

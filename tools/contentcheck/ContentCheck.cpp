@@ -18,6 +18,8 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 namespace contentcheck {
 namespace {
@@ -35,9 +37,34 @@ public:
     // Error lines the engine logged (exceptions in entry points, assets that could not load).
     void DrainLog(const std::string& where, const char* during = "loading") {
         for (auto& line : _log.Lines())
-            if (line.level == engine::LogLevel::Error)
+            if (line.level == engine::LogLevel::Error) {
+                _logged.push_back({_report.problems.size(), line.message});
                 Problem(where + ": error while " + during + ": " + line.message);
+            }
         _log.Clear();
+    }
+
+    // A scene that loads another (the init scene loading the start scenes) logs that scene's
+    // failure too; the failure is reported once, at the scene it belongs to.
+    void DropEchoes() {
+        std::unordered_set<std::string_view> own;
+        std::vector<bool> echo(_report.problems.size(), false);
+        for (const Logged& l : _logged)
+            echo[l.index] = true;
+        for (size_t i = 0; i < _report.problems.size(); ++i)
+            if (!echo[i]) own.insert(_report.problems[i]);
+        std::vector<bool> drop(_report.problems.size(), false);
+        for (const Logged& l : _logged)
+            for (size_t at = l.message.find(": "); at != std::string::npos; at = l.message.find(": ", at + 1))
+                if (own.count(std::string_view(l.message).substr(at + 2))) {
+                    drop[l.index] = true;
+                    break;
+                }
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < _report.problems.size(); ++i)
+            if (!drop[i]) kept.push_back(std::move(_report.problems[i]));
+        _report.problems = std::move(kept);
+        _logged.clear();
     }
 
     // The file and JSON pointer of a field of an asset (top-level or a child in its file).
@@ -130,8 +157,13 @@ public:
     }
 
 private:
+    struct Logged {
+        size_t index; // into the report's problems
+        std::string message;
+    };
     Report& _report;
     engine::LogCapture& _log;
+    std::vector<Logged> _logged;
 };
 
 void Run(const std::string& dir, Checker& check, std::unique_ptr<engine::AssetDatabase>& db, Report& report) {
@@ -203,6 +235,7 @@ Report Check(const std::string& dir) {
         engine.ShutdownWithoutQuit();
     }
     check.DrainLog("content", "closing");
+    check.DropEchoes();
     engine::Application::SetPersistentDataPath(previousData);
     std::filesystem::remove_all(data, ec);
     return report;

@@ -31,7 +31,7 @@ def image(color, sprite="ui/sprites/Panel", raycast=True, extra=None):
 
 
 def ref(path, comp=None):
-    r = {"$object": P + "/" + path}
+    r = {"$object": P + "/" + path if path else P}
     if comp:
         r["component"] = comp
     return r
@@ -77,7 +77,7 @@ hud_children = [
                                                         "_prefix": {"_constantValue": "Level "}}}]),
         obj("Bonus", [stretch(), text("Bonus level!", 60, GOLD)], active=False)]),
     obj("CoinIcon", [rect((-380, -90), (70, 70), (1, 1), (1, 1)), image(WHITE, "ui/sprites/Coin", False)]),
-    obj("Coins", [rect((-230, -90), (220, 90), (1, 1), (1, 1)), text("", 52, GOLD),
+    obj("Coins", [rect((-200, -90), (260, 90), (1, 1), (1, 1)), text("", 52, GOLD, "MiddleLeft"),
                   {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/Coins"}}},
                   {"type": "CurrencyCounterIdentifier", "fields": {"_currency": {"$asset": "data/Coins"}}}]),
     obj("Keys", [rect((300, -90), (260, 80), (0, 1), (0, 1)),
@@ -99,7 +99,7 @@ hud_children = [
             toggle("Sound", "Sound", 100, "audio/EffectsEnabled"),
             toggle("Music", "Music", 0, "audio/MusicEnabled"),
             toggle("Vibration", "Vibration", -100, "data/VibrationEnabled")])]),
-    obj("Hint", [rect((0, 260), (900, 200), (0.5, 0), (0.5, 0)), image([0, 0, 0, 0], None),
+    obj("Hint", [rect((0, -230), (900, 120), (0.5, 1), (0.5, 1)), image([0, 0, 0, 0], None),
                  {"type": "JoystickMessage", "fields": {"_target": ref("Hud/Hint/Text")}}],
         [label("Text", "Swipe to fling the hero!", (0, 0), (900, 120), 52, WHITE)]),
 ]
@@ -115,19 +115,70 @@ zones = [{"color": [0.5, 0.8, 0.4, 1], "angle": -70, "range": 28, "mult": 2},
          {"color": [0.95, 0.7, 0.25, 1], "angle": 14, "range": 28, "mult": 3},
          {"color": [0.5, 0.8, 0.4, 1], "angle": 42, "range": 28, "mult": 2}]
 W = "Menus/Win"
+G = W + "/Gift"
+GIFT_AT = (-300, 10)  # the gift's picture; the bar beside it
+BAR_AT = (110, -10)
+gift = obj("Gift", [stretch(), {"type": "ItemGiftMenu", "fields": {
+    "_itemOpener": {"$asset": "items/ItemOpener"}, "_skinIcon": ref(G + "/Menus/Progress/Icon", "Image"),
+    "_openMenu": ref(G + "/Menus/Open", "ItemOpenMenu"), "_nextMenu": ref(W + "/Choice"),
+    "_progressMenu": ref(G + "/Menus/Progress", "ItemProgressMenu"), "_menuGroup": ref(G + "/Menus")}}], [
+    obj("Menus", [stretch()], [
+        obj("Progress", [stretch(), {"type": "ItemProgressMenu", "fields": {
+            "_itemOpener": {"$asset": "items/ItemOpener"}, "_bar": ref(G + "/Menus/Progress/Bar", "Slider")}}], [
+            obj("Frame", [rect(GIFT_AT, (230, 230)), image([1, 1, 1, 0.12])]),
+            obj("Icon", [rect(GIFT_AT, (200, 200)), image(WHITE, None, False)]),
+            label("Caption", "Next gift", (BAR_AT[0], BAR_AT[1] + 70), (520, 70), 44, WHITE),
+            obj("Bar", [rect(BAR_AT, (520, 50)), image([0.1, 0.1, 0.15, 1], None, False),
+                        {"type": "Slider", "fields": {"_fillRect": ref(G + "/Menus/Progress/Bar/Fill", "RectTransform"),
+                                                      "_value": 0}}],
+                [obj("Fill", [stretch(), image(GOLD, None, False)])])], active=False),
+        obj("Open", [stretch(), {"type": "ItemOpenMenu", "fields": {
+            "_itemOpener": {"$asset": "items/ItemOpener"}, "_adButton": ref(G + "/Menus/Open/Take", "RewardAdButton"),
+            "_nButton": ref(G + "/Menus/Open/NoThanks"), "_particle": ref(G + "/Menus/Open/Sparkle"),
+            "_nextMenu": ref(W + "/Choice"), "_progressBar": ref(G + "/Menus/Open/Bar", "Slider"),
+            "_giftIcon": ref(G + "/Menus/Open/Box"), "_itemIcon": ref(G + "/Menus/Progress/Icon"),
+            "_shakeCurve": {"keys": [[0, 0], [0.25, 1], [0.5, -1], [0.75, 1], [1, 0]]}}}], [
+            obj("Sparkle", [rect(GIFT_AT, (360, 360)), image([1, 1, 0.6, 0.3], "ui/sprites/JoystickKnob", False)],
+                active=False),
+            obj("Box", [rect(GIFT_AT, (190, 190)), image([0.8, 0.2, 0.3, 1], None, False)],
+                [obj("Ribbon", [rect((0, 0), (40, 190)), image(GOLD, None, False)])]),
+            obj("Bar", [rect(BAR_AT, (520, 50)), image([0.1, 0.1, 0.15, 1], None, False),
+                        {"type": "Slider", "fields": {"_fillRect": ref(G + "/Menus/Open/Bar/Fill", "RectTransform"),
+                                                      "_value": 0}}],
+                [obj("Fill", [stretch(), image(GOLD, None, False)])]),
+            button("Take", "Get the gift", (0, -330), (620, 160), [], color=[0.55, 0.85, 0.45, 1], font=52,
+                   extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(G + "/Menus/Open/Take/Icon")}}],
+                   children=[obj("Icon", [rect((-250, 0), (60, 60)),
+                                          image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)])]),
+            button("NoThanks", "No thanks", (0, -520), (360, 100),
+                   [call(G + "/Menus/Open", "ItemOpenMenu", "NoThanksCallback")], color=[0.7, 0.7, 0.75, 1],
+                   active=False)], active=False)])], active=False)
 win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}}], [
-    label("Title", "Level cleared!", (0, 640), (900, 130), 84, GOLD),
-    obj("Reward", [rect((0, 480), (600, 100)), text("", 64, WHITE),
+    label("Title", "Level cleared!", (0, 760), (1000, 140), 92, GOLD),
+    obj("RewardIcon", [rect((-150, 630), (84, 84)), image(WHITE, "ui/sprites/Coin", False)]),
+    obj("Reward", [rect((60, 630), (320, 110)), text("", 76, WHITE, "MiddleLeft"),
                    {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/LevelReward"},
                                                      "_prefix": {"_constantValue": "+"}}}]),
+    obj("Report", [rect((0, 370), (860, 440)),
+                   {"type": "VerticalLayoutGroup", "fields": {"_spacing": 4, "_childAlignment": "UpperCenter",
+                                                              "_childControlWidth": False, "_childControlHeight": False,
+                                                              "_childForceExpandWidth": False,
+                                                              "_childForceExpandHeight": False,
+                                                              "_padding": {"left": 0, "right": 0, "top": 10, "bottom": 0}}},
+                   {"type": "DeathReportUI", "fields": {
+                       "_entryPrefab": {"$asset": "level/DeathReportEntry"},
+                       "_contentParent": ref(W + "/Report", "RectTransform"),
+                       "_deathObserver": {"$asset": "level/DeathObserver"}}}]),
+    gift,
     obj("Choice", [rect((0, 0), (10, 10)),
                    {"type": "WinButtonsSelector", "fields": {
                        "_reguralPanel": ref(W + "/Plain"), "_adsPanel": ref(W + "/Multiplier", "WinMultiplierPanel"),
-                       "_level": {"$asset": "data/LevelNumber"}, "_step": {"$asset": "data/MultiplierStep"}}}]),
-    obj("Plain", [rect((0, -300), (600, 200))], [
-        button("Continue", "Continue", (0, 0), (480, 150), [{"target": {"$asset": "events/NextLevel"}, "method": "Invoke"}])],
+                       "_level": {"$asset": "data/LevelNumber"}, "_step": {"$asset": "data/MultiplierStep"},
+                       "_bonusLevelManager": {"$asset": "level/BonusLevelManager"}}}], active=False),
+    obj("Plain", [rect((0, -480), (600, 200))], [
+        button("Continue", "Continue", (0, 0), (520, 170), [call("", "LevelFlow", "Continue")], font=60)],
         active=False),
-    obj("Multiplier", [rect((0, -40), (900, 900)),
+    obj("Multiplier", [rect((0, -330), (900, 700)),
                        {"type": "WinMultiplierPanel", "fields": {
                            "_adButton": ref(W + "/Multiplier/Video", "RewardAdButton"),
                            "_selector": ref(W + "/Choice", "WinButtonsSelector"),
@@ -147,24 +198,43 @@ win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "M
                                         {"_type": "Filled", "_fillMethod": "Radial360", "_fillOrigin": 2,
                                          "_fillClockwise": False, "_fillAmount": z["range"] / 360.0})])
                   for i, z in enumerate(zones)]
-                 + [label("Mult%d" % i, "x%d" % z["mult"], (0, 0), (100, 60), 40, INK) for i, z in enumerate(zones)]),
+                 + [label("Mult%d" % i, "x%d" % z["mult"], (0, 0), (100, 60), 44, INK) for i, z in enumerate(zones)]),
              obj("Needle", [rect((0, -150), (14, 290), pivot=(0.5, 0)), image(WHITE, None, False)])]),
-        button("Video", "", (0, -200), (520, 160), [], color=[0.55, 0.85, 0.45, 1],
+        button("Video", "", (0, -200), (560, 160), [], color=[0.55, 0.85, 0.45, 1],
                extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(W + "/Multiplier/Video/Icon")}}],
-               children=[obj("Icon", [rect((-200, 0), (60, 60)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)]),
-                         obj("Amount", [rect((40, 0), (300, 100)), text("", 60, INK)])]),
-        button("NoThanks", "No thanks", (0, -380), (360, 100), [call(W + "/Choice", "WinButtonsSelector", "OpenReguralButton")],
+               children=[obj("Icon", [rect((-210, 0), (60, 60)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)]),
+                         obj("CoinIcon", [rect((-120, 0), (64, 64)), image(WHITE, "ui/sprites/Coin", False)]),
+                         obj("Amount", [rect((60, 0), (260, 100)), text("", 64, INK, "MiddleLeft")])]),
+        button("NoThanks", "No thanks", (0, -370), (360, 100), [call(W + "/Choice", "WinButtonsSelector", "OpenReguralButton")],
                color=[0.7, 0.7, 0.75, 1], active=False)], active=False),
 ])
 # Each wedge turned to its zone's start; each label at its zone's centre, on the rim.
 import math
 for i, z in enumerate(zones):
-    zones_obj = win["children"][4]["children"][0]["children"][0]
+    zones_obj = next(c for c in win["children"] if c["name"] == "Multiplier")["children"][0]["children"][0]
     zones_obj["children"][i]["rotation"] = [0, 0, z["angle"]]
     centre = math.radians(z["angle"] + z["range"] / 2)
     label_obj = zones_obj["children"][len(zones) + i]
     label_obj["components"][0]["fields"]["_anchoredPosition"] = [round(-math.sin(centre) * 230, 2),
                                                                   round(math.cos(centre) * 230, 2)]
+# The level's start: a tap anywhere begins it; the store's and the rooms' buttons sit above the tap area.
+start = obj("Start", [stretch(), image([0, 0, 0, 0.01]), {"type": "Menu", "fields": {"_type": "Main"}},
+                      {"type": "Button", "fields": {"_onClick": [call("", "LevelFlow", "StartLevel")]}}], [
+    obj("Shade", [rect((0, -300), (0, 200), (0, 0.5), (1, 0.5)), image([0, 0, 0, 0.35], None, False)]),
+    button("Rooms", "Rooms", (390, 730), (240, 100), [call("", "LevelFlow", "OpenRooms")],
+           color=[0.55, 0.75, 0.95, 1]),
+    obj("Prompt", [rect((0, -300), (1000, 140)), text("Tap to start", 88, WHITE),
+                   {"type": "UITweener", "fields": {"_duration": 0.7, "_loopPingPong": True,
+                                                    "_data": {"scale": [1.08, 1.08]},
+                                                    "_events": {"onEnable": [call("Menus/Start/Prompt", "UITweener", "Scale")],
+                                                                "onDisable": [call("Menus/Start/Prompt", "UITweener",
+                                                                                   "CancelAndReset")]}}}]),
+])
+lose = obj("Lose", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}}], [
+    label("Title", "Level failed", (0, 420), (1000, 140), 96, [0.95, 0.4, 0.35, 1]),
+    label("Body", "The enemies got you this time.", (0, 250), (1000, 90), 48, WHITE),
+    button("Retry", "Try again", (0, -120), (520, 170), [call("", "LevelFlow", "Retry")], font=60),
+])
 R = "Menus/Revive"
 revive = obj("Revive", [stretch(), image(DIM),
                         {"type": "ReviveMenu", "fields": {
@@ -197,16 +267,35 @@ privacy = obj("Privacy", [stretch(), image(DIM), {"type": "PrivacyPolicyMenu", "
     button("Accept", "Accept", (0, -260), (400, 140), [call(PP, "PrivacyPolicyMenu", "Accept")]),
 ])
 
+M = "Menus/"
+# Closed until the flow opens them: a level can load before the group's first frame.
+menus = [start, win, revive, lose, rate, privacy]
+for m in menus:
+    m["active"] = False
+flow = {"type": "LevelFlow", "fields": {
+    "_levelLoaded": {"$asset": "events/LevelLoaded"}, "_levelStarted": {"$asset": "events/LevelStarted"},
+    "_levelCleared": {"$asset": "events/LevelCleared"}, "_heroDied": {"$asset": "characters/events/HeroDied"},
+    "_revived": {"$asset": "characters/events/Revive"}, "_levelFailed": {"$asset": "characters/events/LevelFailed"},
+    "_restart": {"$asset": "events/Restart"}, "_nextLevel": {"$asset": "events/NextLevel"},
+    "_completedLevels": {"$asset": "data/CompletedLevels"}, "_levelNumber": {"$asset": "data/LevelNumber"},
+    "_roomsScene": "scenes/Rooms.scene.json", "_roomsClosed": {"$asset": "events/RoomsClosed"},
+    "_startMenu": ref(M + "Start", "Menu"), "_winMenu": ref(M + "Win", "Menu"),
+    "_reviveMenu": ref(M + "Revive", "ReviveMenu"), "_loseMenu": ref(M + "Lose", "Menu"),
+    "_privacyMenu": ref(M + "Privacy", "PrivacyPolicyMenu"),
+    "_gift": ref(M + "Win/Gift"), "_giftOpen": ref(M + "Win/Gift/Menus/Open"), "_winChoice": ref(M + "Win/Choice"),
+    "_afterWin": [ref(M + "RateUs", "RateUsMenu")], "_startOnly": [ref("Hud/Hint")]}}
 screens = obj(P, [rect((0, 0), (1080, 1920)), {"type": "Canvas", "fields": {"_sortingOrder": 5}},
                   {"type": "CanvasScaler", "fields": {"_uiScaleMode": "ScaleWithScreenSize",
-                                                      "_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}}],
-              [hud, obj("Menus", [stretch(), {"type": "MenuGroup"}], [win, revive, rate, privacy])])
+                                                      "_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}},
+                  flow],
+              [hud, obj("Menus", [stretch(), {"type": "MenuGroup", "fields": {"_closeAllAtStart": False}}], menus)])
 write("screens/LevelScreens.prefab.json", {"root": screens})
 write("screens/LevelScreens.scene.json", {"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
      "components": [{"type": "Camera", "fields": {"_backgroundColor": [0.35, 0.55, 0.75, 1]}}]},
     {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
     {"prefab": "screens/LevelScreens"}]})
+write("events/RoomsClosed.asset.json", {"type": "EventObject"})
 write("data/LevelReward.asset.json", {"type": "IntObject", "fields": {
     "_developmentDescription": "Coins the kill report of the level just cleared paid.", "_value": 0}})
 write("data/MultiplierStep.asset.json", {"type": "IntObject", "fields": {

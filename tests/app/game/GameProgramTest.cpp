@@ -105,7 +105,8 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     } bad[] = {{"--level 99", "game: --level 99: the world graph has 30 levels"},
                {"--level 0", "game: --level needs a level number from 1"},
                {"--level x", "game: --level needs a level number from 1"},
-               {"--dump-scene", "game: --dump-scene needs a file name"}};
+               {"--dump-scene", "game: --dump-scene needs a file name"},
+               {"--keep-going", "game: --keep-going needs --autoplay"}};
     for (const auto& c : bad) {
         GameRun r = Game("bad", c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
@@ -152,28 +153,52 @@ TEST(GameProgram, AutoplayClearsTheShippedLevelsAndTheNextRunGoesOn) {
         << first.output;
     std::vector<json> attempts = Lines(dir / "r.jsonl");
     std::vector<std::string> cleared;
+    int bonusLevels = 0;
     for (const json& a : attempts) {
         for (const char* key : {"level", "scene", "result", "attempt", "frames", "game_seconds", "kills",
                                 "coins_before", "coins_after"})
             ASSERT_TRUE(a.contains(key)) << a.dump();
-        EXPECT_NE(first.output.find("autoplay: level " + std::to_string(a["level"].get<int>()) + " (" +
+        // A bonus level is reported as one, after the level that offered it, and not counted.
+        const bool bonus = a.value("bonus", false);
+        EXPECT_NE(first.output.find(std::string("autoplay: ") + (bonus ? "bonus " : "") + "level " +
+                                    std::to_string(a["level"].get<int>()) + " (" +
                                     a["scene"].get<std::string>() + ") attempt " +
                                     std::to_string(a["attempt"].get<int>()) + ": " +
                                     a["result"].get<std::string>()),
                   std::string::npos)
             << "printed as it goes: " << a.dump();
         EXPECT_LE(a["attempt"].get<int>(), 4);
-        if (a["result"] == "cleared") {
+        EXPECT_EQ(bonus, a["scene"].get<std::string>().rfind("scenes/bonus/", 0) == 0) << a.dump();
+        if (bonus) {
+            ++bonusLevels;
+            EXPECT_EQ(a["level"], 5) << "offered after the fifth level";
+        } else if (a["result"] == "cleared") {
             cleared.push_back(a["scene"]);
             EXPECT_GT(a["kills"].get<int>(), 0);
         }
     }
+    EXPECT_GE(bonusLevels, 1) << "the bonus level offered after the fifth level was played";
+    // The bot went through the screens as a person does.
+    for (const char* tap :
+         {"tap LevelScreens/Menus/Start", "tap LevelScreens/Menus/Win/Plain/Continue",
+          "tap LevelScreens/Menus/Win/Multiplier/", "tap BonusLevelsScreen/Menus/BonusLevels/Play"})
+        EXPECT_NE(first.output.find(std::string("autoplay: ") + tap), std::string::npos) << tap;
     ASSERT_EQ(cleared.size(), 10u);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(cleared[i], "scenes/levels/Level" + std::to_string(i + 1) + ".scene.json");
 
     GameRun second = GameIn(dir, "--autoplay 1 --report '" + (dir / "r2.jsonl").string() + "'");
     ASSERT_EQ(second.exitCode, 0) << second.output;
+    // The saved progress the second run read is what the first one ended with.
+    auto progress = [](const std::string& output, const std::string& head) {
+        const size_t at = output.find("\n" + head);
+        return at == std::string::npos
+                   ? std::string()
+                   : output.substr(at + 1 + head.size(), output.find('\n', at + 1) - at - 1 - head.size());
+    };
+    const std::string ended = progress(first.output, "save at end: ");
+    EXPECT_NE(ended.find("completed 10 coins "), std::string::npos) << first.output;
+    EXPECT_EQ(progress(second.output, "save at start: "), ended);
     std::vector<json> next = Lines(dir / "r2.jsonl");
     ASSERT_FALSE(next.empty());
     EXPECT_EQ(next.front()["level"], 11) << "ten levels were completed before";

@@ -82,16 +82,29 @@ private:
     std::vector<std::pair<quorvel::Runtime::Audio::AudioEvent*, std::unique_ptr<Callback>>> _bound;
 };
 
+// The shipped game from a fresh save folder, opened at level N of the world graph, as
+// `game --level N` opens it.
+struct ShippedGame {
+    engine::Engine engine;
+    bool dataPathSet;
+    engine::AssetDatabase db{QUORVEL_CONTENT_DIR};
+
+    ShippedGame(int level, const fs::path& dataDir)
+        : dataPathSet((engine::Application::SetPersistentDataPath(dataDir.string()), true)) {
+        Replay::Seed(1);
+        db.InstallSceneLoading();
+        engine::SceneManager::LoadScene(db.Build().scenes.front());
+        std::string whyNot;
+        EXPECT_TRUE(LevelSelect::StartAt(level, whyNot)) << whyNot;
+    }
+    ~ShippedGame() { engine.Shutdown(); }
+};
+
 Seen PlayLevel(int level, const fs::path& dataDir, std::map<std::string, int>& sounds) {
     Seen seen;
-    engine::Engine engine;
-    engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::AssetDatabase db(QUORVEL_CONTENT_DIR);
-    Replay::Seed(1);
-    db.InstallSceneLoading();
-    engine::SceneManager::LoadScene(db.Build().scenes.front());
-    std::string whyNot;
-    EXPECT_TRUE(LevelSelect::StartAt(level, whyNot)) << whyNot;
+    ShippedGame game(level, dataDir);
+    engine::Engine& engine = game.engine;
+    engine::AssetDatabase& db = game.db;
     {
         SoundCount count(db);
         Autoplay bot(engine, db, 1, "");
@@ -117,21 +130,15 @@ Seen PlayLevel(int level, const fs::path& dataDir, std::map<std::string, int>& s
         for (auto& [name, n] : count.counts)
             sounds[name] += n;
     }
-    engine.Shutdown();
     return seen;
 }
 
 // The hero killed, revived as a rewarded video would, and killed again with no revive left: the
 // lose path.
 void LoseLevel(int level, const fs::path& dataDir, std::map<std::string, int>& sounds) {
-    engine::Engine engine;
-    engine::Application::SetPersistentDataPath(dataDir.string());
-    engine::AssetDatabase db(QUORVEL_CONTENT_DIR);
-    Replay::Seed(1);
-    db.InstallSceneLoading();
-    engine::SceneManager::LoadScene(db.Build().scenes.front());
-    std::string whyNot;
-    EXPECT_TRUE(LevelSelect::StartAt(level, whyNot)) << whyNot;
+    ShippedGame game(level, dataDir);
+    engine::Engine& engine = game.engine;
+    engine::AssetDatabase& db = game.db;
     auto kill = [] {
         for (auto* player : engine::GameObject::FindObjectsOfType<Game::Characters::Player>())
             if (auto* damage = player->owner->baseModules().damagableCharacter.Get()) {
@@ -149,7 +156,6 @@ void LoseLevel(int level, const fs::path& dataDir, std::map<std::string, int>& s
         }
         sounds["Lose"] += count.counts["Lose"];
     }
-    engine.Shutdown();
 }
 
 // A spike pit, platforms stacked into a tower, saws, barrels, and the level with every hazard.

@@ -4,9 +4,11 @@
 #include "engine/render/Batch2D.h"
 #include "engine/render/Font.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <filesystem>
+#include <vector>
 
 using namespace engine;
 using rendertest::At;
@@ -198,6 +200,51 @@ TEST_F(PictureTest, LinesParticlesAndTextShow) {
             lit += picture.Pixel(x, picture.Height() - 1 - y).r > 128 ? 1 : 0;
     EXPECT_GT(lit, 20) << "text pixels";
     EXPECT_EQ(renderer.LastStats().drawCalls, 2 + 2); // line, particles; quad and text
+}
+
+// A mesh changed between frames shows as changed: moved in place (same size, as a cape every
+// frame), then grown to twice the vertices, then shrunk back.
+TEST_F(PictureTest, AChangedMeshShowsItsNewShape) {
+    QUORVEL_REQUIRE_GL(window, 180, 320);
+    Camera& camera = rendertest::MakeCamera({0, 0, -6}, {0, 0, 0});
+    GameObject::Create("Sun").AddComponent<Light>();
+    auto square = [](float x) {
+        return std::vector<Vector3>{
+            {x - 0.5f, -0.5f, 0}, {x - 0.5f, 0.5f, 0}, {x + 0.5f, 0.5f, 0}, {x + 0.5f, -0.5f, 0}};
+    };
+    const std::vector<Vector3> normals(4, Vector3(0, 0, -1));
+    Mesh mesh;
+    mesh.SetVertices(square(-1));
+    mesh.SetNormals(normals);
+    mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+    auto& go = GameObject::Create("Sheet");
+    go.AddComponent<MeshFilter>().SetSharedMesh(&mesh);
+    go.AddComponent<MeshRenderer>(&red);
+    SceneRenderer renderer(engine, *window, false);
+    auto redAt = [&](const Image& picture, float x) {
+        return At(picture, camera.WorldToScreenPoint({x, 0, 0})).r > 150;
+    };
+
+    Image first = renderer.Capture();
+    EXPECT_TRUE(redAt(first, -1));
+    EXPECT_FALSE(redAt(first, 1));
+    mesh.UpdateVertices(square(1), normals);
+    Image moved = renderer.Capture();
+    EXPECT_FALSE(redAt(moved, -1)) << "the old place is left";
+    EXPECT_TRUE(redAt(moved, 1)) << "refreshed in place";
+    std::vector<Vector3> two = square(-1.2f), right = square(1.2f), twoNormals(8, Vector3(0, 0, -1));
+    two.insert(two.end(), right.begin(), right.end());
+    mesh.SetVertices(two);
+    mesh.SetNormals(twoNormals);
+    mesh.SetTriangles({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+    Image grown = renderer.Capture();
+    EXPECT_TRUE(redAt(grown, -1.2f) && redAt(grown, 1.2f)) << "both squares of the larger mesh";
+    mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+    mesh.SetVertices(square(0));
+    mesh.SetNormals(normals);
+    Image shrunk = renderer.Capture();
+    EXPECT_TRUE(redAt(shrunk, 0));
+    EXPECT_FALSE(redAt(shrunk, -1.2f) || redAt(shrunk, 1.2f)) << "nothing left of the larger mesh";
 }
 
 } // namespace

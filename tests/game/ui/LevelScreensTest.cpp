@@ -95,6 +95,8 @@ protected:
         Asset<quorvel::Runtime::IntObject>("data/LevelNumber").SetValue(level);
         Asset<quorvel::Runtime::IntObject>("data/LevelReward").SetValue(reward);
         Get<quorvel::Runtime::UI::Menu>("Menus/Win").Open();
+        // In the game the choice follows the gift (the level flow shows it).
+        At("Menus/Win/Choice").SetActive(true);
         Frames(1);
     }
 };

@@ -2,10 +2,29 @@
 
 #include "tests/support/TempContent.h"
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace {
+
+// Loads another scene as it wakes, the way the init scene brings in the start scenes.
+class LoadsScene : public engine::Behaviour {
+public:
+    std::string _scene;
+    void Awake() override { engine::SceneManager::LoadScene(_scene, engine::LoadSceneMode::Additive); }
+};
+
+} // namespace
+
+QUORVEL_TYPE_NAMED(LoadsScene, "LoadsScene") {
+    type.Base<engine::Behaviour>().Field<&LoadsScene::_scene>("_scene");
+}
 
 namespace {
 
@@ -63,6 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
               {"scenes/A.scene.json", kEmptyScene},
               {"p/Loop.prefab.json", R"({"root": {"name": "Loop", "children": [{"prefab": "p/Loop"}]}})"}},
              {"p/Loop.prefab.json: /root/children/0/prefab: prefab instance cycle: p/Loop -> p/Loop"}},
+        // The loading scene runs into the other scene's fault too; it counts once, at its own file.
+        Case{"MisspelledFieldInASceneAnotherLoads",
+             {{"build.json", R"({"scenes": ["scenes/Init.scene.json", "scenes/Start.scene.json"]})"},
+              {"scenes/Init.scene.json", R"({"objects": [{"name": "Boot", "components": [
+                  {"type": "LoadsScene", "fields": {"_scene": "scenes/Start.scene.json"}}]}]})"},
+              {"scenes/Start.scene.json", R"({"objects": [{"name": "Crate", "components": [
+                  {"type": "Rigidbody", "fields": {"_mas": 2}}]}]})"}},
+             {"scenes/Start.scene.json: /objects/0/components/0/fields/_mas: unknown field '_mas' of "
+              "Rigidbody"}},
         // The scenes close while the assets their listeners unbind from are still there.
         Case{"ListenersCloseBeforeTheirEvents",
              {{"build.json", kOneScene},

@@ -1,0 +1,351 @@
+// The level's loop in the shipped game: the start tap, the win screen and what continuing does,
+// the revive countdown and the lose path, all through the scripted pointer on the real screens.
+#include "game/ui/levelend/LevelFlow.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
+#include "foundation/data/IntObject.h"
+#include "foundation/events/EventObject.h"
+#include "game/characters/Character.h"
+#include "game/characters/DamagableCharacter.h"
+#include "game/characters/Enemy.h"
+#include "game/characters/Player.h"
+#include "game/level/DeathReportUI.h"
+#include "scenes/SceneHandle.h"
+#include "scenes/WorldGraphManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+using namespace engine;
+using Game::Scripts::Runtime::UI::LevelFlow;
+using quorvel::Runtime::IntObject;
+using quorvel::Runtime::SceneManagement::SceneHandle;
+using quorvel::Runtime::SceneManagement::WorldGraphManager;
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+
+struct FlowGame : ::testing::Test {
+    std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                 ("quorvel-flow-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    LogCapture log;
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    std::unique_ptr<AssetDatabase> db;
+    int started = 0, failed = 0;
+    quorvel::Runtime::Callback<> onStarted{[this] { ++started; }};
+    quorvel::Runtime::Callback<> onFailed{[this] { ++failed; }};
+
+    FlowGame() {
+        std::filesystem::remove_all(data);
+        Application::SetPersistentDataPath(data.string());
+        db = std::make_unique<AssetDatabase>(QUORVEL_CONTENT_DIR);
+        Event("events/LevelStarted").BindEvent(onStarted);
+        Event("characters/events/LevelFailed").BindEvent(onFailed);
+        db->InstallSceneLoading();
+        SceneManager::LoadScene(db->Build().scenes.front());
+        EXPECT_TRUE(Until([] { return Shown("Menus/Start"); }, 2)) << "the first level waits for its tap";
+        EXPECT_TRUE(Shown("Menus/Privacy")) << "asked once, on the first run";
+        Tap("Menus/Privacy/Accept");
+        EXPECT_FALSE(Shown("Menus/Privacy"));
+    }
+    ~FlowGame() override {
+        Event("events/LevelStarted").UnbindEvent(onStarted);
+        Event("characters/events/LevelFailed").UnbindEvent(onFailed);
+        engine->Shutdown();
+        db.reset();
+        engine.reset();
+        std::filesystem::remove_all(data);
+    }
+    quorvel::Runtime::EventObject<>& Event(const std::string& path) {
+        return *db->Find<quorvel::Runtime::EventObject<>>(path);
+    }
+    IntObject& Int(const std::string& name) { return *db->Find<IntObject>("data/" + name); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine->Frame(FRAME);
+    }
+    // Frames until the condition holds, at most `seconds` of game time.
+    bool Until(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / FRAME); ++i) {
+            if (done()) return true;
+            engine->Frame(FRAME);
+        }
+        return done();
+    }
+    static GameObject* At(const std::string& path) {
+        GameObject* screens = GameObject::Find("LevelScreens");
+        Transform* t = screens ? screens->transform().Find(path) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    }
+    static bool Shown(const std::string& path) {
+        GameObject* o = At(path);
+        return o && o->ActiveInHierarchy();
+    }
+    // A screen lays itself out in the frame after it opens, as a finger would wait for it to.
+    void Tap(const std::string& path) {
+        Frames(2);
+        ASSERT_TRUE(Shown(path)) << path;
+        Vector3 c[4];
+        At(path)->GetComponent<ui::RectTransform>()->GetWorldCorners(c);
+        const auto samples = InputState::Tap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+        InputState::QueuePointer(samples);
+        Frames(static_cast<int>(samples.size()) + 1);
+    }
+    static std::string Level() {
+        auto loaded = WorldGraphManager::LoadedScene();
+        return loaded ? loaded->Path() : std::string();
+    }
+    static LevelFlow& Flow() { return *GameObject::Find("LevelScreens")->GetComponent<LevelFlow>(); }
+    static Game::Characters::DamagableCharacter* Body(Game::Characters::EntityBase& entity) {
+        return entity.owner ? entity.owner->baseModules().damagableCharacter.Get() : nullptr;
+    }
+    static void KillEnemies() {
+        std::vector<Ref<Game::Characters::Enemy>> enemies;
+        for (auto* enemy : GameObject::FindObjectsOfType<Game::Characters::Enemy>())
+            enemies.emplace_back(enemy);
+        for (auto& e : enemies)
+            if (auto* body = e ? Body(*e) : nullptr; body && !body->Dead()) body->Die();
+    }
+    static Game::Characters::DamagableCharacter& Hero() {
+        return *Body(*GameObject::FindObjectOfType<Game::Characters::Player>());
+    }
+    void LoadLevel(int number) {
+        Int("CompletedLevels").SetValue(number - 1);
+        auto* handle = db->Find<SceneHandle>("scenes/handles/Level" + std::to_string(number));
+        ASSERT_TRUE(GameObject::FindObjectOfType<WorldGraphManager>()->LoadLevel(handle));
+        ASSERT_TRUE(Until([&] { return Shown("Menus/Start") && Level() == handle->BuildPath(); }, 2));
+    }
+};
+
+TEST_F(FlowGame, TheLevelBeginsOnTheTapAndAClearedLevelShowsTheWinScreenThenTheNextLevel) {
+    EXPECT_EQ(Level(), "scenes/levels/Level1.scene.json");
+    EXPECT_TRUE(Shown("Hud/LevelBar/Level"));
+    EXPECT_EQ(At("Hud/LevelBar/Level")->GetComponent<ui::Text>()->GetText(), "Level 1");
+    Frames(60);
+    EXPECT_EQ(started, 0) << "nothing starts behind the start screen";
+    Tap("Menus/Start");
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(Shown("Menus/Start"));
+
+    KillEnemies();
+    Frames(30);
+    EXPECT_FALSE(Shown("Menus/Win")) << "the hero's win pose shows first";
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win"); }, 2));
+    auto* report = At("Menus/Win/Report")->GetComponent<Game::Scripts::Runtime::Level::DeathReportUI>();
+    ASSERT_FALSE(report->Rows().empty()) << "the kill report lists its rows";
+    EXPECT_EQ(At("Menus/Win/Reward")->GetComponent<ui::Text>()->GetText(),
+              "+" + std::to_string(Int("LevelReward").Value()));
+    EXPECT_GT(Int("LevelReward").Value(), 0);
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Plain/Continue"); }, 1)) << "level 1 has no multiplier";
+    EXPECT_FALSE(Shown("Menus/Win/Multiplier"));
+    Tap("Menus/Win/Plain/Continue");
+    ASSERT_TRUE(
+        Until([] { return Shown("Menus/Start") && Level() == "scenes/levels/Level2.scene.json"; }, 3));
+    EXPECT_EQ(Int("CompletedLevels").Value(), 1);
+    EXPECT_EQ(Int("LevelNumber").Value(), 2);
+    EXPECT_FALSE(Shown("Menus/Win"));
+}
+
+// Level 2 offers the multiplier: the video pays the factor under the needle, then continue shows.
+TEST_F(FlowGame, TheMultiplierVideoPaysTheFactorAndContinueFollows) {
+    LoadLevel(2);
+    Tap("Menus/Start");
+    KillEnemies();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Multiplier/Video"); }, 3));
+    EXPECT_FALSE(Shown("Menus/Win/Plain"));
+    const int reward = Int("LevelReward").Value(), before = Int("Coins").Value();
+    Tap("Menus/Win/Multiplier/Video");
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Plain/Continue"); }, 3)) << "the video paid";
+    const int paid = Int("Coins").Value() - before;
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(paid % reward, 0) << "a whole factor of the reward";
+    EXPECT_EQ(At("Menus/Win/Reward")->GetComponent<ui::Text>()->GetText(),
+              "+" + std::to_string(paid + reward));
+}
+
+TEST_F(FlowGame, TheHerosDeathOpensTheReviveCountdownWhoseEndRestartsTheLevel) {
+    Tap("Menus/Start");
+    Hero().Die();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Revive"); }, 2));
+    EXPECT_FALSE(Shown("Menus/Revive/NoThanks"));
+    Frames(60 * 9);
+    EXPECT_TRUE(Shown("Menus/Revive")) << "still counting";
+    EXPECT_TRUE(Shown("Menus/Revive/NoThanks"));
+    EXPECT_EQ(failed, 0);
+    ASSERT_TRUE(Until([] { return !Shown("Menus/Revive"); }, 1.5f));
+    EXPECT_EQ(failed, 1);
+    ASSERT_TRUE(Until([] { return Shown("Menus/Start"); }, 2)) << "the same level again";
+    EXPECT_EQ(Level(), "scenes/levels/Level1.scene.json");
+    EXPECT_FALSE(Shown("Menus/Lose")) << "the countdown's end is the restart";
+    EXPECT_EQ(Int("CompletedLevels").Value(), 0);
+}
+
+TEST_F(FlowGame, ARewardedReviveRevivesOnceAndTheNextDeathIsTheLosePath) {
+    Tap("Menus/Start");
+    Hero().Die();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Revive/Video"); }, 2));
+    Tap("Menus/Revive/Video");
+    ASSERT_TRUE(Until([&] { return !Hero().Dead(); }, 2));
+    EXPECT_FALSE(Shown("Menus/Revive"));
+    EXPECT_EQ(Flow().CurrentStage(), LevelFlow::Stage::Playing);
+
+    ASSERT_TRUE(Until([&] { return !Hero().Invincible(); }, 5)) << "the revive's grace ends";
+    Hero().Die();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Lose"); }, 2));
+    EXPECT_FALSE(Shown("Menus/Revive")) << "one revive a level";
+    EXPECT_EQ(failed, 1);
+    Tap("Menus/Lose/Retry");
+    ASSERT_TRUE(Until([] { return Shown("Menus/Start"); }, 2));
+    EXPECT_EQ(Level(), "scenes/levels/Level1.scene.json");
+    EXPECT_FALSE(Hero().Dead());
+}
+
+// The rooms open over the waiting level and their back button returns to its start screen.
+TEST_F(FlowGame, TheRoomsOpenFromTheStartScreenAndBackReturnsToIt) {
+    Tap("Menus/Start/Rooms");
+    auto rooms = [] { return SceneManager::GetSceneByPath("scenes/Rooms.scene.json"); };
+    ASSERT_TRUE(Until([&] { return rooms().IsValid() && GameObject::Find("Hud/Back"); }, 2));
+    EXPECT_FALSE(Shown("Menus/Start"));
+    EXPECT_EQ(Camera::Main()->gameObject().scene(), rooms()) << "the rooms' camera shows them";
+    Frames(2);
+    Vector3 c[4];
+    GameObject::Find("Hud/Back")->GetComponent<ui::RectTransform>()->GetWorldCorners(c);
+    InputState::QueuePointer(InputState::Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2}));
+    ASSERT_TRUE(Until([&] { return !rooms().IsValid() && Shown("Menus/Start"); }, 2));
+    EXPECT_EQ(Level(), "scenes/levels/Level1.scene.json");
+    EXPECT_EQ(started, 0);
+    Tap("Menus/Start");
+    EXPECT_EQ(started, 1);
+}
+
+// After continue the screens take their turns: the rate-us prompt at its level, the chests with three
+// keys (the next level waits for them), the bonus offer on its level ("no thanks" goes on).
+TEST_F(FlowGame, ContinueGoesThroughRateUsChestsAndTheBonusOfferBeforeTheNextLevel) {
+    static const std::string CHESTS = "ChestsScreen/Menus/Chests",
+                             BONUS = "BonusLevelsScreen/Menus/BonusLevels";
+    auto shown = [](const std::string& path) {
+        GameObject* root = GameObject::Find(path.substr(0, path.find('/')));
+        Transform* t = root ? root->transform().Find(path.substr(path.find('/') + 1)) : nullptr;
+        return t && t->gameObject().ActiveInHierarchy();
+    };
+    struct Case {
+        int level, keys;
+        bool rateUs, chests, bonus;
+    };
+    for (const Case c :
+         {Case{4, 0, true, false, false}, Case{5, 3, false, true, true}, Case{6, 1, false, false, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        LoadLevel(c.level);
+        Tap("Menus/Start");
+        KillEnemies();
+        Int("Keys").SetValue(c.keys);
+        ASSERT_TRUE(Until(
+            [] { return Shown("Menus/Win/Plain/Continue") || Shown("Menus/Win/Multiplier/NoThanks"); }, 6));
+        if (Shown("Menus/Win/Multiplier/NoThanks")) Tap("Menus/Win/Multiplier/NoThanks");
+        log.Clear();
+        Tap("Menus/Win/Plain/Continue");
+        Frames(10);
+        EXPECT_EQ(log.Contains(LogLevel::Info, "Rate us shown"), c.rateUs);
+        EXPECT_EQ(shown(CHESTS), c.chests);
+        if (c.chests) {
+            Frames(120);
+            EXPECT_EQ(Level(), "scenes/levels/Level" + std::to_string(c.level) + ".scene.json")
+                << "waits for the chests";
+            GameObject::Find("ChestsScreen")
+                ->transform()
+                .Find("Menus/Chests")
+                ->gameObject()
+                .GetComponent<quorvel::Runtime::UI::Menu>()
+                ->Close();
+            Frames(5);
+        }
+        EXPECT_EQ(shown(BONUS), c.bonus);
+        if (c.bonus) {
+            Frames(60);
+            EXPECT_EQ(Level(), "scenes/levels/Level" + std::to_string(c.level) + ".scene.json")
+                << "waits for the offer";
+            GameObject* root = GameObject::Find("BonusLevelsScreen");
+            Vector3 corners[4];
+            root->transform()
+                .Find("Menus/BonusLevels/NoThanks")
+                ->gameObject()
+                .GetComponent<ui::RectTransform>()
+                ->GetWorldCorners(corners);
+            InputState::QueuePointer(
+                InputState::Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2}));
+        }
+        const std::string next = "scenes/levels/Level" + std::to_string(c.level + 1) + ".scene.json";
+        ASSERT_TRUE(Until([&] { return Shown("Menus/Start") && Level() == next; }, 3));
+    }
+}
+
+// The loop's screens as a player sees them, at the phone's reference size and at half of it;
+// with QUORVEL_WRITE_SCREENSHOTS set they are written to docs/screenshots.
+TEST_F(FlowGame, Pictures) {
+    std::string why;
+    auto shoot = [&](const std::string& name) {
+        for (int scale : {1, 2}) {
+            std::unique_ptr<Window> window;
+            try {
+                window = Window::OpenOffscreen(540 * scale, 960 * scale);
+            } catch (const RenderError& e) {
+                why = e.what();
+                return;
+            }
+            Screen::SetSize(540 * scale, 960 * scale);
+            SceneRenderer renderer(*engine, *window, false);
+            ui::UiRenderer screens(renderer);
+            Frames(1); // laid out for this size
+            renderer.Render();
+            Image picture = renderer.Capture();
+            EXPECT_EQ(picture.Width(), 540 * scale);
+            if (std::getenv("QUORVEL_WRITE_SCREENSHOTS"))
+                picture.WritePng(std::string(QUORVEL_SOURCE_DIR) + "/docs/screenshots/" + name +
+                                 (scale == 2 ? "-1080.png" : ".png"));
+        }
+        Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+    };
+    shoot("level-start");
+    if (!why.empty()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << why;
+    LoadLevel(2);
+    Tap("Menus/Start");
+    KillEnemies();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Multiplier/Video"); }, 3));
+    Frames(40);
+    shoot("level-win");
+    Tap("Menus/Win/Multiplier/Video");
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Plain/Continue"); }, 3));
+    shoot("level-win-paid");
+    Tap("Menus/Win/Plain/Continue");
+    ASSERT_TRUE(
+        Until([] { return Shown("Menus/Start") && Level() == "scenes/levels/Level3.scene.json"; }, 3));
+    Tap("Menus/Start");
+    Hero().Die();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Revive"); }, 2));
+    Frames(60 * 4);
+    shoot("level-revive");
+}
+
+} // namespace
