@@ -179,23 +179,12 @@ void Graph::NoClass(ClassId id) const {
     throw GraphError("class " + std::to_string(id) + " is not in the graph");
 }
 
-std::string_view Graph::AsString(Value v) const {
-    if (!IsString(v)) throw GraphError("expected a string, found " + Describe(v));
-    return StringAt(v.Id());
-}
-
-const ClassObject& Graph::AsInstance(Value v) const {
-    if (!IsInstance(v)) throw GraphError("expected a class instance, found " + Describe(v));
-    return InstanceAt(v.Id());
+void Graph::Expected(const char* what, Value found) const {
+    throw GraphError(std::string("expected ") + what + ", found " + Describe(found));
 }
 
 const ClassInfo& Graph::ClassOf(Value v) const {
     return ClassAt(AsInstance(v).classId);
-}
-
-const ArrayObject& Graph::AsArray(Value v) const {
-    if (!IsArray(v)) throw GraphError("expected an array, found " + Describe(v));
-    return ArrayAt(v.Id());
 }
 
 bool Graph::TryGetMember(Value instance, std::string_view name, Value& out) const {
