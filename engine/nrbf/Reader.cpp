@@ -109,6 +109,8 @@ public:
         : data_(bytes.data()), size_(bytes.size()), limits_(limits), objects_(bytes.size()) {
         // Records take nine bytes or more, mostly; growing past this is fine.
         graph_.ReserveObjects(std::min(size_ / 16, limits_.maxRecords));
+        // Forward references take five bytes each; most files hold a few per hundred bytes.
+        fixups_.reserve(std::min<std::size_t>(size_ / 64, 4096));
     }
 
     Graph Run();
