@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/data/IntObject.h"
@@ -174,6 +175,7 @@ void Autoplay::OnStarted() {
     _started = true;
     _startFrame = engine::Time::FrameCount();
     _startTime = engine::Time::TimeSinceStart();
+    _loadTime = _startTime; // the time allowed runs from here (a visit to the rooms is not play)
     _nextSwipe = _startTime + 0.6f;
 }
 
@@ -388,7 +390,19 @@ bool Autoplay::PressScreens() {
         }
         return false;
     }
+    if (engine::GameObject* back = engine::GameObject::Find("Hud/Back");
+        back && back->scene().Path() == "scenes/Rooms.scene.json") {
+        // A look at the rooms, then back to the level.
+        if (engine::Time::TimeSinceStart() < _roomsAt + 1.0f) return false;
+        return Tap(*back, "Hud/Back");
+    }
     if (Shown(LEVEL, "Menus/Start")) {
+        if (!_bonus && level % ROOMS_EVERY == 0 && _roomsVisitedAt != level) {
+            if (!Tap(LEVEL, "Menus/Start/Rooms")) return false;
+            _roomsVisitedAt = level;
+            _roomsAt = engine::Time::TimeSinceStart();
+            return true;
+        }
         if (_upgradesDue) {
             if (!Tap(STORE, "Bar/OpenUpgrades")) return false;
             _upgradesDue = false;

@@ -27,6 +27,7 @@ public:
     static constexpr float LEVEL_TIMEOUT = 45.0f;   // game seconds
     static constexpr float SCREENS_TIMEOUT = 90.0f; // game seconds on the screens between two levels
     static constexpr int SHOP_EVERY = 4;            // levels between two visits to the shop
+    static constexpr int ROOMS_EVERY = 3;           // and to the rooms
 
     // A recording, when given, is told of the bot's restarts.
     Autoplay(engine::Engine& engine, engine::AssetDatabase& assets, int levels, const std::string& report,
@@ -93,6 +94,8 @@ private:
     int _shopVisitedAt = 0; // the level number of the last visit
     int _shopPresses = 0;
     bool _upgradesDue = false;
+    int _roomsVisitedAt = 0;
+    float _roomsAt = 0;
     bool _revived = false;
     std::string _video; // the video button last pressed, this level
     float _videoAt = 0;

@@ -79,8 +79,10 @@ void BM_FrameWithMesh(benchmark::State& state) {
         window->Present();
         ++frames;
     }
-    state.counters["allocs/frame"] =
+    // Read before the counter's own entry is made.
+    const double perFrame =
         static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = perFrame;
 }
 BENCHMARK(BM_FrameWithMesh)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

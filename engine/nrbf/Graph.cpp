@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <limits>
 
 namespace engine::nrbf {
@@ -86,15 +85,8 @@ Value Graph::AddString(std::string_view text) {
     if (text.size() > std::numeric_limits<std::uint32_t>::max() - text_.size())
         throw GraphError("the graph's strings are longer than 4 GB in all");
     const auto offset = static_cast<std::uint32_t>(text_.size());
-    // The text may be one of this graph's own strings: growing the buffer would move it.
-    const std::less<const char*> before;
-    if (!text.empty() && !before(text.data(), text_.data()) &&
-        before(text.data(), text_.data() + text_.size())) {
-        const std::size_t from = static_cast<std::size_t>(text.data() - text_.data());
-        text_.append(text_, from, text.size());
-    } else {
-        text_.append(text);
-    }
+    // The text may be one of this graph's own strings: append copies it before the buffer moves.
+    text_.append(text);
     objects_.emplace_back(StringSlot{offset, static_cast<std::uint32_t>(text.size())});
     return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
 }
@@ -179,23 +171,12 @@ void Graph::NoClass(ClassId id) const {
     throw GraphError("class " + std::to_string(id) + " is not in the graph");
 }
 
-std::string_view Graph::AsString(Value v) const {
-    if (!IsString(v)) throw GraphError("expected a string, found " + Describe(v));
-    return StringAt(v.Id());
-}
-
-const ClassObject& Graph::AsInstance(Value v) const {
-    if (!IsInstance(v)) throw GraphError("expected a class instance, found " + Describe(v));
-    return InstanceAt(v.Id());
+void Graph::Expected(const char* what, Value found) const {
+    throw GraphError(std::string("expected ") + what + ", found " + Describe(found));
 }
 
 const ClassInfo& Graph::ClassOf(Value v) const {
     return ClassAt(AsInstance(v).classId);
-}
-
-const ArrayObject& Graph::AsArray(Value v) const {
-    if (!IsArray(v)) throw GraphError("expected an array, found " + Describe(v));
-    return ArrayAt(v.Id());
 }
 
 bool Graph::TryGetMember(Value instance, std::string_view name, Value& out) const {

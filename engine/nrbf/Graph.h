@@ -204,10 +204,19 @@ public:
     bool IsString(Value v) const { return IsKind(v, ObjectKind::String); }
     bool IsInstance(Value v) const { return IsKind(v, ObjectKind::Instance); }
     bool IsArray(Value v) const { return IsKind(v, ObjectKind::Array); }
-    std::string_view AsString(Value v) const;
-    const ClassObject& AsInstance(Value v) const;
+    std::string_view AsString(Value v) const {
+        if (!IsString(v)) Expected("a string", v);
+        return StringAt(v.Id());
+    }
+    const ClassObject& AsInstance(Value v) const {
+        if (!IsInstance(v)) Expected("a class instance", v);
+        return InstanceAt(v.Id());
+    }
     const ClassInfo& ClassOf(Value v) const;
-    const ArrayObject& AsArray(Value v) const;
+    const ArrayObject& AsArray(Value v) const {
+        if (!IsArray(v)) Expected("an array", v);
+        return ArrayAt(v.Id());
+    }
     bool TryGetMember(Value instance, std::string_view name, Value& out) const;
     Value Member(Value instance, std::string_view name) const;
 
@@ -235,6 +244,7 @@ private:
     [[noreturn]] void NoObject(ObjectId id) const;
     [[noreturn]] void NotA(ObjectId id, const char* what) const;
     [[noreturn]] void NoClass(ClassId id) const;
+    [[noreturn]] void Expected(const char* what, Value found) const;
 
     // All text lives in one buffer, so a file of thousands of strings costs no allocation per string.
     struct StringSlot {

@@ -60,7 +60,10 @@ std::string RecordName(std::uint8_t code) {
 // no larger than the stream is long live in flat tables; any others in a map.
 class IdTable {
 public:
-    explicit IdTable(std::size_t dense) : dense_(dense) {}
+    explicit IdTable(std::size_t dense) : dense_(dense) {
+        // An object takes five bytes at least, so ids of files the formatter wrote stay below this.
+        positive_.assign(std::min(dense / 5, dense) + 1, NONE);
+    }
 
     bool Insert(std::int32_t id, ObjectId node) {
         const std::uint64_t magnitude =

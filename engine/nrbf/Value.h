@@ -5,6 +5,7 @@
 #include "engine/nrbf/DecimalNumber.h"
 #include "engine/nrbf/Primitive.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace engine::nrbf {
@@ -42,7 +43,12 @@ public:
     }
     // Builds a primitive of any type from its raw payload, as the stream decoder does.
     static Value FromBits(PrimitiveType type, std::uint64_t bits) { return Make(type, bits); }
-    static Value Object(ObjectId id);
+    static Value Object(ObjectId id) {
+        Value value;
+        value.kind_ = Kind::Object;
+        value.bits_ = id;
+        return value;
+    }
 
     Kind GetKind() const { return kind_; }
     bool IsNull() const { return kind_ == Kind::Null; }
@@ -56,21 +62,63 @@ public:
     ObjectId Id() const { return static_cast<ObjectId>(bits_); }
 
     // Typed reads throw GraphError when the value holds something else.
-    bool AsBoolean() const;
-    std::uint8_t AsByte() const;
-    std::int8_t AsSByte() const;
-    char16_t AsChar() const;
-    std::int16_t AsInt16() const;
-    std::uint16_t AsUInt16() const;
-    std::int32_t AsInt32() const;
-    std::uint32_t AsUInt32() const;
-    std::int64_t AsInt64() const;
-    std::uint64_t AsUInt64() const;
-    float AsSingle() const;
-    double AsDouble() const;
+    bool AsBoolean() const {
+        Expect(PrimitiveType::Boolean);
+        return bits_ != 0;
+    }
+    std::uint8_t AsByte() const {
+        Expect(PrimitiveType::Byte);
+        return static_cast<std::uint8_t>(bits_);
+    }
+    std::int8_t AsSByte() const {
+        Expect(PrimitiveType::SByte);
+        return static_cast<std::int8_t>(bits_);
+    }
+    char16_t AsChar() const {
+        Expect(PrimitiveType::Char);
+        return static_cast<char16_t>(bits_);
+    }
+    std::int16_t AsInt16() const {
+        Expect(PrimitiveType::Int16);
+        return static_cast<std::int16_t>(bits_);
+    }
+    std::uint16_t AsUInt16() const {
+        Expect(PrimitiveType::UInt16);
+        return static_cast<std::uint16_t>(bits_);
+    }
+    std::int32_t AsInt32() const {
+        Expect(PrimitiveType::Int32);
+        return static_cast<std::int32_t>(bits_);
+    }
+    std::uint32_t AsUInt32() const {
+        Expect(PrimitiveType::UInt32);
+        return static_cast<std::uint32_t>(bits_);
+    }
+    std::int64_t AsInt64() const {
+        Expect(PrimitiveType::Int64);
+        return static_cast<std::int64_t>(bits_);
+    }
+    std::uint64_t AsUInt64() const {
+        Expect(PrimitiveType::UInt64);
+        return bits_;
+    }
+    float AsSingle() const {
+        Expect(PrimitiveType::Single);
+        return std::bit_cast<float>(static_cast<std::uint32_t>(bits_));
+    }
+    double AsDouble() const {
+        Expect(PrimitiveType::Double);
+        return std::bit_cast<double>(bits_);
+    }
     DecimalNumber AsDecimal() const;
-    std::uint64_t AsDateTime() const;
-    std::int64_t AsTimeSpan() const;
+    std::uint64_t AsDateTime() const {
+        Expect(PrimitiveType::DateTime);
+        return bits_;
+    }
+    std::int64_t AsTimeSpan() const {
+        Expect(PrimitiveType::TimeSpan);
+        return static_cast<std::int64_t>(bits_);
+    }
 
     // The raw payload: little-endian bits of the value as the stream holds it (not for Decimal).
     std::uint64_t Bits() const { return bits_; }
@@ -79,8 +127,17 @@ public:
     friend bool operator==(const Value&, const Value&) = default;
 
 private:
-    static Value Make(PrimitiveType type, std::uint64_t bits);
-    void Expect(PrimitiveType type) const;
+    static Value Make(PrimitiveType type, std::uint64_t bits) {
+        Value value;
+        value.kind_ = Kind::Primitive;
+        value.type_ = type;
+        value.bits_ = bits;
+        return value;
+    }
+    void Expect(PrimitiveType type) const {
+        if (!Is(type)) Mismatch(type);
+    }
+    [[noreturn]] void Mismatch(PrimitiveType type) const;
 
     Kind kind_ = Kind::Null;
     PrimitiveType type_ = PrimitiveType::Boolean;

@@ -19,7 +19,7 @@ constexpr float CONTACT_OFFSET = 0.01f;
 // Velocity of a point of a body as the step began: the solver has already stopped a body that
 // hit something, and the game wants to know how hard it hit.
 btVector3 PointVelocity(const btCollisionObject* o, const btVector3& p) {
-    if (o->getUserIndex() != KIND_BODY) return btVector3(0, 0, 0);
+    if (KindOf(*o) != ObjectKind::Body) return btVector3(0, 0, 0);
     auto* s = static_cast<const BodyState*>(o->getUserPointer());
     return s->linearBefore + s->angularBefore.cross(p - s->body->getCenterOfMassPosition());
 }
@@ -112,18 +112,18 @@ void ContactTracker::Update(PhysicsWorld& world) {
     while (a < _current.size() || b < _previous.size()) {
         if (b == _previous.size() || (a < _current.size() && _current[a].key < _previous[b].key)) {
             const Pair& p = _current[a++];
-            _events.push_back(Pending{p.a, p.b, ENTER, p.trigger, p.first, p.count});
+            _events.push_back(Pending{p.a, p.b, Kind::Enter, p.trigger, p.first, p.count});
         } else if (a == _current.size() || _previous[b].key < _current[a].key) {
             const Pair& p = _previous[b++];
-            _events.push_back(Pending{p.a, p.b, EXIT, p.trigger, 0, 0});
+            _events.push_back(Pending{p.a, p.b, Kind::Exit, p.trigger, 0, 0});
         } else {
             const Pair& p = _current[a++];
             const Pair& old = _previous[b++];
             if (p.trigger != old.trigger) {
-                _events.push_back(Pending{old.a, old.b, EXIT, old.trigger, 0, 0});
-                _events.push_back(Pending{p.a, p.b, ENTER, p.trigger, p.first, p.count});
+                _events.push_back(Pending{old.a, old.b, Kind::Exit, old.trigger, 0, 0});
+                _events.push_back(Pending{p.a, p.b, Kind::Enter, p.trigger, p.first, p.count});
             } else if (p.awake) {
-                _events.push_back(Pending{p.a, p.b, STAY, p.trigger, p.first, p.count});
+                _events.push_back(Pending{p.a, p.b, Kind::Stay, p.trigger, p.first, p.count});
             }
         }
     }
@@ -192,13 +192,13 @@ void ContactTracker::DeliverSide(Collider& self, Collider& other, const Pending&
             if (!b || !o || !selfRef) return;
             if (!b->gameObject().ActiveInHierarchy()) continue;
             switch (e.kind) {
-            case ENTER:
+            case Kind::Enter:
                 engine.Call(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(*o); });
                 break;
-            case STAY:
+            case Kind::Stay:
                 engine.Call(*b, "OnTriggerStay", [&] { b->OnTriggerStay(*o); });
                 break;
-            case EXIT:
+            case Kind::Exit:
                 engine.Call(*b, "OnTriggerExit", [&] { b->OnTriggerExit(*o); });
                 break;
             }
@@ -225,13 +225,13 @@ void ContactTracker::DeliverSide(Collider& self, Collider& other, const Pending&
         if (!b || !otherRef || !selfRef) return;
         if (!b->gameObject().ActiveInHierarchy()) continue;
         switch (e.kind) {
-        case ENTER:
+        case Kind::Enter:
             engine.Call(*b, "OnCollisionEnter", [&] { b->OnCollisionEnter(collision); });
             break;
-        case STAY:
+        case Kind::Stay:
             engine.Call(*b, "OnCollisionStay", [&] { b->OnCollisionStay(collision); });
             break;
-        case EXIT:
+        case Kind::Exit:
             engine.Call(*b, "OnCollisionExit", [&] { b->OnCollisionExit(collision); });
             break;
         }

@@ -57,9 +57,9 @@ struct QueryFilter {
         return (triggers || !c.IsTrigger()) && LayerMask(mask).Contains(c.gameObject().Layer());
     }
     bool Accepts(const btCollisionObject* o) const {
-        if (o->getUserIndex() == physics::KIND_COLLIDER)
+        if (physics::KindOf(*o) == physics::ObjectKind::Collider)
             return Accepts(*static_cast<const physics::ColliderState*>(o->getUserPointer())->owner);
-        if (o->getUserIndex() != physics::KIND_BODY) return false;
+        if (physics::KindOf(*o) != physics::ObjectKind::Body) return false;
         for (const Collider* c : static_cast<const physics::BodyState*>(o->getUserPointer())->colliders)
             if (Accepts(*c)) return true;
         return false;

@@ -66,9 +66,9 @@ bool Finite(const btTransform& t) {
 // Creation order of what a collision object stands for: a key that is the same in every build
 // and after any history of objects made and destroyed, unlike the object's address.
 int32_t CreationKey(const btCollisionObject* o) {
-    if (o->getUserIndex() == KIND_BODY)
+    if (KindOf(*o) == ObjectKind::Body)
         return static_cast<const BodyState*>(o->getUserPointer())->owner->GetInstanceID();
-    if (o->getUserIndex() == KIND_COLLIDER)
+    if (KindOf(*o) == ObjectKind::Collider)
         return static_cast<const ColliderState*>(o->getUserPointer())->owner->GetInstanceID();
     return 0;
 }
@@ -145,7 +145,7 @@ PhysicsWorld::PhysicsWorld() : _settings(Defaults()) {
     gCalculateCombinedFrictionCallback = &CombineFriction;
     gCalculateCombinedRestitutionCallback = &CombineRestitution;
     ApplyGravity();
-    _queryObject.setUserIndex(KIND_QUERY);
+    SetKind(_queryObject, ObjectKind::Query);
     _queryObject.setActivationState(DISABLE_DEACTIVATION);
     _hitScratch.reserve(64);
 }
@@ -211,7 +211,7 @@ bool PhysicsWorld::IsIgnored(const Collider& a, const Collider& b) const {
 }
 
 bool PhysicsWorld::ObjectsCollide(const btCollisionObject* a, const btCollisionObject* b) const {
-    if (a->getUserIndex() == KIND_QUERY || b->getUserIndex() == KIND_QUERY) return true;
+    if (KindOf(*a) == ObjectKind::Query || KindOf(*b) == ObjectKind::Query) return true;
     Rigidbody* ra = BodyOf(a);
     Rigidbody* rb = BodyOf(b);
     if (ra && ra == rb) return false;
@@ -221,7 +221,7 @@ bool PhysicsWorld::ObjectsCollide(const btCollisionObject* a, const btCollisionO
     const btCollisionObject* objs[2] = {a, b};
     bool trigger = false;
     for (int i = 0; i < 2; ++i) {
-        if (objs[i]->getUserIndex() == KIND_BODY) {
+        if (KindOf(*objs[i]) == ObjectKind::Body) {
             lists[i] = &static_cast<BodyState*>(objs[i]->getUserPointer())->colliders;
             if (lists[i]->empty()) return false;
         } else {
@@ -230,8 +230,8 @@ bool PhysicsWorld::ObjectsCollide(const btCollisionObject* a, const btCollisionO
         }
     }
     // Something must move: a dynamic body, or a trigger on any body.
-    bool dynamic = (ra && !ra->IsKinematic() && a->getUserIndex() == KIND_BODY) ||
-                   (rb && !rb->IsKinematic() && b->getUserIndex() == KIND_BODY);
+    bool dynamic = (ra && !ra->IsKinematic() && KindOf(*a) == ObjectKind::Body) ||
+                   (rb && !rb->IsKinematic() && KindOf(*b) == ObjectKind::Body);
     if (!dynamic && !(trigger && (ra || rb))) return false;
     if (ra && rb && !_jointPairs.empty()) {
         uint32_t x = static_cast<uint32_t>(ra->GetInstanceID()),
@@ -253,8 +253,8 @@ bool PhysicsWorld::ObjectsCollide(const btCollisionObject* a, const btCollisionO
 
 namespace {
 int32_t* RefreshSlot(btCollisionObject* o) {
-    if (o->getUserIndex() == KIND_BODY) return &static_cast<BodyState*>(o->getUserPointer())->refreshIndex;
-    if (o->getUserIndex() == KIND_COLLIDER)
+    if (KindOf(*o) == ObjectKind::Body) return &static_cast<BodyState*>(o->getUserPointer())->refreshIndex;
+    if (KindOf(*o) == ObjectKind::Collider)
         return &static_cast<ColliderState*>(o->getUserPointer())->refreshIndex;
     return nullptr;
 }
@@ -304,9 +304,9 @@ void PhysicsWorld::ForgetCollider(const Collider& c) {
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
-    if (object->getUserIndex() == KIND_COLLIDER)
+    if (KindOf(*object) == ObjectKind::Collider)
         return static_cast<ColliderState*>(object->getUserPointer())->owner;
-    if (object->getUserIndex() != KIND_BODY) return nullptr;
+    if (KindOf(*object) != ObjectKind::Body) return nullptr;
     auto& list = static_cast<BodyState*>(object->getUserPointer())->colliders;
     if (list.empty()) return nullptr;
     if (list.size() == 1) return list[0];
@@ -315,8 +315,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* object) const {
-    if (object->getUserIndex() == KIND_BODY) return static_cast<BodyState*>(object->getUserPointer())->owner;
-    if (object->getUserIndex() == KIND_COLLIDER)
+    if (KindOf(*object) == ObjectKind::Body) return static_cast<BodyState*>(object->getUserPointer())->owner;
+    if (KindOf(*object) == ObjectKind::Collider)
         return static_cast<ColliderState*>(object->getUserPointer())->body;
     return nullptr;
 }
@@ -457,7 +457,7 @@ void PhysicsWorld::Attach(Collider& c) {
     // Its own collision object: a static collider or a trigger.
     s.object = std::make_unique<btCollisionObject>();
     s.object->setCollisionShape(s.shape.get());
-    s.object->setUserIndex(KIND_COLLIDER);
+    SetKind(*s.object, ObjectKind::Collider);
     s.object->setUserPointer(&s);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.IsTrigger())
@@ -665,7 +665,7 @@ void PhysicsWorld::RebuildBody(BodyState& s) {
     if (!s.body) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         s.body = std::make_unique<btRigidBody>(info);
-        s.body->setUserIndex(KIND_BODY);
+        SetKind(*s.body, ObjectKind::Body);
         s.body->setUserPointer(&s);
     } else {
         s.body->setCollisionShape(shape);

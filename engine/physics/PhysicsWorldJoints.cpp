@@ -52,7 +52,8 @@ void PhysicsWorld::AddJoint(Joint& j) {
     s.owner = &j;
     s.configurable = dynamic_cast<ConfigurableJoint*>(&j);
     s.spring = dynamic_cast<SpringJoint*>(&j);
-    s.kind = s.configurable ? JointState::CONFIGURABLE : (s.spring ? JointState::SPRING : JointState::FIXED);
+    s.kind = s.configurable ? JointState::Kind::Configurable
+                            : (s.spring ? JointState::Kind::Spring : JointState::Kind::Fixed);
     if (s.registered) return;
     s.registered = true;
     s.dirty = true;

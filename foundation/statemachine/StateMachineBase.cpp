@@ -6,13 +6,13 @@ namespace quorvel::Runtime {
 
 StateMachineBase::StateMachineBase(engine::GameObject& owner) {
     StateMachineEngine& engine = owner.AddComponent<StateMachineEngine>();
-    m_engine = engine::Ref<StateMachineEngine>(&engine);
+    _engine = engine::Ref<StateMachineEngine>(&engine);
     Subscribe(engine);
 }
 
 StateMachineBase::~StateMachineBase() {
     Unsubscribe();
-    if (StateMachineEngine* engine = m_engine.Get()) {
+    if (StateMachineEngine* engine = _engine.Get()) {
         for (const std::shared_ptr<StateBase>& state : _registered) {
             engine->RemoveTransitions(state->Transitions());
             engine->RemoveData(state, state);
@@ -29,7 +29,7 @@ void StateMachineBase::Unsubscribe() {
 }
 
 void StateMachineBase::SetEnabled(bool enabled) {
-    if (StateMachineEngine* engine = m_engine.Get()) engine->SetEnabled(enabled);
+    if (StateMachineEngine* engine = _engine.Get()) engine->SetEnabled(enabled);
     _enabled = enabled;
 }
 
@@ -44,7 +44,7 @@ void StateMachineBase::SetFixedUpdateEnabled(bool enabled) {
 void StateMachineBase::TogglePass(bool& flag, bool enabled, bool fixedPass) {
     if (flag == enabled) return;
     flag = enabled;
-    StateMachineEngine* engine = m_engine.Get();
+    StateMachineEngine* engine = _engine.Get();
     if (!engine) return;
     for (const std::shared_ptr<StateBase>& state : {MainStateBase(), CurrentStateBase()}) {
         if (!state) continue;
@@ -59,7 +59,7 @@ void StateMachineBase::TogglePass(bool& flag, bool enabled, bool fixedPass) {
 }
 
 void StateMachineBase::Register(const std::shared_ptr<StateBase>& state, DataMode mode) {
-    StateMachineEngine* engine = m_engine.Get();
+    StateMachineEngine* engine = _engine.Get();
     if (!state || !engine) return;
     if (mode == DataMode::Add) {
         engine->AddTransitions(state->Transitions());
@@ -74,9 +74,9 @@ void StateMachineBase::Register(const std::shared_ptr<StateBase>& state, DataMod
 }
 
 void StateMachineBase::Merge(StateMachineBase& a, StateMachineBase& b) {
-    StateMachineEngine* shared = a.m_engine.Get();
+    StateMachineEngine* shared = a._engine.Get();
     if (!shared) return;
-    if (StateMachineEngine* old = b.m_engine.Get(); old && old != shared) {
+    if (StateMachineEngine* old = b._engine.Get(); old && old != shared) {
         // Destruction waits for the frame's end: empty it now so it drives nothing meanwhile.
         b.Unsubscribe();
         old->ClearData();
@@ -84,7 +84,7 @@ void StateMachineBase::Merge(StateMachineBase& a, StateMachineBase& b) {
     } else {
         b.Unsubscribe();
     }
-    b.m_engine = a.m_engine;
+    b._engine = a._engine;
     shared->ClearData();
     a._registered.clear();
     b._registered.clear();

@@ -31,7 +31,7 @@ public:
     virtual std::shared_ptr<StateBase> CurrentStateBase() const = 0;
     virtual std::shared_ptr<StateBase> MainStateBase() const = 0;
 
-    StateMachineEngine* Engine() const { return m_engine.Get(); }
+    StateMachineEngine* Engine() const { return _engine.Get(); }
 
     // `b` gives up its engine and runs on `a`'s: both machines' main and current states are
     // driven by one component, and a transition there switches both machines.
@@ -51,7 +51,7 @@ private:
     bool _enabled = true;
     bool _updateEnabled = true;
     bool _fixedUpdateEnabled = false;
-    engine::Ref<StateMachineEngine> m_engine;
+    engine::Ref<StateMachineEngine> _engine;
     engine::Subscription _transition;
     // The states this machine put into its engine: their callbacks capture their owners, so they
     // leave with the machine even when the engine component lives on.

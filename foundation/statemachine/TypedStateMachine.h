@@ -39,19 +39,19 @@ public:
 
     const StatePtr& MainState() const { return _mainState; }
     const StatePtr& CurrentState() const { return _currentState; }
-    size_t StateCount() const { return m_statesOrder.size(); }
+    size_t StateCount() const { return _statesOrder.size(); }
     std::shared_ptr<StateBase> CurrentStateBase() const override { return _currentState; }
     std::shared_ptr<StateBase> MainStateBase() const override { return _mainState; }
 
     void AddState(const StatePtr& state) {
         if (!state) return;
         EnumValue type = state->ImplicitType();
-        if (m_states.count(type)) {
+        if (_states.count(type)) {
             engine::Log::Error("You're trying to add state " + type.ToString() + ", but it already exists");
             return;
         }
-        m_states[type] = state;
-        m_statesOrder.push_back(type);
+        _states[type] = state;
+        _statesOrder.push_back(type);
         if (!_currentState) SwitchState(state, false);
     }
     void AddStates(const std::vector<StatePtr>& states) {
@@ -60,24 +60,24 @@ public:
     }
 
     StatePtr GetState(EnumValue type) const {
-        auto it = m_states.find(type);
-        if (it != m_states.end()) return it->second;
+        auto it = _states.find(type);
+        if (it != _states.end()) return it->second;
         engine::Log::Error("Requested state " + type.ToString() + " doesn't exist");
         return nullptr;
     }
     // Null for an index past the states added.
     StatePtr GetStateAtIndex(size_t index) const {
-        if (index >= m_statesOrder.size()) return nullptr;
-        return m_states.at(m_statesOrder[index]);
+        if (index >= _statesOrder.size()) return nullptr;
+        return _states.at(_statesOrder[index]);
     }
     // The state added after the current one, wrapping round; the first without a current state.
     StatePtr GetNextState() const {
-        if (m_statesOrder.empty()) return nullptr;
+        if (_statesOrder.empty()) return nullptr;
         if (!_currentState) return GetStateAtIndex(0);
-        auto it = std::find(m_statesOrder.begin(), m_statesOrder.end(), _currentState->ImplicitType());
-        if (it == m_statesOrder.end()) return GetStateAtIndex(0);
-        size_t next = static_cast<size_t>(it - m_statesOrder.begin()) + 1;
-        return GetStateAtIndex(next % m_statesOrder.size());
+        auto it = std::find(_statesOrder.begin(), _statesOrder.end(), _currentState->ImplicitType());
+        if (it == _statesOrder.end()) return GetStateAtIndex(0);
+        size_t next = static_cast<size_t>(it - _statesOrder.begin()) + 1;
+        return GetStateAtIndex(next % _statesOrder.size());
     }
 
     void SwitchState(EnumValue type) override { SwitchState(GetState(type), false); }
@@ -142,21 +142,21 @@ public:
             engine::Log::Error(TextOf(oldState) + " doesn't exist, and cannot be overwritten");
             return;
         }
-        m_states[oldState->ImplicitType()] = newState;
+        _states[oldState->ImplicitType()] = newState;
     }
 
 private:
     static std::string TextOf(const StatePtr& state) { return state ? state->ToString() : std::string(); }
     bool IsRegistered(const StatePtr& state) const {
         if (!state) return false;
-        auto it = m_states.find(state->ImplicitType());
-        return it != m_states.end() && it->second == state;
+        auto it = _states.find(state->ImplicitType());
+        return it != _states.end() && it->second == state;
     }
 
     StatePtr _mainState;
     StatePtr _currentState;
-    std::vector<EnumValue> m_statesOrder;
-    std::map<EnumValue, StatePtr> m_states;
+    std::vector<EnumValue> _statesOrder;
+    std::map<EnumValue, StatePtr> _states;
 };
 
 // Over states named by any enumeration, and over states of one enumeration E.

@@ -98,12 +98,13 @@ def barrels(count=2, guards_after=1, top=0.0):
 
 
 def glass(height=1.3, guard=True):
-    """A glass wall across the way, too tall to walk past: the hero goes over it."""
+    """A glass wall across the way, too tall to walk past: the hero goes over it. Its guard stands
+    a landing's length behind it, not leaning on it, where the hero's blades could not reach."""
     def lay(at, x):
         at.hazards.append(("TransparentWall", x + 0.6, height / 2, height))
         if guard:
-            at.enemies.append((x + 2.0, 0))
-        return 3.0 if guard else 1.6
+            at.enemies.append((x + 2.8, 0))
+        return 3.8 if guard else 1.6
     return lay
 
 

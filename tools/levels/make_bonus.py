@@ -19,9 +19,10 @@ FREQUENCY = 5
 
 # Like the levels' table, with the keys' spots (x, y) and the level play goes on to afterwards.
 BONUS = [
-    dict(name="Key Hunt", ground=[(-6, 20, 0)], platforms=[(6, 1.4, 2.5), (12, 2.2, 2.5)], spikes=[],
-         enemies=[(6, 1.4), (12, 2.2), (16, 0)], hostages=[], boss=None, sky=(0.98, 0.85, 0.45),
-         keys=[(3, 0.6), (6, 2.0), (9, 0.6), (12, 2.8), (18, 0.6)], then=6),
+    # A reward, not a test: the ledges are low enough for a first hop.
+    dict(name="Key Hunt", ground=[(-6, 20, 0)], platforms=[(6, 1.0, 3.0), (12, 1.3, 3.0)], spikes=[],
+         enemies=[(6, 1.0), (12, 1.3), (16, 0)], hostages=[], boss=None, sky=(0.98, 0.85, 0.45),
+         keys=[(3, 0.6), (6, 3.4), (9, 0.6), (12, 3.7), (18, 0.6)], then=6),
     dict(name="Brawl", ground=[(-6, 22, 0)], platforms=[], spikes=[],
          enemies=[(4, 0), (6, 0), (8, 0), (10, 0), (12, 0), (14, 0)], hostages=[], boss=None,
          sky=(0.95, 0.6, 0.75), keys=[(5, 0.6), (9, 0.6), (13, 0.6)], then=11),

@@ -118,8 +118,8 @@ zones = [{"color": [0.5, 0.8, 0.4, 1], "angle": -70, "range": 28, "mult": 2},
          {"color": [0.5, 0.8, 0.4, 1], "angle": 42, "range": 28, "mult": 2}]
 W = "Menus/Win"
 G = W + "/Gift"
-GIFT_AT = (-300, 10)  # the gift's picture; the bar beside it
-BAR_AT = (110, -10)
+GIFT_AT = (-300, 100)  # the gift's picture; the bar beside it
+BAR_AT = (110, 80)
 gift = obj("Gift", [stretch(), {"type": "ItemGiftMenu", "fields": {
     "_itemOpener": {"$asset": "items/ItemOpener"}, "_skinIcon": ref(G + "/Menus/Progress/Icon", "Image"),
     "_openMenu": ref(G + "/Menus/Open", "ItemOpenMenu"), "_nextMenu": ref(W + "/Choice"),
@@ -161,7 +161,7 @@ win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "M
     obj("Reward", [rect((60, 630), (320, 110)), text("", 76, WHITE, "MiddleLeft"),
                    {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/LevelReward"},
                                                      "_prefix": {"_constantValue": "+"}}}]),
-    obj("Report", [rect((0, 370), (860, 440)),
+    obj("Report", [rect((0, 395), (860, 390)),
                    {"type": "VerticalLayoutGroup", "fields": {"_spacing": 4, "_childAlignment": "UpperCenter",
                                                               "_childControlWidth": False, "_childControlHeight": False,
                                                               "_childForceExpandWidth": False,
@@ -223,6 +223,8 @@ for i, z in enumerate(zones):
 start = obj("Start", [stretch(), image([0, 0, 0, 0.01]), {"type": "Menu", "fields": {"_type": "Main"}},
                       {"type": "Button", "fields": {"_onClick": [call("", "LevelFlow", "StartLevel")]}}], [
     obj("Shade", [rect((0, -300), (0, 200), (0, 0.5), (1, 0.5)), image([0, 0, 0, 0.35], None, False)]),
+    button("Rooms", "Rooms", (390, 730), (240, 100), [call("", "LevelFlow", "OpenRooms")],
+           color=[0.55, 0.75, 0.95, 1]),
     obj("Prompt", [rect((0, -300), (1000, 140)), text("Tap to start", 88, WHITE),
                    {"type": "UITweener", "fields": {"_duration": 0.7, "_loopPingPong": True,
                                                     "_data": {"scale": [1.08, 1.08]},
@@ -278,6 +280,7 @@ flow = {"type": "LevelFlow", "fields": {
     "_revived": {"$asset": "characters/events/Revive"}, "_levelFailed": {"$asset": "characters/events/LevelFailed"},
     "_restart": {"$asset": "events/Restart"}, "_nextLevel": {"$asset": "events/NextLevel"},
     "_completedLevels": {"$asset": "data/CompletedLevels"}, "_levelNumber": {"$asset": "data/LevelNumber"},
+    "_roomsScene": "scenes/Rooms.scene.json", "_roomsClosed": {"$asset": "events/RoomsClosed"},
     "_startMenu": ref(M + "Start", "Menu"), "_winMenu": ref(M + "Win", "Menu"),
     "_reviveMenu": ref(M + "Revive", "ReviveMenu"), "_loseMenu": ref(M + "Lose", "Menu"),
     "_privacyMenu": ref(M + "Privacy", "PrivacyPolicyMenu"),
@@ -294,6 +297,7 @@ write("screens/LevelScreens.scene.json", {"objects": [
      "components": [{"type": "Camera", "fields": {"_backgroundColor": [0.35, 0.55, 0.75, 1]}}]},
     {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
     {"prefab": "screens/LevelScreens"}]})
+write("events/RoomsClosed.asset.json", {"type": "EventObject"})
 write("data/LevelReward.asset.json", {"type": "IntObject", "fields": {
     "_developmentDescription": "Coins the kill report of the level just cleared paid.", "_value": 0}})
 write("data/MultiplierStep.asset.json", {"type": "IntObject", "fields": {

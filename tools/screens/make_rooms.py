@@ -167,7 +167,17 @@ objects = [
             {"type": "Text", "fields": {"_fontSize": 64, "_color": GOLD, "_alignment": "MiddleCenter",
                                         "_raycastTarget": False}},
             {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/Hammers"},
-                                              "_prefix": {"_constantValue": "Hammers: "}}}]}]},
+                                              "_prefix": {"_constantValue": "Hammers: "}}}]},
+        # Back to the level waiting behind its start screen.
+        {"name": "Back", "components": [
+            {"type": "RectTransform", "fields": {"_anchorMin": [0, 0], "_anchorMax": [0, 0],
+                                                 "_anchoredPosition": [170, 120], "_sizeDelta": [260, 110]}},
+            {"type": "Image", "fields": {"_color": GOLD, "_sprite": {"$asset": "ui/sprites/Panel"}, "_type": "Sliced"}},
+            {"type": "Button", "fields": {"_onClick": [{"target": {"$asset": "events/RoomsClosed"}, "method": "Invoke"}]}}],
+         "children": [{"name": "Label", "components": [
+             {"type": "RectTransform", "fields": {"_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}},
+             {"type": "Text", "fields": {"_text": "Back", "_fontSize": 48, "_color": [0.1, 0.12, 0.2, 1],
+                                         "_alignment": "MiddleCenter", "_raycastTarget": False}}]}]}]},
 ]
 write("scenes/Rooms.scene.json", {"objects": objects})
 

@@ -48,7 +48,7 @@ private:
         bool awake;
         uint32_t first, count; // points in _points
     };
-    enum Kind : uint8_t { ENTER, STAY, EXIT };
+    enum class Kind : uint8_t { Enter, Stay, Exit };
     struct Pending {
         Ref<Collider> a, b;
         Kind kind;

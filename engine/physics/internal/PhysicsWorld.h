@@ -66,7 +66,13 @@ struct Settings {
 };
 
 // What a Bullet collision object's user index says it is.
-enum ObjectKind { KIND_BODY = 1, KIND_COLLIDER = 2, KIND_QUERY = 3 };
+enum class ObjectKind { Body = 1, Collider = 2, Query = 3 };
+inline ObjectKind KindOf(const btCollisionObject& object) {
+    return static_cast<ObjectKind>(object.getUserIndex());
+}
+inline void SetKind(btCollisionObject& object, ObjectKind kind) {
+    object.setUserIndex(static_cast<int>(kind));
+}
 
 struct ColliderState {
     Collider* owner = nullptr;
@@ -123,7 +129,7 @@ struct BodyState {
 };
 
 struct JointState {
-    enum Kind { CONFIGURABLE, FIXED, SPRING } kind = FIXED;
+    enum class Kind { Configurable, Fixed, Spring } kind = Kind::Fixed;
     Joint* owner = nullptr;
     ConfigurableJoint* configurable = nullptr; // owner as its kind, looked up once
     SpringJoint* spring = nullptr;

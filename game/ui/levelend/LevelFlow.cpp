@@ -1,6 +1,11 @@
 #include "game/ui/levelend/LevelFlow.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/level/LevelPacer.h"
 #include "game/weapons/RagdollLauncher.h"
 #include "scenes/WorldGraphManager.h"
@@ -29,6 +34,7 @@ void LevelFlow::OnEnable() {
     Bind(_revived, this, &LevelFlow::OnRevived, true);
     Bind(_levelFailed, this, &LevelFlow::OnFailed, true);
     Bind(_restart, this, &LevelFlow::OnLeaving, true);
+    Bind(_roomsClosed, this, &LevelFlow::OnRoomsClosed, true);
     WorldGraphManager::beforeLevelLoad.Add(this, &LevelFlow::BeforeLevelLoad);
 }
 
@@ -40,6 +46,7 @@ void LevelFlow::OnDisable() {
     Bind(_revived, this, &LevelFlow::OnRevived, false);
     Bind(_levelFailed, this, &LevelFlow::OnFailed, false);
     Bind(_restart, this, &LevelFlow::OnLeaving, false);
+    Bind(_roomsClosed, this, &LevelFlow::OnRoomsClosed, false);
     WorldGraphManager::beforeLevelLoad.Remove(this, &LevelFlow::BeforeLevelLoad);
 }
 
@@ -147,6 +154,14 @@ void LevelFlow::OpenWin() {
     if (engine::GameObject* gift = _gift.Get()) gift->SetActive(true);
     const bool unwrapping = _giftOpen && _giftOpen->ActiveInHierarchy();
     if (engine::GameObject* choice = _winChoice.Get(); choice && !unwrapping) choice->SetActive(true);
+    if (unwrapping) StartRoutine(PutGiftAway());
+}
+
+// The unwrapped (or declined) gift's buttons make room for the choice that follows it.
+engine::Routine LevelFlow::PutGiftAway() {
+    while (_stage == Stage::Won && _winChoice && !_winChoice->ActiveSelf())
+        co_await engine::NextFrame();
+    if (engine::GameObject* open = _giftOpen.Get()) open->SetActive(false);
 }
 
 void LevelFlow::OpenRevive() {
@@ -174,6 +189,54 @@ void LevelFlow::Continue() {
     _leaving = false;
     if (quorvel::Runtime::UI::Menu* win = _winMenu.Get(); win && win->opened()) win->Close();
     _pending = StartRoutine(AfterLevel());
+}
+
+void LevelFlow::OpenRooms() {
+    if (_stage != Stage::Waiting || _roomsScene.empty()) return;
+    _stage = Stage::Rooms;
+    if (quorvel::Runtime::UI::Menu* start = _startMenu.Get(); start && start->opened()) start->Close();
+    ShowStartOnly(false);
+    StartRoutine(VisitRooms());
+}
+
+namespace {
+template <typename T> void Rest(engine::Scene rooms, std::vector<engine::Ref<engine::Behaviour>>& resting) {
+    for (T* b : engine::GameObject::FindObjectsOfType<T>())
+        if (b->Enabled() && b->gameObject().scene() != rooms) {
+            b->SetEnabled(false);
+            resting.emplace_back(b);
+        }
+}
+} // namespace
+
+engine::Routine LevelFlow::VisitRooms() {
+    engine::AsyncOperationPtr load =
+        engine::SceneManager::LoadSceneAsync(_roomsScene, engine::LoadSceneMode::Additive);
+    if (!load) {
+        _stage = Stage::Waiting;
+        OnLevelLoaded();
+        co_return;
+    }
+    co_await load;
+    const engine::Scene rooms = engine::SceneManager::GetSceneByPath(_roomsScene);
+    _roomsOpen = true;
+    Rest<engine::Camera>(rooms, _resting);
+    Rest<engine::VirtualCamera>(rooms, _resting);
+    Rest<engine::ui::Canvas>(rooms, _resting);
+    Rest<engine::ui::EventSystem>(rooms, _resting);
+}
+
+void LevelFlow::OnRoomsClosed() {
+    if (_stage != Stage::Rooms || !_roomsOpen) return;
+    _roomsOpen = false;
+    for (auto& b : _resting)
+        if (engine::Behaviour* behaviour = b.Get()) behaviour->SetEnabled(true);
+    _resting.clear();
+    const engine::Scene rooms = engine::SceneManager::GetSceneByPath(_roomsScene);
+    if (rooms.IsValid()) engine::SceneManager::UnloadSceneAsync(rooms);
+    _stage = Stage::Waiting;
+    if (quorvel::Runtime::UI::Menu* start = _startMenu.Get()) start->Open();
+    ShowStartOnly(true);
 }
 
 engine::Routine LevelFlow::RunMenu(quorvel::Runtime::UI::Menu* menu) {
@@ -216,6 +279,8 @@ QUORVEL_TYPE_NAMED(GU::LevelFlow, "LevelFlow") {
         .Field<&GU::LevelFlow::_giftOpen>("_giftOpen")
         .Field<&GU::LevelFlow::_winChoice>("_winChoice")
         .Field<&GU::LevelFlow::_afterWin>("_afterWin")
+        .Field<&GU::LevelFlow::_roomsScene>("_roomsScene")
+        .Field<&GU::LevelFlow::_roomsClosed>("_roomsClosed")
         .Field<&GU::LevelFlow::_completedLevels>("_completedLevels")
         .Field<&GU::LevelFlow::_levelNumber>("_levelNumber")
         .Field<&GU::LevelFlow::_winDelay>("_winDelay")
@@ -223,5 +288,6 @@ QUORVEL_TYPE_NAMED(GU::LevelFlow, "LevelFlow") {
         .Field<&GU::LevelFlow::_loseDelay>("_loseDelay")
         .Method<&GU::LevelFlow::StartLevel>("StartLevel")
         .Method<&GU::LevelFlow::Continue>("Continue")
-        .Method<&GU::LevelFlow::Retry>("Retry");
+        .Method<&GU::LevelFlow::Retry>("Retry")
+        .Method<&GU::LevelFlow::OpenRooms>("OpenRooms");
 }

@@ -18,7 +18,7 @@ namespace Game::Scripts::Runtime::UI {
 
 class LevelFlow : public engine::Behaviour {
 public:
-    enum class Stage { Idle, Waiting, Playing, Dying, Won, AfterWin, Lost };
+    enum class Stage { Idle, Waiting, Playing, Dying, Won, AfterWin, Lost, Rooms };
 
     // The start screen's tap: the level begins.
     void StartLevel();
@@ -26,6 +26,8 @@ public:
     void Continue();
     // The lose screen's retry.
     void Retry();
+    // The start screen's rooms button: the rooms scene over the waiting level, until its back button.
+    void OpenRooms();
     Stage CurrentStage() const { return _stage; }
 
     void OnEnable() override;
@@ -40,12 +42,15 @@ private:
     void OnFailed();
     void OnLeaving();
     void BeforeLevelLoad();
+    void OnRoomsClosed();
+    engine::Routine VisitRooms();
     void CloseScreens();
     void ShowStartOnly(bool shown);
     void OpenWin();
     engine::Routine After(float seconds, Stage stage, void (LevelFlow::*then)());
     engine::Routine AfterLevel();
     engine::Routine HoldHero();
+    engine::Routine PutGiftAway();
     engine::Routine ReleaseHero();
     engine::Routine RunMenu(quorvel::Runtime::UI::Menu* menu);
     void OpenRevive();
@@ -75,6 +80,13 @@ private:
     // After continue, in order; each closes itself when it has nothing to show. The last one
     // (the bonus offer) raises the next level itself; without it the flow does.
     std::vector<engine::Ref<quorvel::Runtime::UI::Menu>> _afterWin;
+
+    // The rooms: a scene of its own with its camera, screen and event system; while it is up the
+    // others' cameras, screens and event systems rest.
+    std::string _roomsScene;
+    engine::Ref<quorvel::Runtime::EventObject<>> _roomsClosed;
+    std::vector<engine::Ref<engine::Behaviour>> _resting;
+    bool _roomsOpen = false;
 
     // The level number shown (and used by the offers) follows the completed levels: set as each
     // level begins to load, before the observer's modules look at it.

@@ -206,6 +206,27 @@ TEST(GameProgram, AutoplayClearsTheShippedLevelsAndTheNextRunGoesOn) {
     fs::remove_all(dir);
 }
 
+// The later levels each bring something the bot has to get past, and it does within three
+// attempts from a fresh save: over a glass wall, under presses (which once tore the hero's arms
+// off and left it unable to move), out of a pit past a brute with hazards that hurt, through a
+// row of glass walls, and the last level's two brutes.
+TEST(GameProgram, AutoplayGetsPastEachLaterLevelsObstacles) {
+    for (int level : {16, 19, 21, 26, 30}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        fs::path dir = RunDir("later" + std::to_string(level));
+        GameRun run = GameIn(dir, "--level " + std::to_string(level) + " --autoplay 1 --report '" +
+                                      (dir / "r.jsonl").string() + "'");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::vector<json> attempts = Lines(dir / "r.jsonl");
+        ASSERT_FALSE(attempts.empty()) << run.output;
+        const json& last = attempts.back();
+        EXPECT_EQ(last["scene"], "scenes/levels/Level" + std::to_string(level) + ".scene.json");
+        EXPECT_EQ(last["result"], "cleared");
+        EXPECT_LE(last["attempt"].get<int>(), 3);
+        fs::remove_all(dir);
+    }
+}
+
 TEST(GameProgram, AReplayOfARecordedRunEndsInTheSameScene) {
     fs::path dir = RunDir("replay");
     const std::string rec = (dir / "run.json").string();

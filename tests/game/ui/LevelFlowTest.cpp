@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/SceneRenderer.h"
@@ -219,6 +220,102 @@ TEST_F(FlowGame, ARewardedReviveRevivesOnceAndTheNextDeathIsTheLosePath) {
     ASSERT_TRUE(Until([] { return Shown("Menus/Start"); }, 2));
     EXPECT_EQ(Level(), "scenes/levels/Level1.scene.json");
     EXPECT_FALSE(Hero().Dead());
+}
+
+// A complete gift is unwrapped (or declined) before the choice shows, and then makes room for it.
+TEST_F(FlowGame, ACompleteGiftComesBeforeTheChoice) {
+    LoadLevel(3); // the gift begun after the first level is complete after the third
+    Tap("Menus/Start");
+    KillEnemies();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win"); }, 3));
+    ASSERT_TRUE(Shown("Menus/Win/Gift/Menus/Open/Take"));
+    EXPECT_FALSE(Shown("Menus/Win/Choice"));
+    EXPECT_FALSE(Shown("Menus/Win/Plain"));
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Gift/Menus/Open/NoThanks"); }, 3));
+    Tap("Menus/Win/Gift/Menus/Open/NoThanks");
+    Frames(2);
+    EXPECT_TRUE(Shown("Menus/Win/Choice"));
+    EXPECT_TRUE(Shown("Menus/Win/Multiplier"));
+    EXPECT_FALSE(Shown("Menus/Win/Gift/Menus/Open")) << "the gift's buttons made room";
+}
+
+// The rooms open over the waiting level and their back button returns to its start screen.
+TEST_F(FlowGame, TheRoomsOpenFromTheStartScreenAndBackReturnsToIt) {
+    Tap("Menus/Start/Rooms");
+    auto rooms = [] { return SceneManager::GetSceneByPath("scenes/Rooms.scene.json"); };
+    ASSERT_TRUE(Until([&] { return rooms().IsValid() && GameObject::Find("Hud/Back"); }, 2));
+    EXPECT_FALSE(Shown("Menus/Start"));
+    EXPECT_EQ(Camera::Main()->gameObject().scene(), rooms()) << "the rooms' camera shows them";
+    Frames(2);
+    Vector3 c[4];
+    GameObject::Find("Hud/Back")->GetComponent<ui::RectTransform>()->GetWorldCorners(c);
+    InputState::QueuePointer(InputState::Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2}));
+    ASSERT_TRUE(Until([&] { return !rooms().IsValid() && Shown("Menus/Start"); }, 2));
+    EXPECT_EQ(Level(), "scenes/levels/Level1.scene.json");
+    EXPECT_EQ(started, 0);
+    Tap("Menus/Start");
+    EXPECT_EQ(started, 1);
+}
+
+// After continue the screens take their turns: the rate-us prompt at its level, the chests with three
+// keys (the next level waits for them), the bonus offer on its level ("no thanks" goes on).
+TEST_F(FlowGame, ContinueGoesThroughRateUsChestsAndTheBonusOfferBeforeTheNextLevel) {
+    static const std::string CHESTS = "ChestsScreen/Menus/Chests",
+                             BONUS = "BonusLevelsScreen/Menus/BonusLevels";
+    auto shown = [](const std::string& path) {
+        GameObject* root = GameObject::Find(path.substr(0, path.find('/')));
+        Transform* t = root ? root->transform().Find(path.substr(path.find('/') + 1)) : nullptr;
+        return t && t->gameObject().ActiveInHierarchy();
+    };
+    struct Case {
+        int level, keys;
+        bool rateUs, chests, bonus;
+    };
+    for (const Case c :
+         {Case{4, 0, true, false, false}, Case{5, 3, false, true, true}, Case{6, 1, false, false, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        LoadLevel(c.level);
+        Tap("Menus/Start");
+        KillEnemies();
+        Int("Keys").SetValue(c.keys);
+        ASSERT_TRUE(Until(
+            [] { return Shown("Menus/Win/Plain/Continue") || Shown("Menus/Win/Multiplier/NoThanks"); }, 6));
+        if (Shown("Menus/Win/Multiplier/NoThanks")) Tap("Menus/Win/Multiplier/NoThanks");
+        log.Clear();
+        Tap("Menus/Win/Plain/Continue");
+        Frames(10);
+        EXPECT_EQ(log.Contains(LogLevel::Info, "Rate us shown"), c.rateUs);
+        EXPECT_EQ(shown(CHESTS), c.chests);
+        if (c.chests) {
+            Frames(120);
+            EXPECT_EQ(Level(), "scenes/levels/Level" + std::to_string(c.level) + ".scene.json")
+                << "waits for the chests";
+            GameObject::Find("ChestsScreen")
+                ->transform()
+                .Find("Menus/Chests")
+                ->gameObject()
+                .GetComponent<quorvel::Runtime::UI::Menu>()
+                ->Close();
+            Frames(5);
+        }
+        EXPECT_EQ(shown(BONUS), c.bonus);
+        if (c.bonus) {
+            Frames(60);
+            EXPECT_EQ(Level(), "scenes/levels/Level" + std::to_string(c.level) + ".scene.json")
+                << "waits for the offer";
+            GameObject* root = GameObject::Find("BonusLevelsScreen");
+            Vector3 corners[4];
+            root->transform()
+                .Find("Menus/BonusLevels/NoThanks")
+                ->gameObject()
+                .GetComponent<ui::RectTransform>()
+                ->GetWorldCorners(corners);
+            InputState::QueuePointer(
+                InputState::Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2}));
+        }
+        const std::string next = "scenes/levels/Level" + std::to_string(c.level + 1) + ".scene.json";
+        ASSERT_TRUE(Until([&] { return Shown("Menus/Start") && Level() == next; }, 3));
+    }
 }
 
 // The loop's screens as a player sees them, at the phone's reference size and at half of it;
