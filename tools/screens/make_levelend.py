@@ -107,7 +107,9 @@ hud_children = [
 for child in hud_children:
     if child["name"] == "SettingsButton":
         child["components"][0] = rect((90, -90), (100, 100), (0, 1), (0, 1))
-hud = obj("Hud", [stretch()], hud_children)
+# The cheat menu's "toggle ui" fades the game's menu in and out: the HUD is that menu.
+hud = obj("Hud", [stretch(), {"type": "CanvasGroup"}], hud_children)
+hud["tag"] = "GameMenu"
 
 zones = [{"color": [0.5, 0.8, 0.4, 1], "angle": -70, "range": 28, "mult": 2},
          {"color": [0.95, 0.7, 0.25, 1], "angle": -42, "range": 28, "mult": 3},
