@@ -1,10 +1,13 @@
 #include "Gallery.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +18,25 @@ namespace fs = std::filesystem;
 
 namespace Gallery {
 
+namespace {
+
+// A level a second after the player has accepted the privacy notice and tapped to start.
+std::vector<std::string> Level(const char* number) {
+    return {"--level",      number,
+            "--frames",     "30",
+            "--tap",        "LevelScreens/Menus/Privacy/Accept",
+            "--tap",        "LevelScreens/Menus/Start",
+            "--tap-frames", "60"};
+}
+
+} // namespace
+
 const std::vector<GalleryShot>& Shots() {
     static const std::vector<GalleryShot> shots = {
         // The levels, as a player first sees them.
-        {"level-1", {"--level", "1", "--frames", "90"}},
-        {"level-5", {"--level", "5", "--frames", "90"}},
-        {"level-10", {"--level", "10", "--frames", "90"}},
+        {"level-1", Level("1")},
+        {"level-12", Level("12")},
+        {"level-22", Level("22")},
         // The meta screens (debug/MetaScreens.scene.json holds them alone): the shop and the upgrades.
         {"shop",
          {"--scene", "debug/MetaScreens.scene.json", "--frames", "30", "--tap", "Screens/Bar/OpenShop",
@@ -34,6 +50,21 @@ const std::vector<GalleryShot>& Shots() {
         {"level-screens", {"--scene", "screens/LevelScreens.scene.json", "--frames", "60"}},
         {"ui-test-screen", {"--scene", "ui/TestScreen.scene.json", "--frames", "60"}},
         {"widget-gallery", {"--scene", "gallery/Gallery.scene.json", "--frames", "60"}},
+        // Screens in their later states. The win screen after the first level (the gift on its way),
+        // then after the third (the gift complete) with the gift taken for a video.
+        {"win", {"--frames", "150"}, {}, {"--autoplay", "1"}},
+        {"gift-opened",
+         {"--frames", "150", "--tap", "LevelScreens/Menus/Win/Gift/Menus/Open/Take", "--tap-frames", "150"},
+         {},
+         {"--autoplay", "3"}},
+        // The revive countdown a second into it (no hero dies at the bot's hands early on).
+        {"revive",
+         {"--scene", "debug/ReviveScreen.scene.json", "--frames", "30", "--tap", "Controls/OpenRevive"}},
+        // The chests screen with three keys, one chest opened.
+        {"chests-opened",
+         {"--scene", "debug/ChestsScreen.scene.json", "--frames", "90", "--tap",
+          "ChestsScreen/Menus/Chests/Content/Chest(Clone)", "--tap-frames", "90"},
+         {"keys=3"}},
     };
     return shots;
 }
@@ -59,6 +90,57 @@ int Spawn(const std::string& self, const std::vector<std::string>& args, const s
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A first start into `data` leaves the save files; each "key=number" is then written into the
+// entry of that key, through the save tool's JSON form. Empty when done, else what went wrong.
+std::string Seed(const std::string& self, const std::string& contentDir, const fs::path& data,
+                 const std::vector<std::string>& saved) {
+    std::map<std::string, int> values;
+    for (const std::string& pair : saved) {
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos) return "'" + pair + "' is not key=number";
+        values[pair.substr(0, eq)] = std::stoi(pair.substr(eq + 1));
+    }
+    const std::string log = (data.string() + ".seed.log");
+    if (Spawn(self, {"--headless", "--content", contentDir, "--data-dir", data.string(), "--frames", "2"},
+              log) != 0)
+        return "the first start failed";
+    const std::string savetool = (fs::path(self).parent_path() / "savetool").string();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(data / "saves" / "save", ec)) {
+        if (entry.path().extension() != ".save") continue;
+        const std::string file = entry.path().string(), json = file + ".json";
+        if (Spawn(savetool, {"dump", file}, json) != 0) return "no save tool at " + savetool;
+        nlohmann::json save = nlohmann::json::parse(ReadAll(json), nullptr, false);
+        bool changed = false;
+        if (save.is_object() && save["objects"].is_array())
+            for (nlohmann::json& object : save["objects"]) {
+                nlohmann::json *key = nullptr, *value = nullptr;
+                if (object.contains("members") && object["members"].is_array())
+                    for (nlohmann::json& member : object["members"]) {
+                        if (member.value("name", "") == "key") key = &member;
+                        if (member.value("name", "") == "value") value = &member;
+                    }
+                if (!key || !value || !(*key)["value"].is_string()) continue;
+                auto it = values.find((*key)["value"].get<std::string>());
+                if (it == values.end()) continue;
+                (*value)["value"] = {{"Int32", it->second}};
+                values.erase(it);
+                changed = true;
+            }
+        if (!changed) continue;
+        std::ofstream(json) << save.dump();
+        if (Spawn(savetool, {"encode", json, file}, json + ".log") != 0)
+            return "the save tool refused " + json;
+    }
+    if (!values.empty()) return "no saved entry '" + values.begin()->first + "'";
+    return {};
 }
 
 void PrintTail(const std::string& log, std::size_t lines) {
@@ -95,7 +177,28 @@ int Run(const std::string& self, const std::string& dir, const std::string& cont
         std::vector<std::string> args = {
             "--headless",   "--content", contentDir, "--data-dir", (scratch / shot.name).string(),
             "--screenshot", picture};
+        std::string why;
+        if (!shot.saved.empty()) why = Seed(self, contentDir, scratch / shot.name, shot.saved);
+        if (why.empty() && !shot.played.empty()) {
+            // Recorded from its own fresh save folder; the replay starts from another in the same state.
+            const std::string recording = (scratch / (shot.name + ".replay.json")).string();
+            std::vector<std::string> bot = {"--headless",
+                                            "--content",
+                                            contentDir,
+                                            "--data-dir",
+                                            (scratch / (shot.name + "-played")).string(),
+                                            "--record",
+                                            recording};
+            bot.insert(bot.end(), shot.played.begin(), shot.played.end());
+            if (Spawn(self, bot, log + ".played") != 0) why = "the recorded run failed";
+            args.insert(args.end(), {"--replay", recording});
+        }
         args.insert(args.end(), shot.args.begin(), shot.args.end());
+        if (!why.empty()) {
+            std::printf("gallery: %s FAILED (%s)\n", shot.name.c_str(), why.c_str());
+            ++failed;
+            continue;
+        }
         const int status = Spawn(self, args, log);
         if (status == 0 && fs::exists(picture)) {
             std::printf("gallery: %s\n", picture.c_str());

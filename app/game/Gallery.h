@@ -8,6 +8,11 @@
 struct GalleryShot {
     std::string name;              // the picture is DIR/name.png
     std::vector<std::string> args; // the run's arguments beside --headless, --data-dir and --screenshot
+    // Saved whole numbers ("keys=3") written into the fresh save folder first, with the save tool.
+    std::vector<std::string> saved = {};
+    // A bot run recorded first ("--autoplay", "1"); the picture's run replays it, so the screen
+    // that follows the bot's last frame shows (`args` add frames and taps after the recording).
+    std::vector<std::string> played = {};
 };
 
 namespace Gallery {

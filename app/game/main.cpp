@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.frameTime = recording.frameTime;
-            options.frames = recording.pointer.size();
+            // --frames N plays on N frames past the recording's end (the screen that follows it).
+            options.frames += recording.pointer.size();
         } else {
             recording.seed = options.record.empty() ? 1 : std::random_device{}();
             recording.frameTime = options.frameTime;

@@ -107,7 +107,9 @@ hud_children = [
 for child in hud_children:
     if child["name"] == "SettingsButton":
         child["components"][0] = rect((90, -90), (100, 100), (0, 1), (0, 1))
-hud = obj("Hud", [stretch()], hud_children)
+# The cheat menu's "toggle ui" fades the game's menu in and out: the HUD is that menu.
+hud = obj("Hud", [stretch(), {"type": "CanvasGroup"}], hud_children)
+hud["tag"] = "GameMenu"
 
 zones = [{"color": [0.5, 0.8, 0.4, 1], "angle": -70, "range": 28, "mult": 2},
          {"color": [0.95, 0.7, 0.25, 1], "angle": -42, "range": 28, "mult": 3},
@@ -116,8 +118,8 @@ zones = [{"color": [0.5, 0.8, 0.4, 1], "angle": -70, "range": 28, "mult": 2},
          {"color": [0.5, 0.8, 0.4, 1], "angle": 42, "range": 28, "mult": 2}]
 W = "Menus/Win"
 G = W + "/Gift"
-GIFT_AT = (-300, 10)  # the gift's picture; the bar beside it
-BAR_AT = (110, -10)
+GIFT_AT = (-300, 100)  # the gift's picture; the bar beside it
+BAR_AT = (110, 80)
 gift = obj("Gift", [stretch(), {"type": "ItemGiftMenu", "fields": {
     "_itemOpener": {"$asset": "items/ItemOpener"}, "_skinIcon": ref(G + "/Menus/Progress/Icon", "Image"),
     "_openMenu": ref(G + "/Menus/Open", "ItemOpenMenu"), "_nextMenu": ref(W + "/Choice"),
@@ -159,7 +161,7 @@ win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "M
     obj("Reward", [rect((60, 630), (320, 110)), text("", 76, WHITE, "MiddleLeft"),
                    {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/LevelReward"},
                                                      "_prefix": {"_constantValue": "+"}}}]),
-    obj("Report", [rect((0, 370), (860, 440)),
+    obj("Report", [rect((0, 395), (860, 390)),
                    {"type": "VerticalLayoutGroup", "fields": {"_spacing": 4, "_childAlignment": "UpperCenter",
                                                               "_childControlWidth": False, "_childControlHeight": False,
                                                               "_childForceExpandWidth": False,

@@ -154,6 +154,14 @@ void LevelFlow::OpenWin() {
     if (engine::GameObject* gift = _gift.Get()) gift->SetActive(true);
     const bool unwrapping = _giftOpen && _giftOpen->ActiveInHierarchy();
     if (engine::GameObject* choice = _winChoice.Get(); choice && !unwrapping) choice->SetActive(true);
+    if (unwrapping) StartRoutine(PutGiftAway());
+}
+
+// The unwrapped (or declined) gift's buttons make room for the choice that follows it.
+engine::Routine LevelFlow::PutGiftAway() {
+    while (_stage == Stage::Won && _winChoice && !_winChoice->ActiveSelf())
+        co_await engine::NextFrame();
+    if (engine::GameObject* open = _giftOpen.Get()) open->SetActive(false);
 }
 
 void LevelFlow::OpenRevive() {

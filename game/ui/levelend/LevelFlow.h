@@ -50,6 +50,7 @@ private:
     engine::Routine After(float seconds, Stage stage, void (LevelFlow::*then)());
     engine::Routine AfterLevel();
     engine::Routine HoldHero();
+    engine::Routine PutGiftAway();
     engine::Routine ReleaseHero();
     engine::Routine RunMenu(quorvel::Runtime::UI::Menu* menu);
     void OpenRevive();

@@ -237,6 +237,12 @@ TEST(GameProgram, AReplayOfARecordedRunEndsInTheSameScene) {
         GameIn(dir / "b", "--replay '" + rec + "' --dump-scene '" + (dir / "b.json").string() + "'");
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_TRUE(ReadFile(dir / "a.json") == ReadFile(dir / "b.json")) << "the replay ended elsewhere";
+    // Frames asked for beside a replay come after its end.
+    const size_t frames = json::parse(ReadFile(rec))["pointer"].size();
+    GameRun longer = GameIn(dir / "d", "--replay '" + rec + "' --frames 30");
+    ASSERT_EQ(longer.exitCode, 0) << longer.output;
+    EXPECT_NE(longer.output.find("ran " + std::to_string(frames + 30) + " frames"), std::string::npos)
+        << longer.output;
 
     // From a save folder that has moved on, the same input would play another game.
     GameRun moved = GameIn(dir / "a", "--replay '" + rec + "'");

@@ -236,6 +236,28 @@ TEST(ReaderLimitTest, LimitsAreSettings) {
         EXPECT_EQ(e.Reason(), "objects nested deeper than 10");
     }
 
+    // A record of primitives only, at the bottom of nine structs, still counts towards the depth.
+    Bytes bottom = Bytes().Header().U8(12).I32(100).Text(LIBRARY);
+    bottom.U8(5).I32(1).Text("S").I32(1).Text("next").U8(4).Text("S").I32(100).I32(100);
+    for (int i = 2; i <= 9; ++i)
+        bottom.U8(1).I32(-i).I32(1);
+    bottom.U8(5).I32(-10).Text("P").I32(1).Text("v").U8(0).U8(8).I32(100).I32(7).End();
+    ReaderLimits ten;
+    ten.maxDepth = 10;
+    const Graph read = Reader(ten).Read(bottom.data);
+    Value at = read.Root();
+    for (int i = 1; i <= 9; ++i)
+        at = read.Member(at, "next");
+    EXPECT_EQ(read.Member(at, "v"), Value::Int32(7));
+    ReaderLimits nine;
+    nine.maxDepth = 9;
+    try {
+        Reader(nine).Read(bottom.data);
+        ADD_FAILURE() << "accepted";
+    } catch (const FormatError& e) {
+        EXPECT_EQ(e.Reason(), "objects nested deeper than 9");
+    }
+
     ReaderLimits few;
     few.maxRecords = 5;
     try {

@@ -72,6 +72,17 @@ TEST(RoundTripTest, EqualStringsStaySeparateAndSharedOnesShared) {
     EXPECT_EQ(read.AsString(read.Member(second, "name")), read.AsString(read.Member(second, "tag")));
 }
 
+TEST(GraphTest, AStringCopiedWithinItsGraphSurvivesTheGraphGrowing) {
+    // Strings share one buffer; adding a copy of one of them may move that buffer meanwhile.
+    Graph g;
+    Value last = g.AddString("seed-0123456789");
+    for (int i = 0; i < 200; ++i)
+        last = g.AddString(g.StringAt(last.Id()));
+    EXPECT_EQ(g.StringAt(last.Id()), "seed-0123456789");
+    EXPECT_EQ(g.AsString(g.AddString("")), "");
+    EXPECT_EQ(g.StringAt(0), "seed-0123456789");
+}
+
 TEST(RoundTripTest, DifferenceNamesThePath) {
     Graph changed = EverythingGraph();
     const Value first = changed.AsArray(changed.Root()).elements[0];

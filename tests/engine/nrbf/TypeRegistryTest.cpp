@@ -140,6 +140,45 @@ TEST(TypeRegistryTest, MismatchesAndCyclesAreGraphErrors) {
         << error;
 }
 
+TEST(TypeRegistryTest, MembersSetAndReadInAnyOrderLandInTheirOwnSlots) {
+    struct Chest {
+        std::int32_t gold = 0;
+        std::string name;
+        float weight = 0;
+        bool opened = false;
+    };
+    TypeRegistry registry;
+    registry.Register<Chest>(
+        {registry.GameLibrary(), "Chest"},
+        {{"gold", MemberType::Primitive(PrimitiveType::Int32)},
+         {"name", MemberType::String()},
+         {"weight", MemberType::Primitive(PrimitiveType::Single)}},
+        [](const Chest& c, ClassWriter& w) {
+            w.Set("weight", c.weight);
+            w.Set("gold", c.gold);
+            w.Set("name", c.name);
+            w.Set("gold", c.gold + 1); // a member set twice keeps the last value
+        },
+        [](const ClassReader& r, Chest& c) {
+            c.name = r.Get<std::string>("name");
+            EXPECT_FALSE(r.TryGet("opened", c.opened));
+            c.weight = r.Get<float>("weight");
+            c.gold = r.Get<std::int32_t>("gold");
+            EXPECT_EQ(r.Get<std::string>("name"), c.name);
+        });
+    const Chest back = registry.Deserialize<Chest>(registry.Serialize(Chest{41, "oak", 2.5f, false}));
+    EXPECT_EQ(back.gold, 42);
+    EXPECT_EQ(back.name, "oak");
+    EXPECT_EQ(back.weight, 2.5f);
+
+    struct Crate {};
+    registry.Register<Crate>(
+        {registry.GameLibrary(), "Crate"}, {{"lid", MemberType::Object()}},
+        [](const Crate&, ClassWriter& w) { w.SetValue("hinge", Value()); },
+        [](const ClassReader&, Crate&) {});
+    EXPECT_EQ(ErrorOf([&] { registry.Serialize(Crate{}); }), "class Crate declares no member hinge");
+}
+
 TEST(TypeRegistryTest, LibraryNamesFollowTheGamesRule) {
     const TypeRegistry registry(RegistrySettings{"MyGame", "quorvel.Runtime"});
     EXPECT_EQ(registry.GameLibrary(), "MyGame, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");

@@ -197,6 +197,8 @@ TEST_F(CheatsTest, LevelsForwardBackAndByNumber) {
 }
 
 TEST_F(CheatsTest, ToggleUiShowsAFadedMenuAndHidesAShownOne) {
+    // The shipped HUD carries the tag too; this menu stands in for it.
+    if (auto* hud = engine::GameObject::FindWithTag("GameMenu")) hud->SetTag("");
     auto& menu = engine::GameObject::Create("Game menu");
     menu.SetTag("GameMenu");
     auto& group = engine::GameObject::Create("Panel").AddComponent<engine::ui::CanvasGroup>();
@@ -209,6 +211,18 @@ TEST_F(CheatsTest, ToggleUiShowsAFadedMenuAndHidesAShownOne) {
         Press(*cheats, "toggle ui");
         EXPECT_EQ(group.Alpha(), c.after) << "from " << c.before;
     }
+}
+
+TEST_F(CheatsTest, ToggleUiFadesTheShippedHud) {
+    engine::GameObject* menu = engine::GameObject::FindWithTag("GameMenu");
+    ASSERT_NE(menu, nullptr) << "the level screens are up";
+    EXPECT_EQ(menu->Name(), "Hud");
+    auto* group = menu->GetComponentInChildren<engine::ui::CanvasGroup>(true);
+    ASSERT_NE(group, nullptr);
+    Press(*cheats, "toggle ui");
+    EXPECT_EQ(group->Alpha(), 0.0f);
+    Press(*cheats, "toggle ui");
+    EXPECT_EQ(group->Alpha(), 1.0f);
 }
 
 TEST_F(CheatsTest, RoomsOpenAndReset) {

@@ -222,6 +222,23 @@ TEST_F(FlowGame, ARewardedReviveRevivesOnceAndTheNextDeathIsTheLosePath) {
     EXPECT_FALSE(Hero().Dead());
 }
 
+// A complete gift is unwrapped (or declined) before the choice shows, and then makes room for it.
+TEST_F(FlowGame, ACompleteGiftComesBeforeTheChoice) {
+    LoadLevel(3); // the gift begun after the first level is complete after the third
+    Tap("Menus/Start");
+    KillEnemies();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win"); }, 3));
+    ASSERT_TRUE(Shown("Menus/Win/Gift/Menus/Open/Take"));
+    EXPECT_FALSE(Shown("Menus/Win/Choice"));
+    EXPECT_FALSE(Shown("Menus/Win/Plain"));
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Gift/Menus/Open/NoThanks"); }, 3));
+    Tap("Menus/Win/Gift/Menus/Open/NoThanks");
+    Frames(2);
+    EXPECT_TRUE(Shown("Menus/Win/Choice"));
+    EXPECT_TRUE(Shown("Menus/Win/Multiplier"));
+    EXPECT_FALSE(Shown("Menus/Win/Gift/Menus/Open")) << "the gift's buttons made room";
+}
+
 // The rooms open over the waiting level and their back button returns to its start screen.
 TEST_F(FlowGame, TheRoomsOpenFromTheStartScreenAndBackReturnsToIt) {
     Tap("Menus/Start/Rooms");
