@@ -104,7 +104,11 @@ public:
             std::vector<Value> elements;
             elements.reserve(value.size());
             // A record element is a few objects (the record, its strings, what it boxes).
-            if constexpr (!detail::IS_PRIMITIVE<E>) _graph.ReserveMoreObjects(3 * value.size() + 1);
+            if constexpr (!detail::IS_PRIMITIVE<E>) {
+                _graph.ReserveMoreObjects(3 * value.size() + 1);
+                // and a key or name of a few dozen characters.
+                _graph.ReserveText(32 * value.size());
+            }
             for (const E& element : value)
                 elements.push_back(Add(element));
             return _graph.AddArray(ArrayObject::Single(ElementType<E>(), std::move(elements)));

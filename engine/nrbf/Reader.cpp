@@ -109,6 +109,8 @@ public:
         : _data(bytes.data()), _size(bytes.size()), _limits(limits), _objects(bytes.size()) {
         // Records take nine bytes or more, mostly; growing past this is fine.
         _graph.ReserveObjects(std::min(_size / 16, _limits.maxRecords));
+        // Forward references take five bytes each; most files hold a few per hundred bytes.
+        _fixups.reserve(std::min<std::size_t>(_size / 64, 4096));
     }
 
     Graph Run();
