@@ -363,6 +363,11 @@ TEST_F(FlowGame, Pictures) {
     ASSERT_TRUE(Until([] { return Shown("Menus/Revive"); }, 2));
     Frames(60 * 4);
     shoot("level-revive");
+    Tap("Menus/Revive/Video");
+    ASSERT_TRUE(Until([&] { return !Hero().Dead() && !Hero().Invincible(); }, 5));
+    Hero().Die();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Lose"); }, 2));
+    shoot("level-lose");
 }
 
 } // namespace
