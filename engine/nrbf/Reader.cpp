@@ -392,7 +392,7 @@ MemberType Decoder::ExtraTypeInfo(BinaryType kind, const char* what) {
     return type;
 }
 
-std::uint8_t Decoder::NextRecord(std::size_t& at) {
+[[gnu::always_inline]] inline std::uint8_t Decoder::NextRecord(std::size_t& at) {
     at = _pos;
     const std::uint8_t code = U8("record type");
     if (++_records > _limits.maxRecords)
@@ -413,7 +413,7 @@ void Decoder::Library() {
         FailWith(at, [&] { return "library id " + std::to_string(id) + " defined twice"; });
 }
 
-void Decoder::RegisterObject(std::int32_t id, ObjectId node, std::size_t at) {
+[[gnu::always_inline]] inline void Decoder::RegisterObject(std::int32_t id, ObjectId node, std::size_t at) {
     if (id == 0) Fail(at, "object id 0 is reserved for null");
     if (!_objects.Insert(id, node))
         FailWith(at, [&] { return "object id " + std::to_string(id) + " defined twice"; });
@@ -435,7 +435,7 @@ bool Decoder::OnlyPrimitives(ClassId classId) {
     return known == 1;
 }
 
-void Decoder::Push(const Frame& frame, std::size_t at) {
+[[gnu::always_inline]] inline void Decoder::Push(const Frame& frame, std::size_t at) {
     if (frame.count == 0) return;
     if (_stack.size() >= _limits.maxDepth) TooDeep(at);
     _stack.push_back(frame);
@@ -626,7 +626,7 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
     return value;
 }
 
-void Decoder::Store(Frame& frame, Value value) {
+[[gnu::always_inline]] inline void Decoder::Store(Frame& frame, Value value) {
     if (frame.isArray) {
         _graph.ArrayAt(frame.object).elements.push_back(value);
     } else {

@@ -96,7 +96,7 @@ LEVELS += [
             hurt=0.1, hostage_behind=True),
     compose("Crusher Tower", (0.66, 0.6, 0.72), [press(), stairs(3, enemies="top"), key(3.0, back=4.5),
                                                  guards(1), saw(guard=False), hostage()], hurt=0.12),
-    compose("Powder Isles", (0.88, 0.52, 0.42), [guards(1), pit(2.4), barrels(2, 1, top=1.2), pit(2.4),
+    compose("Powder Isles", (0.88, 0.52, 0.42), [guards(1), pit(2.4), barrels(2, 1), pit(2.4),
                                                    barrels(1, 2), key(1.4, back=6.6)], hurt=0.12),
     compose("Glass Maze", (0.6, 0.85, 0.85), [glass(), ledge(1.8, enemy=False, key=True), glass(1.5), saw(),
                                               glass(1.1, guard=False), guards(1)], hurt=0.12),
