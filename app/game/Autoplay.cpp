@@ -346,13 +346,18 @@ bool Autoplay::PressScreens() {
             buy ? buy->GetComponent<Game::Scripts::Runtime::Store::BuyStoreItemButton>() : nullptr;
         if (roulette && roulette->RouletteRunning()) return false;
         auto* button = buy ? buy->GetComponent<engine::ui::Button>() : nullptr;
-        if (_shopPresses == 0 && button && button->Interactable()) {
+        // The skins' page: a look changes nothing in a fight, so a purchase leaves the levels as they play.
+        if (_shopPresses == 0) {
+            if (!Tap(STORE, "Menus/Shop/Right")) return false;
+            return ++_shopPresses, true;
+        }
+        if (_shopPresses == 1 && button && button->Interactable()) {
             if (!Tap(STORE, "Menus/Shop/Buy")) return false;
             std::printf("autoplay: bought in the shop\n");
             return ++_shopPresses, true;
         }
         if (!Tap(STORE, "Menus/Shop/Close")) return false;
-        _shopPresses = 1;
+        _shopPresses = 2;
         _upgradesDue = true;
         return true;
     }
@@ -362,7 +367,7 @@ bool Autoplay::PressScreens() {
             auto* buy = ScreenObject(STORE, path);
             auto* button =
                 buy && buy->ActiveInHierarchy() ? buy->GetComponent<engine::ui::Button>() : nullptr;
-            if (_shopPresses < 2 && button && button->Interactable()) {
+            if (_shopPresses < 3 && button && button->Interactable()) {
                 if (!Tap(STORE, path)) return false;
                 std::printf("autoplay: upgraded %s\n", row + 3);
                 return ++_shopPresses, true;

@@ -11,14 +11,14 @@ class FormatError : public std::runtime_error {
 public:
     FormatError(std::size_t offset, std::string reason)
         : std::runtime_error("invalid NRBF stream at byte " + std::to_string(offset) + ": " + reason),
-          offset_(offset), reason_(std::move(reason)) {}
+          _offset(offset), _reason(std::move(reason)) {}
 
-    std::size_t Offset() const { return offset_; }
-    const std::string& Reason() const { return reason_; }
+    std::size_t Offset() const { return _offset; }
+    const std::string& Reason() const { return _reason; }
 
 private:
-    std::size_t offset_;
-    std::string reason_;
+    std::size_t _offset;
+    std::string _reason;
 };
 
 } // namespace engine::nrbf

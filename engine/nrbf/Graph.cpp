@@ -46,7 +46,7 @@ ValueList::ValueList(const std::vector<Value>& values) : ValueList(values.size()
     std::copy(values.begin(), values.end(), data());
 }
 
-ValueList::ValueList(const ValueList& other) : ValueList(other.size_) {
+ValueList::ValueList(const ValueList& other) : ValueList(other._size) {
     std::copy(other.begin(), other.end(), data());
 }
 
@@ -77,18 +77,18 @@ bool ArrayObject::HasOffsets() const {
 
 ClassId Graph::AddClass(ClassInfo info) {
     if (info.name.empty()) throw GraphError("a class needs a type name");
-    classes_.push_back(std::move(info));
-    return static_cast<ClassId>(classes_.size() - 1);
+    _classes.push_back(std::move(info));
+    return static_cast<ClassId>(_classes.size() - 1);
 }
 
 Value Graph::AddString(std::string_view text) {
-    if (text.size() > std::numeric_limits<std::uint32_t>::max() - text_.size())
+    if (text.size() > std::numeric_limits<std::uint32_t>::max() - _text.size())
         throw GraphError("the graph's strings are longer than 4 GB in all");
-    const auto offset = static_cast<std::uint32_t>(text_.size());
+    const auto offset = static_cast<std::uint32_t>(_text.size());
     // The text may be one of this graph's own strings: append copies it before the buffer moves.
-    text_.append(text);
-    objects_.emplace_back(StringSlot{offset, static_cast<std::uint32_t>(text.size())});
-    return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
+    _text.append(text);
+    _objects.emplace_back(StringSlot{offset, static_cast<std::uint32_t>(text.size())});
+    return Value::Object(static_cast<ObjectId>(_objects.size() - 1));
 }
 
 Value Graph::AddInstance(ClassId classId, ValueList values, bool valueType) {
@@ -97,20 +97,20 @@ Value Graph::AddInstance(ClassId classId, ValueList values, bool valueType) {
         throw GraphError("class " + info.name + " has " + std::to_string(info.members.size()) +
                          " members, got " + std::to_string(values.size()) + " values");
     }
-    auto& object = std::get<ClassObject>(objects_.emplace_back(std::in_place_type<ClassObject>));
+    auto& object = std::get<ClassObject>(_objects.emplace_back(std::in_place_type<ClassObject>));
     object.classId = classId;
     object.valueType = valueType;
     object.values = std::move(values);
-    return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
+    return Value::Object(static_cast<ObjectId>(_objects.size() - 1));
 }
 
 Value Graph::AddNullInstance(ClassId classId, bool valueType) {
     const std::size_t members = ClassAt(classId).members.size();
-    auto& object = std::get<ClassObject>(objects_.emplace_back(std::in_place_type<ClassObject>));
+    auto& object = std::get<ClassObject>(_objects.emplace_back(std::in_place_type<ClassObject>));
     object.classId = classId;
     object.valueType = valueType;
     object.values.AssignNulls(members);
-    return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
+    return Value::Object(static_cast<ObjectId>(_objects.size() - 1));
 }
 
 Value Graph::AddArray(ArrayObject array) {
@@ -131,14 +131,14 @@ Value Graph::AddArray(ArrayObject array) {
         throw GraphError("array declares " + std::to_string(count) + " elements but holds " +
                          std::to_string(array.elements.size()));
     }
-    arrays_.push_back(std::move(array));
-    objects_.emplace_back(ArraySlot{static_cast<std::uint32_t>(arrays_.size() - 1)});
-    return Value::Object(static_cast<ObjectId>(objects_.size() - 1));
+    _arrays.push_back(std::move(array));
+    _objects.emplace_back(ArraySlot{static_cast<std::uint32_t>(_arrays.size() - 1)});
+    return Value::Object(static_cast<ObjectId>(_objects.size() - 1));
 }
 
 std::size_t Graph::CountReferences(std::vector<std::uint8_t>& counts, std::size_t valueCost) const {
-    counts.assign(objects_.size(), 0);
-    std::size_t size = valueCost * objects_.size();
+    counts.assign(_objects.size(), 0);
+    std::size_t size = valueCost * _objects.size();
     auto count = [&](const Value* values, std::size_t n) {
         size += n * valueCost;
         for (std::size_t i = 0; i < n; ++i) {
@@ -146,13 +146,13 @@ std::size_t Graph::CountReferences(std::vector<std::uint8_t>& counts, std::size_
             if (v.IsObject() && v.Id() < counts.size() && counts[v.Id()] < 2) ++counts[v.Id()];
         }
     };
-    for (const auto& object : objects_) {
+    for (const auto& object : _objects) {
         if (const auto* s = std::get_if<StringSlot>(&object)) {
             size += s->length;
         } else if (const auto* c = std::get_if<ClassObject>(&object)) {
             count(c->values.data(), c->values.size());
         } else {
-            const std::vector<Value>& elements = arrays_[std::get<ArraySlot>(object).index].elements;
+            const std::vector<Value>& elements = _arrays[std::get<ArraySlot>(object).index].elements;
             count(elements.data(), elements.size());
         }
     }
@@ -204,7 +204,7 @@ std::string Graph::Describe(Value v) const {
     case Value::Kind::Object:
         break;
     }
-    if (v.Id() >= objects_.size()) return "a dangling reference";
+    if (v.Id() >= _objects.size()) return "a dangling reference";
     switch (KindOf(v.Id())) {
     case ObjectKind::String:
         return "a string";

@@ -58,64 +58,64 @@ class ValueList {
 public:
     static constexpr std::size_t IN_PLACE = 2;
 
-    ValueList() : inPlace_{} {}
-    explicit ValueList(std::size_t count) : inPlace_{} {
-        if (count > IN_PLACE) heap_ = new Value[count]();
-        size_ = count;
+    ValueList() : _inPlace{} {}
+    explicit ValueList(std::size_t count) : _inPlace{} {
+        if (count > IN_PLACE) _heap = new Value[count]();
+        _size = count;
     }
     ValueList(const std::vector<Value>& values);
     ValueList(std::initializer_list<Value> values) : ValueList(std::vector<Value>(values)) {}
     ValueList(const ValueList& other);
-    ValueList(ValueList&& other) noexcept : inPlace_{} { Take(other); }
+    ValueList(ValueList&& other) noexcept : _inPlace{} { Take(other); }
     ValueList& operator=(const ValueList& other);
     ValueList& operator=(ValueList&& other) noexcept;
     ~ValueList() {
-        if (size_ > IN_PLACE) delete[] heap_;
+        if (_size > IN_PLACE) delete[] _heap;
     }
 
     // Makes the list `count` nulls.
     void AssignNulls(std::size_t count) {
         Release();
         if (count > IN_PLACE) {
-            heap_ = new Value[count]();
+            _heap = new Value[count]();
         } else {
             for (std::size_t i = 0; i < IN_PLACE; ++i)
-                inPlace_[i] = Value();
+                _inPlace[i] = Value();
         }
-        size_ = count;
+        _size = count;
     }
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    Value* data() { return size_ > IN_PLACE ? heap_ : inPlace_; }
-    const Value* data() const { return size_ > IN_PLACE ? heap_ : inPlace_; }
+    std::size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    Value* data() { return _size > IN_PLACE ? _heap : _inPlace; }
+    const Value* data() const { return _size > IN_PLACE ? _heap : _inPlace; }
     Value& operator[](std::size_t i) { return data()[i]; }
     const Value& operator[](std::size_t i) const { return data()[i]; }
     Value* begin() { return data(); }
-    Value* end() { return data() + size_; }
+    Value* end() { return data() + _size; }
     const Value* begin() const { return data(); }
-    const Value* end() const { return data() + size_; }
+    const Value* end() const { return data() + _size; }
 
 private:
     void Release() {
-        if (size_ > IN_PLACE) delete[] heap_;
-        size_ = 0;
+        if (_size > IN_PLACE) delete[] _heap;
+        _size = 0;
     }
     void Take(ValueList& other) noexcept {
-        size_ = other.size_;
-        if (size_ > IN_PLACE) {
-            heap_ = other.heap_;
+        _size = other._size;
+        if (_size > IN_PLACE) {
+            _heap = other._heap;
         } else {
-            for (std::size_t i = 0; i < size_; ++i)
-                inPlace_[i] = other.inPlace_[i];
+            for (std::size_t i = 0; i < _size; ++i)
+                _inPlace[i] = other._inPlace[i];
         }
-        other.size_ = 0;
+        other._size = 0;
     }
 
-    std::size_t size_ = 0;
+    std::size_t _size = 0;
     union {
-        Value inPlace_[IN_PLACE];
-        Value* heap_;
+        Value _inPlace[IN_PLACE];
+        Value* _heap;
     };
 };
 
@@ -158,30 +158,30 @@ public:
     Value AddNullInstance(ClassId classId, bool valueType = false);
     Value AddArray(ArrayObject array);
 
-    std::size_t ObjectCount() const { return objects_.size(); }
-    void ReserveObjects(std::size_t count) { objects_.reserve(count); }
+    std::size_t ObjectCount() const { return _objects.size(); }
+    void ReserveObjects(std::size_t count) { _objects.reserve(count); }
     // Room for this many bytes of string text more.
-    void ReserveText(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
+    void ReserveText(std::size_t bytes) { _text.reserve(_text.size() + bytes); }
     // Room for `count` objects more, growing geometrically so that repeated calls stay cheap.
     void ReserveMoreObjects(std::size_t count) {
-        if (objects_.capacity() - objects_.size() < count)
-            objects_.reserve(std::max(objects_.size() + count, 2 * objects_.capacity()));
+        if (_objects.capacity() - _objects.size() < count)
+            _objects.reserve(std::max(_objects.size() + count, 2 * _objects.capacity()));
     }
-    std::size_t ClassCount() const { return classes_.size(); }
+    std::size_t ClassCount() const { return _classes.size(); }
     ObjectKind KindOf(ObjectId id) const {
         CheckId(id);
-        return static_cast<ObjectKind>(objects_[id].index());
+        return static_cast<ObjectKind>(_objects[id].index());
     }
     // Valid until the next string is added.
     std::string_view StringAt(ObjectId id) const {
         CheckId(id);
-        if (const auto* s = std::get_if<StringSlot>(&objects_[id]))
-            return std::string_view(text_.data() + s->offset, s->length);
+        if (const auto* s = std::get_if<StringSlot>(&_objects[id]))
+            return std::string_view(_text.data() + s->offset, s->length);
         NotA(id, "a string");
     }
     const ClassObject& InstanceAt(ObjectId id) const {
         CheckId(id);
-        if (const auto* c = std::get_if<ClassObject>(&objects_[id])) return *c;
+        if (const auto* c = std::get_if<ClassObject>(&_objects[id])) return *c;
         NotA(id, "a class instance");
     }
     ClassObject& InstanceAt(ObjectId id) {
@@ -189,15 +189,15 @@ public:
     }
     const ArrayObject& ArrayAt(ObjectId id) const {
         CheckId(id);
-        if (const auto* a = std::get_if<ArraySlot>(&objects_[id])) return arrays_[a->index];
+        if (const auto* a = std::get_if<ArraySlot>(&_objects[id])) return _arrays[a->index];
         NotA(id, "an array");
     }
     ArrayObject& ArrayAt(ObjectId id) {
         return const_cast<ArrayObject&>(static_cast<const Graph&>(*this).ArrayAt(id));
     }
     const ClassInfo& ClassAt(ClassId id) const {
-        if (id >= classes_.size()) NoClass(id);
-        return classes_[id];
+        if (id >= _classes.size()) NoClass(id);
+        return _classes[id];
     }
 
     // Reading helpers for typed conversions; each throws GraphError naming what it found instead.
@@ -224,22 +224,22 @@ public:
     // the graph's size: valueCost per object and per slot, plus the strings' bytes.
     std::size_t CountReferences(std::vector<std::uint8_t>& counts, std::size_t valueCost) const;
 
-    Value Root() const { return root_; }
-    void SetRoot(Value root) { root_ = root; }
+    Value Root() const { return _root; }
+    void SetRoot(Value root) { _root = root; }
     // The stream header's header id: -1 unless remoting headers were sent.
-    std::int32_t HeaderId() const { return headerId_; }
-    void SetHeaderId(std::int32_t id) { headerId_ = id; }
+    std::int32_t HeaderId() const { return _headerId; }
+    void SetHeaderId(std::int32_t id) { _headerId = id; }
 
     // Describes a value for messages: "null", "Int32 5", "string \"abc\"", "Foo instance".
     std::string Describe(Value v) const;
 
 private:
     bool IsKind(Value v, ObjectKind kind) const {
-        return v.IsObject() && v.Id() < objects_.size() &&
-               static_cast<ObjectKind>(objects_[v.Id()].index()) == kind;
+        return v.IsObject() && v.Id() < _objects.size() &&
+               static_cast<ObjectKind>(_objects[v.Id()].index()) == kind;
     }
     void CheckId(ObjectId id) const {
-        if (id >= objects_.size()) NoObject(id);
+        if (id >= _objects.size()) NoObject(id);
     }
     [[noreturn]] void NoObject(ObjectId id) const;
     [[noreturn]] void NotA(ObjectId id, const char* what) const;
@@ -251,16 +251,16 @@ private:
         std::uint32_t offset;
         std::uint32_t length;
     };
-    // Arrays are large next to strings and instances; they live apart so that objects_ stays small.
+    // Arrays are large next to strings and instances; they live apart so that _objects stays small.
     struct ArraySlot {
         std::uint32_t index;
     };
-    std::vector<std::variant<StringSlot, ClassObject, ArraySlot>> objects_;
-    std::vector<ArrayObject> arrays_;
-    std::string text_;
-    std::vector<ClassInfo> classes_;
-    Value root_;
-    std::int32_t headerId_ = -1;
+    std::vector<std::variant<StringSlot, ClassObject, ArraySlot>> _objects;
+    std::vector<ArrayObject> _arrays;
+    std::string _text;
+    std::vector<ClassInfo> _classes;
+    Value _root;
+    std::int32_t _headerId = -1;
 };
 
 } // namespace engine::nrbf

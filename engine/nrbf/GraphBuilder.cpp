@@ -35,36 +35,26 @@ const TypeTable<AddFn>& BuiltIns() {
 
 } // namespace
 
-std::size_t ClassWriter::Index(std::string_view member) {
-    // Members are mostly set in their declared order: the search starts after the last one.
-    const std::size_t count = members_.size();
-    if (next_ < count && detail::SameName(members_[next_].name, member)) return next_++;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (detail::SameName(members_[i].name, member)) {
-            next_ = i + 1;
-            return i;
-        }
-    }
-    throw GraphError("class " + className_ + " declares no member " + std::string(member));
+void ClassWriter::NoMember(std::string_view member) const {
+    throw GraphError("class " + _className + " declares no member " + std::string(member));
 }
-
 const TypeRegistration* GraphBuilder::Registered(std::type_index type) const {
-    for (const Recent& recent : recent_) {
+    for (const Recent& recent : _recent) {
         if (recent.type == type.name()) return recent.registration;
     }
-    const TypeRegistration* r = registry_.FindByType(type);
-    if (r != nullptr) recent_[nextRecent_++ % std::size(recent_)] = {type.name(), r};
+    const TypeRegistration* r = _registry.FindByType(type);
+    if (r != nullptr) _recent[_nextRecent++ % std::size(_recent)] = {type.name(), r};
     return r;
 }
 
 Value GraphBuilder::AddAny(const std::any& value) {
     if (!value.has_value()) return Value();
-    for (const Recent& recent : recent_) {
+    for (const Recent& recent : _recent) {
         if (recent.type == value.type().name()) return recent.registration->writeAny(*this, value);
     }
     if (const AddFn* builtIn = BuiltIns().Find(value.type())) return (*builtIn)(*this, value);
     if (const TypeRegistration* r = Registered(value.type())) return r->writeAny(*this, value);
-    if (const TypeRegistration* r = registry_.FindByVectorType(value.type()))
+    if (const TypeRegistration* r = _registry.FindByVectorType(value.type()))
         return r->writeAnyVector(*this, value);
     throw GraphError(std::string("a boxed value of the unregistered C++ type ") + value.type().name());
 }
@@ -72,22 +62,22 @@ Value GraphBuilder::AddAny(const std::any& value) {
 Value GraphBuilder::AddRegistered(std::type_index type, const void* object) {
     const TypeRegistration* r = Registered(type);
     if (r == nullptr) throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
-    if (++depth_ > MAX_DEPTH) throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH));
+    if (++_depth > MAX_DEPTH) throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH));
     // One class per registration and graph; nested conversions below may add more.
     ClassId classId = 0;
-    const auto cached = classes_.find(reinterpret_cast<std::size_t>(r));
-    if (cached != classes_.end()) {
+    const auto cached = _classes.find(reinterpret_cast<std::size_t>(r));
+    if (cached != _classes.end()) {
         classId = cached->second;
     } else {
-        classId = graph_.AddClass(ClassInfo{r->key.library, r->key.typeName, r->members, true});
-        classes_.emplace(reinterpret_cast<std::size_t>(r), classId);
+        classId = _graph.AddClass(ClassInfo{r->key.library, r->key.typeName, r->members, true});
+        _classes.emplace(reinterpret_cast<std::size_t>(r), classId);
     }
     // The registration, not the graph, names the members: the graph's class list may grow meanwhile.
     ValueList values(r->members.size());
     ClassWriter writer(*this, r->key.typeName, r->members, values);
     r->write(object, writer);
-    --depth_;
-    return graph_.AddInstance(classId, std::move(values), r->kind == TypeKind::ValueType);
+    --_depth;
+    return _graph.AddInstance(classId, std::move(values), r->kind == TypeKind::ValueType);
 }
 
 MemberType GraphBuilder::RegisteredType(std::type_index type) const {

@@ -69,26 +69,38 @@ class ClassWriter {
 public:
     // Sets a member by name; the value is converted like GraphBuilder::Add does.
     template <class T> void Set(std::string_view member, const T& value);
-    void SetValue(std::string_view member, Value value) { values_[Index(member)] = value; }
-    GraphBuilder& Builder() { return builder_; }
+    void SetValue(std::string_view member, Value value) { _values[Index(member)] = value; }
+    GraphBuilder& Builder() { return _builder; }
 
 private:
     friend class GraphBuilder;
     ClassWriter(GraphBuilder& builder, const std::string& className, const std::vector<MemberInfo>& members,
                 ValueList& values)
-        : builder_(builder), className_(className), members_(members), values_(values) {}
-    std::size_t Index(std::string_view member);
+        : _builder(builder), _className(className), _members(members), _values(values) {}
+    // Members are mostly set in their declared order: the search starts after the last one.
+    std::size_t Index(std::string_view member) {
+        const std::size_t count = _members.size();
+        if (_next < count && detail::SameName(_members[_next].name, member)) return _next++;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (detail::SameName(_members[i].name, member)) {
+                _next = i + 1;
+                return i;
+            }
+        }
+        NoMember(member);
+    }
+    [[noreturn]] void NoMember(std::string_view member) const;
 
-    GraphBuilder& builder_;
-    const std::string& className_;
-    const std::vector<MemberInfo>& members_;
-    ValueList& values_;
-    std::size_t next_ = 0;
+    GraphBuilder& _builder;
+    const std::string& _className;
+    const std::vector<MemberInfo>& _members;
+    ValueList& _values;
+    std::size_t _next = 0;
 };
 
 class GraphBuilder {
 public:
-    GraphBuilder(const TypeRegistry& registry, Graph& graph) : registry_(registry), graph_(graph) {}
+    GraphBuilder(const TypeRegistry& registry, Graph& graph) : _registry(registry), _graph(graph) {}
 
     template <class T> Value Add(const T& value) {
         if constexpr (std::is_same_v<T, Value>) {
@@ -96,7 +108,7 @@ public:
         } else if constexpr (detail::IS_PRIMITIVE<T>) {
             return detail::PrimitiveValue(value);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            return graph_.AddString(value);
+            return _graph.AddString(value);
         } else if constexpr (std::is_same_v<T, std::any>) {
             return AddAny(value);
         } else if constexpr (detail::IsVector<T>::value) {
@@ -104,10 +116,14 @@ public:
             std::vector<Value> elements;
             elements.reserve(value.size());
             // A record element is a few objects (the record, its strings, what it boxes).
-            if constexpr (!detail::IS_PRIMITIVE<E>) graph_.ReserveMoreObjects(3 * value.size() + 1);
+            if constexpr (!detail::IS_PRIMITIVE<E>) {
+                _graph.ReserveMoreObjects(3 * value.size() + 1);
+                // and a key or name of a few dozen characters.
+                _graph.ReserveText(32 * value.size());
+            }
             for (const E& element : value)
                 elements.push_back(Add(element));
-            return graph_.AddArray(ArrayObject::Single(ElementType<E>(), std::move(elements)));
+            return _graph.AddArray(ArrayObject::Single(ElementType<E>(), std::move(elements)));
         } else {
             return AddRegistered(typeid(T), &value);
         }
@@ -137,8 +153,8 @@ public:
     }
 
     Value AddAny(const std::any& value);
-    Graph& GetGraph() { return graph_; }
-    const TypeRegistry& Registry() const { return registry_; }
+    Graph& GetGraph() { return _graph; }
+    const TypeRegistry& Registry() const { return _registry; }
 
 private:
     Value AddRegistered(std::type_index type, const void* object);
@@ -147,21 +163,21 @@ private:
     MemberType RegisteredType(std::type_index type) const;
     static MemberType ArrayOfRegistered(const MemberType& element);
 
-    const TypeRegistry& registry_;
-    Graph& graph_;
-    std::unordered_map<std::size_t, ClassId> classes_;
+    const TypeRegistry& _registry;
+    Graph& _graph;
+    std::unordered_map<std::size_t, ClassId> _classes;
     struct Recent {
         const char* type = nullptr;
         const TypeRegistration* registration = nullptr;
     };
-    mutable Recent recent_[4];
-    mutable std::size_t nextRecent_ = 0;
-    int depth_ = 0;
+    mutable Recent _recent[4];
+    mutable std::size_t _nextRecent = 0;
+    int _depth = 0;
 };
 
 template <class T> void ClassWriter::Set(std::string_view member, const T& value) {
     const std::size_t index = Index(member);
-    values_[index] = builder_.Add(value);
+    _values[index] = _builder.Add(value);
 }
 
 } // namespace engine::nrbf

@@ -10,13 +10,13 @@ namespace {
 
 class Comparer {
 public:
-    Comparer(const Graph& a, const Graph& b) : a_(a), b_(b) {}
+    Comparer(const Graph& a, const Graph& b) : _a(a), _b(b) {}
 
     std::optional<std::string> Run() {
-        if (auto d = Values(a_.Root(), b_.Root(), "root")) return d;
-        while (!pending_.empty()) {
-            auto [x, y, path] = pending_.front();
-            pending_.pop_front();
+        if (auto d = Values(_a.Root(), _b.Root(), "root")) return d;
+        while (!_pending.empty()) {
+            auto [x, y, path] = _pending.front();
+            _pending.pop_front();
             if (auto d = Objects(x, y, path)) return d;
         }
         return std::nullopt;
@@ -31,43 +31,43 @@ private:
 
     std::optional<std::string> Values(Value x, Value y, const std::string& path) {
         if (x.GetKind() != y.GetKind() || (x.IsPrimitive() && x != y)) {
-            return path + ": " + a_.Describe(x) + " vs " + b_.Describe(y);
+            return path + ": " + _a.Describe(x) + " vs " + _b.Describe(y);
         }
         if (!x.IsObject()) return std::nullopt;
-        if (IsValueType(a_, x) || IsValueType(b_, y)) {
+        if (IsValueType(_a, x) || IsValueType(_b, y)) {
             // Value types have no identity: each place holds its own copy, and a boxed one read
             // back is an ordinary object.
-            if (valuePairs_.insert({x.Id(), y.Id()}).second) pending_.push_back({x.Id(), y.Id(), path});
+            if (_valuePairs.insert({x.Id(), y.Id()}).second) _pending.push_back({x.Id(), y.Id(), path});
             return std::nullopt;
         }
-        const auto fx = aToB_.find(x.Id());
-        const auto fy = bToA_.find(y.Id());
-        if (fx == aToB_.end() && fy == bToA_.end()) {
-            aToB_.emplace(x.Id(), y.Id());
-            bToA_.emplace(y.Id(), x.Id());
-            pending_.push_back({x.Id(), y.Id(), path});
+        const auto fx = _aToB.find(x.Id());
+        const auto fy = _bToA.find(y.Id());
+        if (fx == _aToB.end() && fy == _bToA.end()) {
+            _aToB.emplace(x.Id(), y.Id());
+            _bToA.emplace(y.Id(), x.Id());
+            _pending.push_back({x.Id(), y.Id(), path});
             return std::nullopt;
         }
-        if (fx != aToB_.end() && fx->second == y.Id()) return std::nullopt;
+        if (fx != _aToB.end() && fx->second == y.Id()) return std::nullopt;
         return path + ": the objects are shared differently";
     }
 
     std::optional<std::string> Objects(ObjectId x, ObjectId y, const std::string& path) {
-        if (a_.KindOf(x) != b_.KindOf(y)) {
-            return path + ": " + a_.Describe(Value::Object(x)) + " vs " + b_.Describe(Value::Object(y));
+        if (_a.KindOf(x) != _b.KindOf(y)) {
+            return path + ": " + _a.Describe(Value::Object(x)) + " vs " + _b.Describe(Value::Object(y));
         }
-        switch (a_.KindOf(x)) {
+        switch (_a.KindOf(x)) {
         case Graph::ObjectKind::String:
-            if (a_.StringAt(x) != b_.StringAt(y)) {
-                return path + ": \"" + std::string(a_.StringAt(x)) + "\" vs \"" +
-                       std::string(b_.StringAt(y)) + "\"";
+            if (_a.StringAt(x) != _b.StringAt(y)) {
+                return path + ": \"" + std::string(_a.StringAt(x)) + "\" vs \"" +
+                       std::string(_b.StringAt(y)) + "\"";
             }
             return std::nullopt;
         case Graph::ObjectKind::Instance: {
-            const ClassObject& ox = a_.InstanceAt(x);
-            const ClassObject& oy = b_.InstanceAt(y);
-            const ClassInfo& cx = a_.ClassAt(ox.classId);
-            const ClassInfo& cy = b_.ClassAt(oy.classId);
+            const ClassObject& ox = _a.InstanceAt(x);
+            const ClassObject& oy = _b.InstanceAt(y);
+            const ClassInfo& cx = _a.ClassAt(ox.classId);
+            const ClassInfo& cy = _b.ClassAt(oy.classId);
             if (cx.name != cy.name || cx.library != cy.library) {
                 return path + ": class " + cx.name + " (" + cx.library + ") vs " + cy.name + " (" +
                        cy.library + ")";
@@ -79,8 +79,8 @@ private:
             return std::nullopt;
         }
         case Graph::ObjectKind::Array: {
-            const ArrayObject& ax = a_.ArrayAt(x);
-            const ArrayObject& ay = b_.ArrayAt(y);
+            const ArrayObject& ax = _a.ArrayAt(x);
+            const ArrayObject& ay = _b.ArrayAt(y);
             if (ax.shape != ay.shape || !(ax.elementType == ay.elementType) || ax.lengths != ay.lengths ||
                 ax.lowerBounds != ay.lowerBounds || ax.elements.size() != ay.elements.size()) {
                 return path + ": arrays differ in shape, element type or length (" +
@@ -99,12 +99,12 @@ private:
 
     static bool IsValueType(const Graph& g, Value v) { return g.IsInstance(v) && g.AsInstance(v).valueType; }
 
-    const Graph& a_;
-    const Graph& b_;
-    std::set<std::pair<ObjectId, ObjectId>> valuePairs_;
-    std::unordered_map<ObjectId, ObjectId> aToB_;
-    std::unordered_map<ObjectId, ObjectId> bToA_;
-    std::deque<Pair> pending_;
+    const Graph& _a;
+    const Graph& _b;
+    std::set<std::pair<ObjectId, ObjectId>> _valuePairs;
+    std::unordered_map<ObjectId, ObjectId> _aToB;
+    std::unordered_map<ObjectId, ObjectId> _bToA;
+    std::deque<Pair> _pending;
 };
 
 } // namespace

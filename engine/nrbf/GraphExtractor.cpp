@@ -49,27 +49,27 @@ template <class T> std::any VectorOf(GraphExtractor& extractor, Value v) {
 Value ClassReader::Raw(std::string_view member) const {
     const int index = Find(member);
     if (index < 0) NoMember(member);
-    return object_.values[static_cast<std::size_t>(index)];
+    return _object.values[static_cast<std::size_t>(index)];
 }
 
 void ClassReader::NoMember(std::string_view member) const {
-    throw GraphError("class " + info_.name + " has no member " + std::string(member));
+    throw GraphError("class " + _info.name + " has no member " + std::string(member));
 }
 
 GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph)
-    : registry_(registry), graph_(graph), bound_(graph.ClassCount(), nullptr) {
-    const std::size_t size = graph.CountReferences(references_, VALUE_COST);
-    limit_ = OUTPUT_FLOOR + OUTPUT_PER_GRAPH_BYTE * size;
-    budget_ = limit_;
+    : _registry(registry), _graph(graph), _bound(graph.ClassCount(), nullptr) {
+    const std::size_t size = graph.CountReferences(_references, VALUE_COST);
+    _limit = OUTPUT_FLOOR + OUTPUT_PER_GRAPH_BYTE * size;
+    _budget = _limit;
 }
 
 void GraphExtractor::OverBudget() const {
-    throw GraphError("the graph's values would take more than " + std::to_string(limit_) +
+    throw GraphError("the graph's values would take more than " + std::to_string(_limit) +
                      " bytes (shared parts reached over and over)");
 }
 
 void GraphExtractor::Enter() {
-    if (++depth_ > MAX_DEPTH) {
+    if (++_depth > MAX_DEPTH) {
         throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH) +
                          " (does the graph hold a cycle?)");
     }
@@ -79,36 +79,36 @@ std::any GraphExtractor::GetAny(Value value) {
     Charge(VALUE_COST);
     if (value.IsNull()) return {};
     if (value.IsPrimitive()) return PrimitiveAny(value);
-    if (graph_.IsString(value)) {
-        const std::string_view text = graph_.AsString(value);
+    if (_graph.IsString(value)) {
+        const std::string_view text = _graph.AsString(value);
         Charge(text.size());
         return std::string(text);
     }
     // Only objects reached from more than one slot are kept; the rest are reached once.
-    const bool shared = value.Id() < references_.size() && references_[value.Id()] > 1;
+    const bool shared = value.Id() < _references.size() && _references[value.Id()] > 1;
     if (!shared) return GetAnyObject(value);
-    const auto found = extracted_.find(value.Id());
-    if (found != extracted_.end()) {
+    const auto found = _extracted.find(value.Id());
+    if (found != _extracted.end()) {
         Charge(found->second.cost);
         return found->second.value;
     }
-    const std::size_t before = budget_;
+    const std::size_t before = _budget;
     std::any out = GetAnyObject(value);
-    extracted_.emplace(value.Id(), Extracted{out, before - budget_});
+    _extracted.emplace(value.Id(), Extracted{out, before - _budget});
     return out;
 }
 
 std::any GraphExtractor::GetAnyObject(Value value) {
-    if (graph_.IsInstance(value)) {
-        const ClassObject& object = graph_.InstanceAt(value.Id());
-        const ClassInfo& info = graph_.ClassAt(object.classId);
+    if (_graph.IsInstance(value)) {
+        const ClassObject& object = _graph.InstanceAt(value.Id());
+        const ClassInfo& info = _graph.ClassAt(object.classId);
         const TypeRegistration& r = Bound(object.classId);
         Enter();
         std::any out = r.readAny(ClassReader(*this, info, object));
         Leave();
         return out;
     }
-    const ArrayObject& array = graph_.AsArray(value);
+    const ArrayObject& array = _graph.AsArray(value);
     const MemberType& element = array.elementType;
     switch (element.kind) {
     case BinaryType::Object:
@@ -148,8 +148,8 @@ std::any GraphExtractor::GetAnyObject(Value value) {
         }
     case BinaryType::Class:
     case BinaryType::SystemClass: {
-        const TypeKey key = registry_.Bind(element.Library(), element.className);
-        const TypeRegistration* r = registry_.FindByKey(key);
+        const TypeKey key = _registry.Bind(element.Library(), element.className);
+        const TypeRegistration* r = _registry.FindByKey(key);
         if (r == nullptr)
             throw GraphError("no type is registered for " + key.typeName + " in " + key.library);
         return r->readAnyVector(*this, value);
@@ -161,33 +161,33 @@ std::any GraphExtractor::GetAnyObject(Value value) {
 
 // Every class of a file passes through the binder once per pass.
 const TypeRegistration& GraphExtractor::Bound(ClassId classId) {
-    if (classId < bound_.size() && bound_[classId] != nullptr) return *bound_[classId];
-    const ClassInfo& info = graph_.ClassAt(classId);
-    const TypeKey key = registry_.Bind(info.library, info.name);
-    const TypeRegistration* r = registry_.FindByKey(key);
+    if (classId < _bound.size() && _bound[classId] != nullptr) return *_bound[classId];
+    const ClassInfo& info = _graph.ClassAt(classId);
+    const TypeKey key = _registry.Bind(info.library, info.name);
+    const TypeRegistration* r = _registry.FindByKey(key);
     if (r == nullptr) throw GraphError("no type is registered for " + key.typeName + " in " + key.library);
-    bound_[classId] = r;
+    _bound[classId] = r;
     return *r;
 }
 
 void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out) {
     // Records of one type come in runs: the last type's registration is kept.
-    if (type.name() != lastType_) {
-        lastRegistration_ = registry_.FindByType(type);
-        if (lastRegistration_ == nullptr)
+    if (type.name() != _lastType) {
+        _lastRegistration = _registry.FindByType(type);
+        if (_lastRegistration == nullptr)
             throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
-        lastType_ = type.name();
+        _lastType = type.name();
     }
-    const TypeRegistration* r = lastRegistration_;
-    const ClassObject& object = graph_.AsInstance(value);
-    const ClassInfo& info = graph_.ClassAt(object.classId);
+    const TypeRegistration* r = _lastRegistration;
+    const ClassObject& object = _graph.AsInstance(value);
+    const ClassInfo& info = _graph.ClassAt(object.classId);
     // A class of the file is bound once per pass, however many instances it has.
-    if (bound_[object.classId] != r) {
-        const TypeKey key = registry_.Bind(info.library, info.name);
+    if (_bound[object.classId] != r) {
+        const TypeKey key = _registry.Bind(info.library, info.name);
         if (key != r->key)
             throw GraphError("expected " + r->key.typeName + ", found " + key.typeName + " in " +
                              key.library);
-        bound_[object.classId] = r;
+        _bound[object.classId] = r;
     }
     Enter();
     r->read(ClassReader(*this, info, object), out);

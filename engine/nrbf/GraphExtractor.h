@@ -52,8 +52,8 @@ template <class T> T PrimitiveFrom(Value v) {
 
 class ClassReader {
 public:
-    const ClassInfo& Info() const { return info_; }
-    bool Has(std::string_view member) const { return info_.MemberIndex(member) >= 0; }
+    const ClassInfo& Info() const { return _info; }
+    bool Has(std::string_view member) const { return _info.MemberIndex(member) >= 0; }
     // The member's graph value; throws GraphError when the class has no such member.
     Value Raw(std::string_view member) const;
     template <class T> T Get(std::string_view member) const;
@@ -65,7 +65,7 @@ public:
         return true;
     }
     std::any GetAny(std::string_view member) const { return Get<std::any>(member); }
-    GraphExtractor& Extractor() const { return extractor_; }
+    GraphExtractor& Extractor() const { return _extractor; }
 
 private:
     friend class GraphExtractor;
@@ -73,17 +73,17 @@ private:
     [[noreturn]] void NoMember(std::string_view member) const;
     // Members are mostly read in their declared order: the search starts after the last one.
     int Find(std::string_view member) const {
-        const int index = info_.MemberIndex(member, next_);
-        if (index >= 0) next_ = static_cast<std::size_t>(index) + 1;
+        const int index = _info.MemberIndex(member, _next);
+        if (index >= 0) _next = static_cast<std::size_t>(index) + 1;
         return index;
     }
     ClassReader(GraphExtractor& extractor, const ClassInfo& info, const ClassObject& object)
-        : extractor_(extractor), info_(info), object_(object) {}
+        : _extractor(extractor), _info(info), _object(object) {}
 
-    GraphExtractor& extractor_;
-    const ClassInfo& info_;
-    const ClassObject& object_;
-    mutable std::size_t next_ = 0;
+    GraphExtractor& _extractor;
+    const ClassInfo& _info;
+    const ClassObject& _object;
+    mutable std::size_t _next = 0;
 };
 
 class GraphExtractor {
@@ -105,14 +105,14 @@ public:
         } else if constexpr (detail::IS_PRIMITIVE<T>) {
             return detail::PrimitiveFrom<T>(value);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            const std::string_view text = graph_.AsString(value);
+            const std::string_view text = _graph.AsString(value);
             Charge(text.size());
             return std::string(text);
         } else if constexpr (std::is_same_v<T, std::any>) {
             return GetAny(value);
         } else if constexpr (detail::IsVector<T>::value) {
             using E = typename detail::IsVector<T>::Element;
-            const ArrayObject& array = graph_.AsArray(value);
+            const ArrayObject& array = _graph.AsArray(value);
             T out;
             out.reserve(array.elements.size());
             Enter();
@@ -137,8 +137,8 @@ public:
     // Null gives an empty any, primitives their C++ type, strings std::string, arrays a vector of
     // their element type (std::any for object arrays), instances their registered type.
     std::any GetAny(Value value);
-    const Graph& GetGraph() const { return graph_; }
-    const TypeRegistry& Registry() const { return registry_; }
+    const Graph& GetGraph() const { return _graph; }
+    const TypeRegistry& Registry() const { return _registry; }
 
 private:
     static constexpr std::size_t VALUE_COST = sizeof(Value);
@@ -157,26 +157,26 @@ private:
     void GetRegistered(std::type_index type, Value value, void* out);
     const TypeRegistration& Bound(ClassId classId);
     void Enter();
-    void Leave() { --depth_; }
+    void Leave() { --_depth; }
     void Charge(std::size_t bytes) {
-        if (bytes > budget_) OverBudget();
-        budget_ -= bytes;
+        if (bytes > _budget) OverBudget();
+        _budget -= bytes;
     }
     [[noreturn]] void OverBudget() const;
 
-    const TypeRegistry& registry_;
-    const Graph& graph_;
-    int depth_ = 0;
-    std::size_t budget_ = 0;
-    std::size_t limit_ = 0;
+    const TypeRegistry& _registry;
+    const Graph& _graph;
+    int _depth = 0;
+    std::size_t _budget = 0;
+    std::size_t _limit = 0;
     // By class of the graph; null until first bound.
-    std::vector<const TypeRegistration*> bound_;
-    const char* lastType_ = nullptr;
-    const TypeRegistration* lastRegistration_ = nullptr;
+    std::vector<const TypeRegistration*> _bound;
+    const char* _lastType = nullptr;
+    const TypeRegistration* _lastRegistration = nullptr;
     // Slots referring to each object, counted up to 2.
-    std::vector<std::uint8_t> references_;
+    std::vector<std::uint8_t> _references;
     // Every shared object is turned into a value once; reaching it again copies that value.
-    std::unordered_map<ObjectId, Extracted> extracted_;
+    std::unordered_map<ObjectId, Extracted> _extracted;
 };
 
 template <class T> T ClassReader::Get(std::string_view member) const {
@@ -187,9 +187,9 @@ template <class T> T ClassReader::Get(std::string_view member) const {
 
 template <class T> T ClassReader::GetAt(std::size_t index, std::string_view member) const {
     try {
-        return extractor_.Get<T>(object_.values[index]);
+        return _extractor.Get<T>(_object.values[index]);
     } catch (const GraphError& e) {
-        throw GraphError(info_.name + "." + std::string(member) + ": " + e.what());
+        throw GraphError(_info.name + "." + std::string(member) + ": " + e.what());
     }
 }
 

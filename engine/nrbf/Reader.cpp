@@ -60,19 +60,19 @@ std::string RecordName(std::uint8_t code) {
 // no larger than the stream is long live in flat tables; any others in a map.
 class IdTable {
 public:
-    explicit IdTable(std::size_t dense) : dense_(dense) {
+    explicit IdTable(std::size_t dense) : _dense(dense) {
         // An object takes five bytes at least, so ids of files the formatter wrote stay below this.
-        positive_.assign(std::min(dense / 5, dense) + 1, NONE);
+        _positive.assign(std::min(dense / 5, dense) + 1, NONE);
     }
 
     bool Insert(std::int32_t id, ObjectId node) {
         const std::uint64_t magnitude =
             id > 0 ? static_cast<std::uint64_t>(id) : 0 - static_cast<std::uint64_t>(std::int64_t{id});
-        if (magnitude > dense_) return sparse_.emplace(id, node).second;
-        std::vector<ObjectId>& table = id > 0 ? positive_ : negative_;
+        if (magnitude > _dense) return _sparse.emplace(id, node).second;
+        std::vector<ObjectId>& table = id > 0 ? _positive : _negative;
         if (table.size() <= magnitude) {
             table.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
-                             std::max<std::uint64_t>(magnitude + 1, table.size() * 2), dense_ + 1)),
+                             std::max<std::uint64_t>(magnitude + 1, table.size() * 2), _dense + 1)),
                          NONE);
         }
         if (table[magnitude] != NONE) return false;
@@ -83,13 +83,13 @@ public:
     bool Find(std::int32_t id, ObjectId& out) const {
         const std::uint64_t magnitude =
             id > 0 ? static_cast<std::uint64_t>(id) : 0 - static_cast<std::uint64_t>(std::int64_t{id});
-        if (magnitude > dense_) {
-            const auto found = sparse_.find(id);
-            if (found == sparse_.end()) return false;
+        if (magnitude > _dense) {
+            const auto found = _sparse.find(id);
+            if (found == _sparse.end()) return false;
             out = found->second;
             return true;
         }
-        const std::vector<ObjectId>& table = id > 0 ? positive_ : negative_;
+        const std::vector<ObjectId>& table = id > 0 ? _positive : _negative;
         if (magnitude >= table.size() || table[magnitude] == NONE) return false;
         out = table[magnitude];
         return true;
@@ -97,18 +97,20 @@ public:
 
 private:
     static constexpr ObjectId NONE = ~ObjectId{0};
-    std::size_t dense_;
-    std::vector<ObjectId> positive_;
-    std::vector<ObjectId> negative_;
-    std::unordered_map<std::int32_t, ObjectId> sparse_;
+    std::size_t _dense;
+    std::vector<ObjectId> _positive;
+    std::vector<ObjectId> _negative;
+    std::unordered_map<std::int32_t, ObjectId> _sparse;
 };
 
 class Decoder {
 public:
     Decoder(std::span<const std::uint8_t> bytes, const ReaderLimits& limits)
-        : data_(bytes.data()), size_(bytes.size()), limits_(limits), objects_(bytes.size()) {
+        : _data(bytes.data()), _size(bytes.size()), _limits(limits), _objects(bytes.size()) {
         // Records take nine bytes or more, mostly; growing past this is fine.
-        graph_.ReserveObjects(std::min(size_ / 16, limits_.maxRecords));
+        _graph.ReserveObjects(std::min(_size / 16, _limits.maxRecords));
+        // Forward references take five bytes each; most files hold a few per hundred bytes.
+        _fixups.reserve(std::min<std::size_t>(_size / 64, 4096));
     }
 
     Graph Run();
@@ -143,14 +145,14 @@ private:
         throw FormatError(offset, std::string(message()));
     }
 
-    std::size_t Remaining() const { return size_ - pos_; }
+    std::size_t Remaining() const { return _size - _pos; }
 
     void Need(std::size_t bytes, const char* what) const {
         if (bytes > Remaining()) Truncated(bytes, what);
     }
 
     [[noreturn]] void Truncated(std::size_t bytes, const char* what) const {
-        FailWith(pos_, [&] {
+        FailWith(_pos, [&] {
             return std::string(what) + " needs " + std::to_string(bytes) + " bytes, " +
                    std::to_string(Remaining()) + " remain";
         });
@@ -160,36 +162,36 @@ private:
         Need(bytes, what);
         std::uint64_t value = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&value, data_ + pos_, bytes);
+            std::memcpy(&value, _data + _pos, bytes);
         } else {
             for (std::size_t i = 0; i < bytes; ++i)
-                value |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+                value |= static_cast<std::uint64_t>(_data[_pos + i]) << (8 * i);
         }
-        pos_ += bytes;
+        _pos += bytes;
         return value;
     }
 
     std::uint8_t U8(const char* what) {
         Need(1, what);
-        return data_[pos_++];
+        return _data[_pos++];
     }
     std::int32_t I32(const char* what) {
         Need(4, what);
         std::uint32_t value;
         if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&value, data_ + pos_, 4);
+            std::memcpy(&value, _data + _pos, 4);
         } else {
-            value = static_cast<std::uint32_t>(data_[pos_]) |
-                    static_cast<std::uint32_t>(data_[pos_ + 1]) << 8 |
-                    static_cast<std::uint32_t>(data_[pos_ + 2]) << 16 |
-                    static_cast<std::uint32_t>(data_[pos_ + 3]) << 24;
+            value = static_cast<std::uint32_t>(_data[_pos]) |
+                    static_cast<std::uint32_t>(_data[_pos + 1]) << 8 |
+                    static_cast<std::uint32_t>(_data[_pos + 2]) << 16 |
+                    static_cast<std::uint32_t>(_data[_pos + 3]) << 24;
         }
-        pos_ += 4;
+        _pos += 4;
         return static_cast<std::int32_t>(value);
     }
 
     std::int32_t Count(const char* what) {
-        const std::size_t at = pos_;
+        const std::size_t at = _pos;
         const std::int32_t value = I32(what);
         if (value < 0)
             FailWith(at, [&] { return std::string(what) + " is negative (" + std::to_string(value) + ")"; });
@@ -223,28 +225,28 @@ private:
     void FillSlot();
     void Resolve();
 
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-    const ReaderLimits& limits_;
+    const std::uint8_t* _data;
+    std::size_t _size;
+    std::size_t _pos = 0;
+    const ReaderLimits& _limits;
 
-    Graph graph_;
-    std::size_t records_ = 0;
-    std::size_t totalElements_ = 0;
+    Graph _graph;
+    std::size_t _records = 0;
+    std::size_t _totalElements = 0;
     // Member slots of open class records still to be filled; each takes a byte at least, so new
     // instances are checked against the bytes left after these (nesting cannot amplify memory).
-    std::size_t owedSlots_ = 0;
-    std::vector<Frame> stack_;
-    std::vector<Fixup> fixups_;
-    IdTable objects_;
-    std::unordered_map<std::int32_t, ClassId> metadata_;
-    bool reservedText_ = false;
+    std::size_t _owedSlots = 0;
+    std::vector<Frame> _stack;
+    std::vector<Fixup> _fixups;
+    IdTable _objects;
+    std::unordered_map<std::int32_t, ClassId> _metadata;
+    bool _reservedText = false;
     static constexpr std::uint8_t UNKNOWN = 2;
-    std::vector<std::uint8_t> onlyPrimitives_;
-    bool haveLastMetadata_ = false;
-    std::int32_t lastMetadataId_ = 0;
-    ClassId lastMetadataClass_ = 0;
-    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::vector<std::uint8_t> _onlyPrimitives;
+    bool _haveLastMetadata = false;
+    std::int32_t _lastMetadataId = 0;
+    ClassId _lastMetadataClass = 0;
+    std::unordered_map<std::int32_t, std::string> _libraries;
 };
 
 std::string Decoder::Text(const char* what) {
@@ -252,7 +254,7 @@ std::string Decoder::Text(const char* what) {
 }
 
 std::string_view Decoder::TextView(const char* what) {
-    const std::size_t at = pos_;
+    const std::size_t at = _pos;
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
         const std::uint8_t byte = U8(what);
@@ -262,14 +264,14 @@ std::string_view Decoder::TextView(const char* what) {
         if ((byte & 0x80) == 0) break;
     }
     Need(length, what);
-    const std::string_view text(reinterpret_cast<const char*>(data_ + pos_), length);
+    const std::string_view text(reinterpret_cast<const char*>(_data + _pos), length);
     if (!utf8::IsValid(text)) FailWith(at, [&] { return std::string(what) + " is not valid UTF-8"; });
-    pos_ += length;
+    _pos += length;
     return text;
 }
 
 PrimitiveType Decoder::PrimitiveCode(const char* what) {
-    const std::size_t at = pos_;
+    const std::size_t at = _pos;
     const std::uint8_t code = U8(what);
     if (!IsPrimitiveTypeCode(code))
         FailWith(at,
@@ -278,7 +280,7 @@ PrimitiveType Decoder::PrimitiveCode(const char* what) {
 }
 
 Value Decoder::Primitive(PrimitiveType type) {
-    const std::size_t at = pos_;
+    const std::size_t at = _pos;
     switch (type) {
     case PrimitiveType::Boolean: {
         const std::uint8_t b = U8("Boolean value");
@@ -288,10 +290,10 @@ Value Decoder::Primitive(PrimitiveType type) {
     case PrimitiveType::Char: {
         Need(1, "Char value");
         char32_t cp = 0;
-        const std::size_t length = utf8::Decode(data_ + pos_, Remaining(), cp);
+        const std::size_t length = utf8::Decode(_data + _pos, Remaining(), cp);
         if (length == 0) Fail(at, "Char value is not valid UTF-8");
         if (cp > 0xFFFF) FailWith(at, [&] { return "a Char cannot hold a character past U+FFFF"; });
-        pos_ += length;
+        _pos += length;
         return Value::Char(static_cast<char16_t>(cp));
     }
     case PrimitiveType::Decimal: {
@@ -317,7 +319,7 @@ void Decoder::PrimitiveElements(ArrayObject& array, PrimitiveType type, std::siz
     // Char takes at least one byte and Decimal two (length and a digit): check before allocating.
     const std::size_t least = fixed != 0 ? fixed : (type == PrimitiveType::Decimal ? 2 : 1);
     if (count > Remaining() / least) {
-        FailWith(pos_, [&] {
+        FailWith(_pos, [&] {
             return std::to_string(count) + " " + std::string(PrimitiveTypeName(type)) +
                    " elements need at least " + std::to_string(count * least) + " bytes, " +
                    std::to_string(Remaining()) + " remain";
@@ -331,12 +333,12 @@ void Decoder::PrimitiveElements(ArrayObject& array, PrimitiveType type, std::siz
     }
     // Char arrays are one UTF-8 text: a character past U+FFFF fills two elements.
     while (array.elements.size() < count) {
-        const std::size_t at = pos_;
+        const std::size_t at = _pos;
         Need(1, "Char element");
         char32_t cp = 0;
-        const std::size_t length = utf8::Decode(data_ + pos_, Remaining(), cp);
+        const std::size_t length = utf8::Decode(_data + _pos, Remaining(), cp);
         if (length == 0) Fail(at, "Char element is not valid UTF-8");
-        pos_ += length;
+        _pos += length;
         if (cp <= 0xFFFF) {
             array.elements.push_back(Value::Char(static_cast<char16_t>(cp)));
             continue;
@@ -349,7 +351,7 @@ void Decoder::PrimitiveElements(ArrayObject& array, PrimitiveType type, std::siz
 }
 
 BinaryType Decoder::BinaryTypeCode(const char* what) {
-    const std::size_t at = pos_;
+    const std::size_t at = _pos;
     const std::uint8_t code = U8(what);
     if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
         FailWith(at,
@@ -359,8 +361,8 @@ BinaryType Decoder::BinaryTypeCode(const char* what) {
 }
 
 const std::string& Decoder::LibraryById(std::int32_t id, std::size_t at) const {
-    const auto found = libraries_.find(id);
-    if (found == libraries_.end())
+    const auto found = _libraries.find(id);
+    if (found == _libraries.end())
         FailWith(at, [&] { return "library id " + std::to_string(id) + " was not defined before its use"; });
     return found->second;
 }
@@ -375,12 +377,12 @@ MemberType Decoder::ExtraTypeInfo(BinaryType kind, const char* what) {
         break;
     case BinaryType::SystemClass:
         type.className = Text("system class name");
-        if (type.className.empty()) Fail(pos_, "empty system class name");
+        if (type.className.empty()) Fail(_pos, "empty system class name");
         break;
     case BinaryType::Class: {
         type.className = Text("class name");
-        if (type.className.empty()) Fail(pos_, "empty class name");
-        const std::size_t at = pos_;
+        if (type.className.empty()) Fail(_pos, "empty class name");
+        const std::size_t at = _pos;
         type.library = LibraryById(I32("library id"), at);
         break;
     }
@@ -390,11 +392,11 @@ MemberType Decoder::ExtraTypeInfo(BinaryType kind, const char* what) {
     return type;
 }
 
-std::uint8_t Decoder::NextRecord(std::size_t& at) {
-    at = pos_;
+[[gnu::always_inline]] inline std::uint8_t Decoder::NextRecord(std::size_t& at) {
+    at = _pos;
     const std::uint8_t code = U8("record type");
-    if (++records_ > limits_.maxRecords)
-        FailWith(at, [&] { return "more than " + std::to_string(limits_.maxRecords) + " records"; });
+    if (++_records > _limits.maxRecords)
+        FailWith(at, [&] { return "more than " + std::to_string(_limits.maxRecords) + " records"; });
     if (code == static_cast<std::uint8_t>(RecordType::MethodCall) ||
         code == static_cast<std::uint8_t>(RecordType::MethodReturn)) {
         Fail(at, "method call and return records are remoting messages, not object graphs");
@@ -403,29 +405,29 @@ std::uint8_t Decoder::NextRecord(std::size_t& at) {
 }
 
 void Decoder::Library() {
-    const std::size_t at = pos_;
+    const std::size_t at = _pos;
     const std::int32_t id = I32("library id");
     std::string name = Text("library name");
     if (name.empty()) Fail(at, "empty library name");
-    if (!libraries_.emplace(id, std::move(name)).second)
+    if (!_libraries.emplace(id, std::move(name)).second)
         FailWith(at, [&] { return "library id " + std::to_string(id) + " defined twice"; });
 }
 
-void Decoder::RegisterObject(std::int32_t id, ObjectId node, std::size_t at) {
+[[gnu::always_inline]] inline void Decoder::RegisterObject(std::int32_t id, ObjectId node, std::size_t at) {
     if (id == 0) Fail(at, "object id 0 is reserved for null");
-    if (!objects_.Insert(id, node))
+    if (!_objects.Insert(id, node))
         FailWith(at, [&] { return "object id " + std::to_string(id) + " defined twice"; });
 }
 
 void Decoder::TooDeep(std::size_t at) const {
-    FailWith(at, [&] { return "objects nested deeper than " + std::to_string(limits_.maxDepth); });
+    FailWith(at, [&] { return "objects nested deeper than " + std::to_string(_limits.maxDepth); });
 }
 
 bool Decoder::OnlyPrimitives(ClassId classId) {
-    if (classId >= onlyPrimitives_.size()) onlyPrimitives_.resize(classId + 1, UNKNOWN);
-    std::uint8_t& known = onlyPrimitives_[classId];
+    if (classId >= _onlyPrimitives.size()) _onlyPrimitives.resize(classId + 1, UNKNOWN);
+    std::uint8_t& known = _onlyPrimitives[classId];
     if (known == UNKNOWN) {
-        const ClassInfo& info = graph_.ClassAt(classId);
+        const ClassInfo& info = _graph.ClassAt(classId);
         known = info.hasMemberTypes &&
                 std::all_of(info.members.begin(), info.members.end(),
                             [](const MemberInfo& m) { return m.type.kind == BinaryType::Primitive; });
@@ -433,21 +435,21 @@ bool Decoder::OnlyPrimitives(ClassId classId) {
     return known == 1;
 }
 
-void Decoder::Push(const Frame& frame, std::size_t at) {
+[[gnu::always_inline]] inline void Decoder::Push(const Frame& frame, std::size_t at) {
     if (frame.count == 0) return;
-    if (stack_.size() >= limits_.maxDepth) TooDeep(at);
-    stack_.push_back(frame);
-    if (!frame.isArray) owedSlots_ += frame.count;
+    if (_stack.size() >= _limits.maxDepth) TooDeep(at);
+    _stack.push_back(frame);
+    if (!frame.isArray) _owedSlots += frame.count;
 }
 
 Value Decoder::StringRecord(std::size_t at) {
     const std::int32_t id = I32("string id");
     // The strings cannot take more than what remains of the stream.
-    if (!reservedText_) {
-        graph_.ReserveText(Remaining());
-        reservedText_ = true;
+    if (!_reservedText) {
+        _graph.ReserveText(Remaining());
+        _reservedText = true;
     }
-    const Value value = graph_.AddString(TextView("string"));
+    const Value value = _graph.AddString(TextView("string"));
     RegisterObject(id, value.Id(), at);
     return value;
 }
@@ -459,26 +461,26 @@ ClassId Decoder::ClassMetadata(RecordType type, std::size_t at, std::int32_t id)
         type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
     info.name = Text("class name");
     if (info.name.empty()) Fail(at, "empty class name");
-    const std::size_t countAt = pos_;
+    const std::size_t countAt = _pos;
     const std::int32_t count = Count("member count");
     // A member takes a name byte, and a type byte when types are listed.
     const std::size_t least = static_cast<std::size_t>(count) * (info.hasMemberTypes ? 2 : 1);
-    if (least > Remaining() || owedSlots_ > Remaining() - least) {
+    if (least > Remaining() || _owedSlots > Remaining() - least) {
         FailWith(countAt, [&] {
             return std::to_string(count) + " members cannot fit in the " + std::to_string(Remaining()) +
                    " bytes that remain";
         });
     }
-    if (static_cast<std::size_t>(count) > limits_.maxClassMembers) {
+    if (static_cast<std::size_t>(count) > _limits.maxClassMembers) {
         FailWith(countAt, [&] {
             return std::to_string(count) + " members are more than the limit of " +
-                   std::to_string(limits_.maxClassMembers);
+                   std::to_string(_limits.maxClassMembers);
         });
     }
     info.members.resize(static_cast<std::size_t>(count));
     std::unordered_set<std::string> seen;
     for (MemberInfo& member : info.members) {
-        const std::size_t nameAt = pos_;
+        const std::size_t nameAt = _pos;
         member.name = Text("member name");
         if (!seen.insert(member.name).second)
             FailWith(nameAt, [&] { return "member " + member.name + " appears twice"; });
@@ -490,12 +492,12 @@ ClassId Decoder::ClassMetadata(RecordType type, std::size_t at, std::int32_t id)
             member.type = ExtraTypeInfo(member.type.kind, "member primitive type");
     }
     if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
-        const std::size_t libAt = pos_;
+        const std::size_t libAt = _pos;
         info.library = LibraryById(I32("library id"), libAt);
     }
-    const ClassId classId = graph_.AddClass(std::move(info));
-    metadata_[id] = classId;
-    haveLastMetadata_ = false;
+    const ClassId classId = _graph.AddClass(std::move(info));
+    _metadata[id] = classId;
+    _haveLastMetadata = false;
     return classId;
 }
 
@@ -503,40 +505,40 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
     const std::int32_t id = I32("object id");
     ClassId classId = 0;
     if (type == RecordType::ClassWithId) {
-        const std::size_t metaAt = pos_;
+        const std::size_t metaAt = _pos;
         const std::int32_t metadataId = I32("metadata id");
         // Instances of one class tend to follow each other.
-        if (haveLastMetadata_ && metadataId == lastMetadataId_) {
-            classId = lastMetadataClass_;
+        if (_haveLastMetadata && metadataId == _lastMetadataId) {
+            classId = _lastMetadataClass;
         } else {
-            const auto found = metadata_.find(metadataId);
-            if (found == metadata_.end())
+            const auto found = _metadata.find(metadataId);
+            if (found == _metadata.end())
                 FailWith(metaAt, [&] {
                     return "metadata id " + std::to_string(metadataId) + " names no earlier class";
                 });
             classId = found->second;
-            haveLastMetadata_ = true;
-            lastMetadataId_ = metadataId;
-            lastMetadataClass_ = classId;
+            _haveLastMetadata = true;
+            _lastMetadataId = metadataId;
+            _lastMetadataClass = classId;
         }
     } else {
         classId = ClassMetadata(type, at, id);
     }
-    const ClassInfo& info = graph_.ClassAt(classId);
+    const ClassInfo& info = _graph.ClassAt(classId);
     const std::size_t members = info.members.size();
-    if (members > Remaining() || owedSlots_ > Remaining() - members) {
-        FailWith(pos_, [&] {
+    if (members > Remaining() || _owedSlots > Remaining() - members) {
+        FailWith(_pos, [&] {
             return "an instance of " + info.name + " needs " + std::to_string(members) +
                    " member values; only " + std::to_string(Remaining()) + " bytes remain for them and " +
-                   std::to_string(owedSlots_) + " open members";
+                   std::to_string(_owedSlots) + " open members";
         });
     }
-    const Value value = graph_.AddNullInstance(classId, nested);
+    const Value value = _graph.AddNullInstance(classId, nested);
     RegisterObject(id, value.Id(), at);
     if (OnlyPrimitives(classId)) {
         // Nothing can nest inside: the values are read here, without opening the record.
-        if (members != 0 && stack_.size() >= limits_.maxDepth) TooDeep(at);
-        Value* values = graph_.InstanceAt(value.Id()).values.data();
+        if (members != 0 && _stack.size() >= _limits.maxDepth) TooDeep(at);
+        Value* values = _graph.InstanceAt(value.Id()).values.data();
         for (std::size_t i = 0; i < members; ++i)
             values[i] = Primitive(info.members[i].type.primitive);
         return value;
@@ -554,13 +556,13 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
     ArrayObject array;
     std::uint64_t count = 0;
     if (type == RecordType::BinaryArray) {
-        const std::size_t shapeAt = pos_;
+        const std::size_t shapeAt = _pos;
         const std::uint8_t shape = U8("array shape");
         if (shape > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
             FailWith(shapeAt, [&] { return "array shape " + std::to_string(shape) + " is unknown"; });
         }
         array.shape = static_cast<ArrayShape>(shape);
-        const std::size_t rankAt = pos_;
+        const std::size_t rankAt = _pos;
         const std::int32_t rank = I32("array rank");
         const bool rectangular =
             array.shape == ArrayShape::Rectangular || array.shape == ArrayShape::RectangularOffset;
@@ -573,9 +575,9 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
             const std::int32_t length = Count("array length");
             array.lengths.push_back(length);
             count *= static_cast<std::uint64_t>(length);
-            if (count > limits_.maxArrayLength || count > MAX_ELEMENTS) break;
+            if (count > _limits.maxArrayLength || count > MAX_ELEMENTS) break;
         }
-        const bool fits = count <= limits_.maxArrayLength && count <= MAX_ELEMENTS;
+        const bool fits = count <= _limits.maxArrayLength && count <= MAX_ELEMENTS;
         if (fits && array.HasOffsets()) {
             for (std::int32_t i = 0; i < rank; ++i)
                 array.lowerBounds.push_back(I32("array lower bound"));
@@ -593,16 +595,16 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
         }
     }
     if (count > MAX_ELEMENTS) Fail(at, "array has more elements than the format allows");
-    if (count > limits_.maxArrayLength) {
+    if (count > _limits.maxArrayLength) {
         FailWith(at, [&] {
             return "array of " + std::to_string(count) + " elements is longer than the limit of " +
-                   std::to_string(limits_.maxArrayLength);
+                   std::to_string(_limits.maxArrayLength);
         });
     }
-    totalElements_ += static_cast<std::size_t>(count);
-    if (totalElements_ > limits_.maxTotalElements) {
+    _totalElements += static_cast<std::size_t>(count);
+    if (_totalElements > _limits.maxTotalElements) {
         FailWith(at, [&] {
-            return "arrays hold more than " + std::to_string(limits_.maxTotalElements) + " elements in all";
+            return "arrays hold more than " + std::to_string(_limits.maxTotalElements) + " elements in all";
         });
     }
     const std::size_t elements = static_cast<std::size_t>(count);
@@ -611,30 +613,30 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
         PrimitiveElements(array, array.elementType.primitive, elements);
     } else {
         // Each element takes a byte at least, unless null runs fill them.
-        array.elements.reserve(std::min(elements, Remaining() - std::min(owedSlots_, Remaining())));
+        array.elements.reserve(std::min(elements, Remaining() - std::min(_owedSlots, Remaining())));
     }
     // The array joins the graph before its elements so that they can refer back to it.
-    const Value value = graph_.AddArray(ArrayObject::Single(MemberType::Object(), {}));
-    graph_.ArrayAt(value.Id()) = std::move(array);
+    const Value value = _graph.AddArray(ArrayObject::Single(MemberType::Object(), {}));
+    _graph.ArrayAt(value.Id()) = std::move(array);
     RegisterObject(id, value.Id(), at);
     if (!primitive) {
-        const MemberType& element = graph_.ArrayAt(value.Id()).elementType;
+        const MemberType& element = _graph.ArrayAt(value.Id()).elementType;
         Push({value.Id(), true, 0, elements, nullptr, element.kind, element.primitive}, at);
     }
     return value;
 }
 
-void Decoder::Store(Frame& frame, Value value) {
+[[gnu::always_inline]] inline void Decoder::Store(Frame& frame, Value value) {
     if (frame.isArray) {
-        graph_.ArrayAt(frame.object).elements.push_back(value);
+        _graph.ArrayAt(frame.object).elements.push_back(value);
     } else {
-        graph_.InstanceAt(frame.object).values[frame.next] = value;
+        _graph.InstanceAt(frame.object).values[frame.next] = value;
     }
     ++frame.next;
 }
 
 void Decoder::Refuse(const Frame& frame, std::uint8_t code, std::size_t at) const {
-    const MemberType* slot = frame.isArray              ? &graph_.ArrayAt(frame.object).elementType
+    const MemberType* slot = frame.isArray              ? &_graph.ArrayAt(frame.object).elementType
                              : frame.members != nullptr ? &frame.members[frame.next].type
                                                         : nullptr;
     FailWith(at, [&] {
@@ -644,9 +646,9 @@ void Decoder::Refuse(const Frame& frame, std::uint8_t code, std::size_t at) cons
 }
 
 void Decoder::FillSlot() {
-    Frame& frame = stack_.back();
+    Frame& frame = _stack.back();
     // This slot is being filled now: what it reads is no longer owed to its parent.
-    if (!frame.isArray) --owedSlots_;
+    if (!frame.isArray) --_owedSlots;
     BinaryType slotKind = BinaryType::Object;
     if (frame.isArray) {
         slotKind = frame.elementKind;
@@ -673,7 +675,7 @@ void Decoder::FillSlot() {
     switch (static_cast<RecordType>(code)) {
     case RecordType::BinaryLibrary:
         Library();
-        if (!frame.isArray) ++owedSlots_; // the slot is still open
+        if (!frame.isArray) ++_owedSlots; // the slot is still open
         return;
     case RecordType::ObjectNull:
         Store(frame, Value());
@@ -690,7 +692,7 @@ void Decoder::FillSlot() {
                        std::to_string(frame.count - frame.next) + " elements left";
             });
         }
-        graph_.ArrayAt(frame.object).elements.resize(frame.next + runs);
+        _graph.ArrayAt(frame.object).elements.resize(frame.next + runs);
         frame.next += runs;
         return;
     }
@@ -704,10 +706,10 @@ void Decoder::FillSlot() {
     case RecordType::MemberReference: {
         const std::int32_t target = I32("reference id");
         ObjectId found = 0;
-        if (objects_.Find(target, found)) {
+        if (_objects.Find(target, found)) {
             Store(frame, Value::Object(found));
         } else {
-            fixups_.push_back({frame.object, frame.isArray, frame.next, target, at});
+            _fixups.push_back({frame.object, frame.isArray, frame.next, target, at});
             Store(frame, Value());
         }
         return;
@@ -715,7 +717,7 @@ void Decoder::FillSlot() {
     case RecordType::BinaryObjectString: {
         if (!holdsAnything && slotKind != BinaryType::String) refuse();
         const Value value = StringRecord(at);
-        Store(stack_.back(), value);
+        Store(_stack.back(), value);
         return;
     }
     case RecordType::ClassWithId:
@@ -725,9 +727,9 @@ void Decoder::FillSlot() {
     case RecordType::ClassWithMembersAndTypes: {
         if (!holdsAnything) refuse();
         // Store before the new frame goes on the stack; the record's members follow it.
-        const std::size_t depth = stack_.size();
+        const std::size_t depth = _stack.size();
         const Value value = ClassRecord(static_cast<RecordType>(code), at, true);
-        Store(stack_[depth - 1], value);
+        Store(_stack[depth - 1], value);
         return;
     }
     case RecordType::BinaryArray:
@@ -735,9 +737,9 @@ void Decoder::FillSlot() {
     case RecordType::ArraySingleObject:
     case RecordType::ArraySingleString: {
         if (!holdsArrays) refuse();
-        const std::size_t depth = stack_.size();
+        const std::size_t depth = _stack.size();
         const Value value = ArrayRecord(static_cast<RecordType>(code), at);
-        Store(stack_[depth - 1], value);
+        Store(_stack[depth - 1], value);
         return;
     }
     default:
@@ -746,9 +748,9 @@ void Decoder::FillSlot() {
 }
 
 void Decoder::Resolve() {
-    for (const Fixup& fixup : fixups_) {
+    for (const Fixup& fixup : _fixups) {
         ObjectId found = 0;
-        if (!objects_.Find(fixup.target, found)) {
+        if (!_objects.Find(fixup.target, found)) {
             FailWith(fixup.offset, [&] {
                 return "reference to object id " + std::to_string(fixup.target) +
                        " that the stream never defines";
@@ -756,9 +758,9 @@ void Decoder::Resolve() {
         }
         const Value value = Value::Object(found);
         if (fixup.holderIsArray) {
-            graph_.ArrayAt(fixup.holder).elements[fixup.slot] = value;
+            _graph.ArrayAt(fixup.holder).elements[fixup.slot] = value;
         } else {
-            graph_.InstanceAt(fixup.holder).values[fixup.slot] = value;
+            _graph.InstanceAt(fixup.holder).values[fixup.slot] = value;
         }
     }
 }
@@ -769,8 +771,8 @@ Graph Decoder::Run() {
         Fail(at, "the stream does not open with a stream header");
     }
     const std::int32_t rootId = I32("root id");
-    graph_.SetHeaderId(I32("header id"));
-    const std::size_t versionAt = pos_;
+    _graph.SetHeaderId(I32("header id"));
+    const std::size_t versionAt = _pos;
     const std::int32_t major = I32("major version");
     const std::int32_t minor = I32("minor version");
     if (major != 1 || minor != 0) {
@@ -780,10 +782,10 @@ Graph Decoder::Run() {
     }
 
     for (;;) {
-        if (!stack_.empty()) {
-            Frame& frame = stack_.back();
+        if (!_stack.empty()) {
+            Frame& frame = _stack.back();
             if (frame.next == frame.count) {
-                stack_.pop_back();
+                _stack.pop_back();
             } else {
                 FillSlot();
             }
@@ -792,17 +794,17 @@ Graph Decoder::Run() {
         const std::uint8_t code = NextRecord(at);
         switch (static_cast<RecordType>(code)) {
         case RecordType::MessageEnd:
-            if (pos_ != size_)
-                FailWith(pos_, [&] { return std::to_string(Remaining()) + " bytes follow the message end"; });
+            if (_pos != _size)
+                FailWith(_pos, [&] { return std::to_string(Remaining()) + " bytes follow the message end"; });
             Resolve();
             {
                 ObjectId root = 0;
-                if (!objects_.Find(rootId, root))
+                if (!_objects.Find(rootId, root))
                     FailWith(
                         1, [&] { return "root object id " + std::to_string(rootId) + " is never defined"; });
-                graph_.SetRoot(Value::Object(root));
+                _graph.SetRoot(Value::Object(root));
             }
-            return std::move(graph_);
+            return std::move(_graph);
         case RecordType::BinaryLibrary:
             Library();
             break;
@@ -831,7 +833,7 @@ Graph Decoder::Run() {
 } // namespace
 
 Graph Reader::Read(std::span<const std::uint8_t> bytes) const {
-    return Decoder(bytes, limits_).Run();
+    return Decoder(bytes, _limits).Run();
 }
 
 } // namespace engine::nrbf

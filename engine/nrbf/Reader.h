@@ -27,17 +27,17 @@ struct ReaderLimits {
 class Reader {
 public:
     Reader() = default;
-    explicit Reader(ReaderLimits limits) : limits_(limits) {}
+    explicit Reader(ReaderLimits limits) : _limits(limits) {}
 
     Graph Read(std::span<const std::uint8_t> bytes) const;
     Graph Read(std::string_view bytes) const {
         return Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
 
-    const ReaderLimits& Limits() const { return limits_; }
+    const ReaderLimits& Limits() const { return _limits; }
 
 private:
-    ReaderLimits limits_;
+    ReaderLimits _limits;
 };
 
 } // namespace engine::nrbf

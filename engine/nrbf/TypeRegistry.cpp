@@ -9,43 +9,43 @@ std::string LibraryDisplayName(std::string_view name) {
 }
 
 TypeRegistry::TypeRegistry(RegistrySettings settings)
-    : gameLibrary_(LibraryDisplayName(settings.gameLibrary)),
-      frameworkLibrary_(LibraryDisplayName(settings.frameworkLibrary)) {}
+    : _gameLibrary(LibraryDisplayName(settings.gameLibrary)),
+      _frameworkLibrary(LibraryDisplayName(settings.frameworkLibrary)) {}
 
 void TypeRegistry::Add(TypeRegistration registration, std::type_index vectorType) {
     if (registration.key.typeName.empty()) throw GraphError("a registered type needs a type name");
-    if (byKey_.count(registration.key) != 0) {
+    if (_byKey.count(registration.key) != 0) {
         throw GraphError("type " + registration.key.typeName + " in " + registration.key.library +
                          " is registered twice");
     }
-    if (byType_.Contains(registration.type)) {
+    if (_byType.Contains(registration.type)) {
         throw GraphError("a C++ type is registered twice, the second time as " + registration.key.typeName);
     }
-    const std::size_t index = registrations_.size();
-    byKey_.emplace(registration.key, index);
-    byType_.Emplace(registration.type, index);
-    byVectorType_.Emplace(vectorType, index);
-    registrations_.push_back(std::move(registration));
+    const std::size_t index = _registrations.size();
+    _byKey.emplace(registration.key, index);
+    _byType.Emplace(registration.type, index);
+    _byVectorType.Emplace(vectorType, index);
+    _registrations.push_back(std::move(registration));
 }
 
 TypeKey TypeRegistry::Bind(const std::string& library, const std::string& typeName) const {
-    if (binder_ != nullptr) return binder_->BindToType(library, typeName);
+    if (_binder != nullptr) return _binder->BindToType(library, typeName);
     return {library, typeName};
 }
 
 const TypeRegistration* TypeRegistry::FindByType(std::type_index type) const {
-    const std::size_t* found = byType_.Find(type);
-    return found == nullptr ? nullptr : &registrations_[*found];
+    const std::size_t* found = _byType.Find(type);
+    return found == nullptr ? nullptr : &_registrations[*found];
 }
 
 const TypeRegistration* TypeRegistry::FindByVectorType(std::type_index vectorType) const {
-    const std::size_t* found = byVectorType_.Find(vectorType);
-    return found == nullptr ? nullptr : &registrations_[*found];
+    const std::size_t* found = _byVectorType.Find(vectorType);
+    return found == nullptr ? nullptr : &_registrations[*found];
 }
 
 const TypeRegistration* TypeRegistry::FindByKey(const TypeKey& key) const {
-    const auto found = byKey_.find(key);
-    return found == byKey_.end() ? nullptr : &registrations_[found->second];
+    const auto found = _byKey.find(key);
+    return found == _byKey.end() ? nullptr : &_registrations[found->second];
 }
 
 } // namespace engine::nrbf

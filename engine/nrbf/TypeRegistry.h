@@ -52,8 +52,8 @@ public:
     explicit TypeRegistry(RegistrySettings settings = {});
 
     // Display names: "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null".
-    const std::string& GameLibrary() const { return gameLibrary_; }
-    const std::string& FrameworkLibrary() const { return frameworkLibrary_; }
+    const std::string& GameLibrary() const { return _gameLibrary; }
+    const std::string& FrameworkLibrary() const { return _frameworkLibrary; }
 
     // Registers T (default-constructible) under key. write fills the members from a T, read
     // fills a T from a file's instance, whose members may be fewer or more than declared here.
@@ -82,7 +82,7 @@ public:
     }
 
     // The binder must outlive its use here; nullptr looks names up as the file has them.
-    void SetBinder(const TypeBinder* binder) { binder_ = binder; }
+    void SetBinder(const TypeBinder* binder) { _binder = binder; }
     TypeKey Bind(const std::string& library, const std::string& typeName) const;
 
     const TypeRegistration* FindByType(std::type_index type) const;
@@ -117,13 +117,13 @@ public:
 private:
     void Add(TypeRegistration registration, std::type_index vectorType);
 
-    std::string gameLibrary_;
-    std::string frameworkLibrary_;
-    const TypeBinder* binder_ = nullptr;
-    std::vector<TypeRegistration> registrations_;
-    TypeTable<std::size_t> byType_;
-    TypeTable<std::size_t> byVectorType_;
-    std::map<TypeKey, std::size_t> byKey_;
+    std::string _gameLibrary;
+    std::string _frameworkLibrary;
+    const TypeBinder* _binder = nullptr;
+    std::vector<TypeRegistration> _registrations;
+    TypeTable<std::size_t> _byType;
+    TypeTable<std::size_t> _byVectorType;
+    std::map<TypeKey, std::size_t> _byKey;
 };
 
 } // namespace engine::nrbf

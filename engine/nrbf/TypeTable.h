@@ -12,20 +12,20 @@ namespace engine::nrbf {
 template <class V> class TypeTable {
 public:
     bool Emplace(std::type_index type, V value) {
-        if (!byName_.emplace(type, value).second) return false;
-        byAddress_.emplace(type.name(), value);
+        if (!_byName.emplace(type, value).second) return false;
+        _byAddress.emplace(type.name(), value);
         return true;
     }
     bool Contains(std::type_index type) const { return Find(type) != nullptr; }
     const V* Find(std::type_index type) const {
-        if (const auto fast = byAddress_.find(type.name()); fast != byAddress_.end()) return &fast->second;
-        const auto found = byName_.find(type);
-        return found == byName_.end() ? nullptr : &found->second;
+        if (const auto fast = _byAddress.find(type.name()); fast != _byAddress.end()) return &fast->second;
+        const auto found = _byName.find(type);
+        return found == _byName.end() ? nullptr : &found->second;
     }
 
 private:
-    std::unordered_map<std::type_index, V> byName_;
-    std::unordered_map<const char*, V, std::hash<const void*>> byAddress_;
+    std::unordered_map<std::type_index, V> _byName;
+    std::unordered_map<const char*, V, std::hash<const void*>> _byAddress;
 };
 
 } // namespace engine::nrbf

@@ -17,27 +17,27 @@ Value Value::Double(double v) {
 
 Value Value::Decimal(const DecimalNumber& v) {
     Value value = Make(PrimitiveType::Decimal, (static_cast<std::uint64_t>(v.mid) << 32) | v.lo);
-    value.decimalHigh_ = v.hi;
-    value.decimalScale_ = v.scale;
-    value.decimalNegative_ = v.negative && !v.IsZero();
+    value._decimalHigh = v.hi;
+    value._decimalScale = v.scale;
+    value._decimalNegative = v.negative && !v.IsZero();
     return value;
 }
 
 void Value::Mismatch(PrimitiveType type) const {
-    std::string found = kind_ == Kind::Null     ? std::string("null")
-                        : kind_ == Kind::Object ? std::string("an object")
-                                                : std::string(PrimitiveTypeName(type_));
+    std::string found = _kind == Kind::Null     ? std::string("null")
+                        : _kind == Kind::Object ? std::string("an object")
+                                                : std::string(PrimitiveTypeName(_type));
     throw GraphError("expected a " + std::string(PrimitiveTypeName(type)) + " value, found " + found);
 }
 
 DecimalNumber Value::AsDecimal() const {
     Expect(PrimitiveType::Decimal);
     DecimalNumber d;
-    d.lo = static_cast<std::uint32_t>(bits_);
-    d.mid = static_cast<std::uint32_t>(bits_ >> 32);
-    d.hi = decimalHigh_;
-    d.scale = decimalScale_;
-    d.negative = decimalNegative_;
+    d.lo = static_cast<std::uint32_t>(_bits);
+    d.mid = static_cast<std::uint32_t>(_bits >> 32);
+    d.hi = _decimalHigh;
+    d.scale = _decimalScale;
+    d.negative = _decimalNegative;
     return d;
 }
 

@@ -45,83 +45,83 @@ public:
     static Value FromBits(PrimitiveType type, std::uint64_t bits) { return Make(type, bits); }
     static Value Object(ObjectId id) {
         Value value;
-        value.kind_ = Kind::Object;
-        value.bits_ = id;
+        value._kind = Kind::Object;
+        value._bits = id;
         return value;
     }
 
-    Kind GetKind() const { return kind_; }
-    bool IsNull() const { return kind_ == Kind::Null; }
-    bool IsPrimitive() const { return kind_ == Kind::Primitive; }
-    bool IsObject() const { return kind_ == Kind::Object; }
-    bool Is(PrimitiveType type) const { return kind_ == Kind::Primitive && type_ == type; }
+    Kind GetKind() const { return _kind; }
+    bool IsNull() const { return _kind == Kind::Null; }
+    bool IsPrimitive() const { return _kind == Kind::Primitive; }
+    bool IsObject() const { return _kind == Kind::Object; }
+    bool Is(PrimitiveType type) const { return _kind == Kind::Primitive && _type == type; }
 
     // The primitive type; only for primitive values.
-    PrimitiveType Type() const { return type_; }
+    PrimitiveType Type() const { return _type; }
     // The referenced object; only for object values.
-    ObjectId Id() const { return static_cast<ObjectId>(bits_); }
+    ObjectId Id() const { return static_cast<ObjectId>(_bits); }
 
     // Typed reads throw GraphError when the value holds something else.
     bool AsBoolean() const {
         Expect(PrimitiveType::Boolean);
-        return bits_ != 0;
+        return _bits != 0;
     }
     std::uint8_t AsByte() const {
         Expect(PrimitiveType::Byte);
-        return static_cast<std::uint8_t>(bits_);
+        return static_cast<std::uint8_t>(_bits);
     }
     std::int8_t AsSByte() const {
         Expect(PrimitiveType::SByte);
-        return static_cast<std::int8_t>(bits_);
+        return static_cast<std::int8_t>(_bits);
     }
     char16_t AsChar() const {
         Expect(PrimitiveType::Char);
-        return static_cast<char16_t>(bits_);
+        return static_cast<char16_t>(_bits);
     }
     std::int16_t AsInt16() const {
         Expect(PrimitiveType::Int16);
-        return static_cast<std::int16_t>(bits_);
+        return static_cast<std::int16_t>(_bits);
     }
     std::uint16_t AsUInt16() const {
         Expect(PrimitiveType::UInt16);
-        return static_cast<std::uint16_t>(bits_);
+        return static_cast<std::uint16_t>(_bits);
     }
     std::int32_t AsInt32() const {
         Expect(PrimitiveType::Int32);
-        return static_cast<std::int32_t>(bits_);
+        return static_cast<std::int32_t>(_bits);
     }
     std::uint32_t AsUInt32() const {
         Expect(PrimitiveType::UInt32);
-        return static_cast<std::uint32_t>(bits_);
+        return static_cast<std::uint32_t>(_bits);
     }
     std::int64_t AsInt64() const {
         Expect(PrimitiveType::Int64);
-        return static_cast<std::int64_t>(bits_);
+        return static_cast<std::int64_t>(_bits);
     }
     std::uint64_t AsUInt64() const {
         Expect(PrimitiveType::UInt64);
-        return bits_;
+        return _bits;
     }
     float AsSingle() const {
         Expect(PrimitiveType::Single);
-        return std::bit_cast<float>(static_cast<std::uint32_t>(bits_));
+        return std::bit_cast<float>(static_cast<std::uint32_t>(_bits));
     }
     double AsDouble() const {
         Expect(PrimitiveType::Double);
-        return std::bit_cast<double>(bits_);
+        return std::bit_cast<double>(_bits);
     }
     DecimalNumber AsDecimal() const;
     std::uint64_t AsDateTime() const {
         Expect(PrimitiveType::DateTime);
-        return bits_;
+        return _bits;
     }
     std::int64_t AsTimeSpan() const {
         Expect(PrimitiveType::TimeSpan);
-        return static_cast<std::int64_t>(bits_);
+        return static_cast<std::int64_t>(_bits);
     }
 
     // The raw payload: little-endian bits of the value as the stream holds it (not for Decimal).
-    std::uint64_t Bits() const { return bits_; }
+    std::uint64_t Bits() const { return _bits; }
 
     // Exact comparison: floats compare by their bits, so NaN equals the same NaN.
     friend bool operator==(const Value&, const Value&) = default;
@@ -129,9 +129,9 @@ public:
 private:
     static Value Make(PrimitiveType type, std::uint64_t bits) {
         Value value;
-        value.kind_ = Kind::Primitive;
-        value.type_ = type;
-        value.bits_ = bits;
+        value._kind = Kind::Primitive;
+        value._type = type;
+        value._bits = bits;
         return value;
     }
     void Expect(PrimitiveType type) const {
@@ -139,12 +139,12 @@ private:
     }
     [[noreturn]] void Mismatch(PrimitiveType type) const;
 
-    Kind kind_ = Kind::Null;
-    PrimitiveType type_ = PrimitiveType::Boolean;
-    std::uint8_t decimalScale_ = 0;
-    bool decimalNegative_ = false;
-    std::uint32_t decimalHigh_ = 0;
-    std::uint64_t bits_ = 0;
+    Kind _kind = Kind::Null;
+    PrimitiveType _type = PrimitiveType::Boolean;
+    std::uint8_t _decimalScale = 0;
+    bool _decimalNegative = false;
+    std::uint32_t _decimalHigh = 0;
+    std::uint64_t _bits = 0;
 };
 
 static_assert(sizeof(Value) == 16, "graphs hold millions of values; keep them small");

@@ -22,8 +22,8 @@ constexpr std::size_t NO_METADATA = ~std::size_t{0};
 class Encoder {
 public:
     explicit Encoder(const Graph& graph)
-        : graph_(graph), ids_(graph.ObjectCount(), 0), metadataOfClass_(graph.ClassCount(), NO_METADATA),
-          declaredLibrariesDone_(graph.ClassCount(), false) {}
+        : _graph(graph), _ids(graph.ObjectCount(), 0), _metadataOfClass(graph.ClassCount(), NO_METADATA),
+          _declaredLibrariesDone(graph.ClassCount(), false) {}
 
     std::vector<std::uint8_t> Run();
 
@@ -45,17 +45,17 @@ private:
         }
     };
 
-    // out_ is kept sized ahead of what is written; size_ is the written part, room_ what is left.
+    // _out is kept sized ahead of what is written; _size is the written part, _room what is left.
     std::uint8_t* Room(std::size_t bytes) {
-        if (room_ < bytes) Grow(bytes);
-        std::uint8_t* at = out_.data() + size_;
-        size_ += bytes;
-        room_ -= bytes;
+        if (_room < bytes) Grow(bytes);
+        std::uint8_t* at = _out.data() + _size;
+        _size += bytes;
+        _room -= bytes;
         return at;
     }
     void Grow(std::size_t bytes) {
-        out_.resize(std::max(2 * out_.size(), size_ + bytes));
-        room_ = out_.size() - size_;
+        _out.resize(std::max(2 * _out.size(), _size + bytes));
+        _room = _out.size() - _size;
     }
     void Byte(std::uint8_t b) { *Room(1) = b; }
     void Bytes(const void* data, std::size_t size) {
@@ -81,7 +81,7 @@ private:
     std::int32_t LibraryId(const std::string& library) {
         if (library.empty()) return 0;
         // The graph's names stay put while it is written: the same string is the same library.
-        for (const KnownLibrary& known : recentLibraries_) {
+        for (const KnownLibrary& known : _recentLibraries) {
             if (known.name == &library) return known.id;
         }
         return FindLibrary(library);
@@ -96,31 +96,31 @@ private:
     void Class(ObjectId node, std::int32_t id);
     void Array(ObjectId node, std::int32_t id);
 
-    const Graph& graph_;
-    std::vector<std::uint8_t> out_;
-    std::size_t size_ = 0;
-    std::size_t room_ = 0;
-    std::vector<std::int32_t> ids_;
-    std::int64_t counter_ = 1;
-    bool havePrevious_ = false;
-    ObjectId previous_ = 0;
-    std::unordered_map<std::string, std::int32_t> libraries_;
+    const Graph& _graph;
+    std::vector<std::uint8_t> _out;
+    std::size_t _size = 0;
+    std::size_t _room = 0;
+    std::vector<std::int32_t> _ids;
+    std::int64_t _counter = 1;
+    bool _havePrevious = false;
+    ObjectId _previous = 0;
+    std::unordered_map<std::string, std::int32_t> _libraries;
     struct KnownLibrary {
         const std::string* name = nullptr;
         std::int32_t id = 0;
     };
-    std::array<KnownLibrary, 4> recentLibraries_{};
-    std::size_t nextRecent_ = 0;
-    std::unordered_map<std::string, std::size_t> metadataByName_;
-    std::vector<Metadata> metadata_;
-    std::vector<std::size_t> metadataOfClass_; // by ClassId; NO_METADATA until looked up
+    std::array<KnownLibrary, 4> _recentLibraries{};
+    std::size_t _nextRecent = 0;
+    std::unordered_map<std::string, std::size_t> _metadataByName;
+    std::vector<Metadata> _metadata;
+    std::vector<std::size_t> _metadataOfClass; // by ClassId; NO_METADATA until looked up
     // By ClassId: the libraries its declared member types name have been looked up.
-    std::vector<bool> declaredLibrariesDone_;
-    std::deque<ObjectId> queue_;
-    int nesting_ = 0;
+    std::vector<bool> _declaredLibrariesDone;
+    std::deque<ObjectId> _queue;
+    int _nesting = 0;
 };
 
-void Encoder::Text(std::string_view text) {
+[[gnu::always_inline]] inline void Encoder::Text(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw GraphError("a string is longer than the format allows");
     }
@@ -134,50 +134,50 @@ void Encoder::Text(std::string_view text) {
     Bytes(text.data(), text.size());
 }
 
-std::int32_t Encoder::NextCounter() {
-    if (counter_ >= std::numeric_limits<std::int32_t>::max())
+[[gnu::always_inline]] inline std::int32_t Encoder::NextCounter() {
+    if (_counter >= std::numeric_limits<std::int32_t>::max())
         throw GraphError("the graph has too many objects");
-    return static_cast<std::int32_t>(counter_++);
+    return static_cast<std::int32_t>(_counter++);
 }
 
 // Mirrors the formatter's id generator: every look-up of an object other than the one looked up
 // just before takes a number, new objects get it, so ids skip where objects repeat.
-std::int32_t Encoder::IdFor(ObjectId node, bool& isNew) {
+[[gnu::always_inline]] inline std::int32_t Encoder::IdFor(ObjectId node, bool& isNew) {
     isNew = false;
-    if (havePrevious_ && previous_ == node) return ids_[node];
+    if (_havePrevious && _previous == node) return _ids[node];
     const std::int32_t current = NextCounter();
-    if (ids_[node] == 0) {
-        ids_[node] = current;
+    if (_ids[node] == 0) {
+        _ids[node] = current;
         isNew = true;
     }
-    havePrevious_ = true;
-    previous_ = node;
-    return ids_[node];
+    _havePrevious = true;
+    _previous = node;
+    return _ids[node];
 }
 
 std::int32_t Encoder::FindLibrary(const std::string& library) {
-    const auto found = libraries_.find(library);
-    if (found != libraries_.end()) {
-        recentLibraries_[nextRecent_++ % recentLibraries_.size()] = {&library, found->second};
+    const auto found = _libraries.find(library);
+    if (found != _libraries.end()) {
+        _recentLibraries[_nextRecent++ % _recentLibraries.size()] = {&library, found->second};
         return found->second;
     }
     const std::int32_t id = NextCounter();
-    havePrevious_ = false;
-    libraries_.emplace(library, id);
+    _havePrevious = false;
+    _libraries.emplace(library, id);
     Record(RecordType::BinaryLibrary);
     I32(id);
     Text(library);
     return id;
 }
 
-const std::string& Encoder::LibraryOf(Value value) const {
+[[gnu::always_inline]] inline const std::string& Encoder::LibraryOf(Value value) const {
     static const std::string SYSTEM;
     if (!value.IsObject()) return SYSTEM;
-    switch (graph_.KindOf(value.Id())) {
+    switch (_graph.KindOf(value.Id())) {
     case Graph::ObjectKind::Instance:
-        return graph_.ClassAt(graph_.InstanceAt(value.Id()).classId).library;
+        return _graph.ClassAt(_graph.InstanceAt(value.Id()).classId).library;
     case Graph::ObjectKind::Array:
-        return graph_.ArrayAt(value.Id()).elementType.Library();
+        return _graph.ArrayAt(value.Id()).elementType.Library();
     default:
         return SYSTEM;
     }
@@ -186,7 +186,7 @@ const std::string& Encoder::LibraryOf(Value value) const {
 void Encoder::Raw(Value value, PrimitiveType type, const Where& where) {
     if (!value.Is(type)) {
         throw GraphError(where.Describe() + " is declared " + std::string(PrimitiveTypeName(type)) +
-                         " but holds " + graph_.Describe(value));
+                         " but holds " + _graph.Describe(value));
     }
     switch (type) {
     case PrimitiveType::Char: {
@@ -219,7 +219,7 @@ void Encoder::CharArray(const ArrayObject& array, const Where& where) {
     const std::vector<Value>& units = array.elements;
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (!units[i].Is(PrimitiveType::Char)) {
-            throw GraphError(where.Describe() + " is declared Char but holds " + graph_.Describe(units[i]));
+            throw GraphError(where.Describe() + " is declared Char but holds " + _graph.Describe(units[i]));
         }
         const char16_t unit = units[i].AsChar();
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() &&
@@ -257,8 +257,8 @@ void Encoder::Slot(Value value, const MemberType* declared, const Where& where) 
         return;
     }
     if (declared != nullptr && declared->kind == BinaryType::String && !value.IsNull() &&
-        !graph_.IsString(value)) {
-        throw GraphError(where.Describe() + " is declared String but holds " + graph_.Describe(value));
+        !_graph.IsString(value)) {
+        throw GraphError(where.Describe() + " is declared String but holds " + _graph.Describe(value));
     }
     if (value.IsNull()) {
         Record(RecordType::ObjectNull);
@@ -271,41 +271,41 @@ void Encoder::Slot(Value value, const MemberType* declared, const Where& where) 
         return;
     }
     const ObjectId node = value.Id();
-    const Graph::ObjectKind kind = graph_.KindOf(node);
+    const Graph::ObjectKind kind = _graph.KindOf(node);
     bool isNew = false;
     if (kind == Graph::ObjectKind::String) {
         const std::int32_t id = IdFor(node, isNew);
         if (isNew) {
             Record(RecordType::BinaryObjectString);
             I32(id);
-            Text(graph_.StringAt(node));
+            Text(_graph.StringAt(node));
         } else {
             Record(RecordType::MemberReference);
             I32(id);
         }
         return;
     }
-    if (kind == Graph::ObjectKind::Instance && graph_.InstanceAt(node).valueType &&
+    if (kind == Graph::ObjectKind::Instance && _graph.InstanceAt(node).valueType &&
         (declared == nullptr || declared->kind != BinaryType::Object)) {
         // A struct in a slot of its own type: written in place, under a negative id.
-        if (++nesting_ > MAX_NESTING) {
+        if (++_nesting > MAX_NESTING) {
             throw GraphError(where.Describe() + ": value types nested deeper than " +
                              std::to_string(MAX_NESTING) + "; a value type cannot contain itself");
         }
         LibraryId(LibraryOf(value));
         Class(node, -NextCounter());
-        --nesting_;
+        --_nesting;
         return;
     }
     const std::int32_t id = IdFor(node, isNew);
-    if (isNew) queue_.push_back(node);
+    if (isNew) _queue.push_back(node);
     Record(RecordType::MemberReference);
     I32(id);
 }
 
 void Encoder::Class(ObjectId node, std::int32_t id) {
-    const ClassObject& object = graph_.InstanceAt(node);
-    const ClassInfo& info = graph_.ClassAt(object.classId);
+    const ClassObject& object = _graph.InstanceAt(node);
+    const ClassInfo& info = _graph.ClassAt(object.classId);
     const std::size_t memberCount = info.members.size();
     if (object.values.size() != memberCount) {
         throw GraphError("an instance of " + info.name + " holds " + std::to_string(object.values.size()) +
@@ -324,21 +324,21 @@ void Encoder::Class(ObjectId node, std::int32_t id) {
         LibraryId(value.IsNull() && declared != nullptr ? declared->Library() : LibraryOf(value));
     }
     // Those lookups only matter the first time: a library is written once.
-    if (info.hasMemberTypes && !declaredLibrariesDone_[object.classId]) {
+    if (info.hasMemberTypes && !_declaredLibrariesDone[object.classId]) {
         for (const MemberInfo& member : info.members)
             LibraryId(member.type.Library());
-        declaredLibrariesDone_[object.classId] = true;
+        _declaredLibrariesDone[object.classId] = true;
     }
 
     // The formatter reuses metadata by type name while the members stay the same.
-    std::size_t& slot = metadataOfClass_[object.classId];
+    std::size_t& slot = _metadataOfClass[object.classId];
     if (slot == NO_METADATA) {
-        const auto found = metadataByName_.emplace(info.library + '\n' + info.name, metadata_.size());
-        if (found.second) metadata_.emplace_back();
+        const auto found = _metadataByName.emplace(info.library + '\n' + info.name, _metadata.size());
+        if (found.second) _metadata.emplace_back();
         slot = found.first->second;
     }
-    const Metadata known = metadata_[slot];
-    if (known.written && (known.classId == object.classId || graph_.ClassAt(known.classId) == info)) {
+    const Metadata known = _metadata[slot];
+    if (known.written && (known.classId == object.classId || _graph.ClassAt(known.classId) == info)) {
         Record(RecordType::ClassWithId);
         I32(id);
         I32(known.id);
@@ -370,7 +370,7 @@ void Encoder::Class(ObjectId node, std::int32_t id) {
             }
         }
         if (!info.IsSystem()) I32(LibraryId(info.library));
-        metadata_[slot] = {id, object.classId, true};
+        _metadata[slot] = {id, object.classId, true};
     }
     for (std::size_t i = 0; i < memberCount; ++i) {
         Slot(object.values[i], info.hasMemberTypes ? &info.members[i].type : nullptr,
@@ -379,7 +379,7 @@ void Encoder::Class(ObjectId node, std::int32_t id) {
 }
 
 void Encoder::Array(ObjectId node, std::int32_t id) {
-    const ArrayObject& array = graph_.ArrayAt(node);
+    const ArrayObject& array = _graph.ArrayAt(node);
     const MemberType& element = array.elementType;
     std::uint64_t count = 1;
     for (std::int32_t length : array.lengths)
@@ -443,27 +443,27 @@ void Encoder::Array(ObjectId node, std::int32_t id) {
 
 std::vector<std::uint8_t> Encoder::Run() {
     // Records of small saves take about twenty bytes each.
-    out_.resize(64 + 24 * graph_.ObjectCount());
-    room_ = out_.size();
-    const Value root = graph_.Root();
+    _out.resize(64 + 24 * _graph.ObjectCount());
+    _room = _out.size();
+    const Value root = _graph.Root();
     if (!root.IsObject()) throw GraphError("the root must be a class instance, an array or a string");
     bool isNew = false;
     const std::int32_t rootId = IdFor(root.Id(), isNew);
     Record(RecordType::SerializedStreamHeader);
     I32(rootId);
-    I32(graph_.HeaderId());
+    I32(_graph.HeaderId());
     I32(1);
     I32(0);
-    queue_.push_back(root.Id());
-    while (!queue_.empty()) {
-        const ObjectId node = queue_.front();
-        queue_.pop_front();
-        const std::int32_t id = ids_[node];
-        switch (graph_.KindOf(node)) {
+    _queue.push_back(root.Id());
+    while (!_queue.empty()) {
+        const ObjectId node = _queue.front();
+        _queue.pop_front();
+        const std::int32_t id = _ids[node];
+        switch (_graph.KindOf(node)) {
         case Graph::ObjectKind::String:
             Record(RecordType::BinaryObjectString);
             I32(id);
-            Text(graph_.StringAt(node));
+            Text(_graph.StringAt(node));
             break;
         case Graph::ObjectKind::Instance:
             LibraryId(LibraryOf(Value::Object(node)));
@@ -476,8 +476,8 @@ std::vector<std::uint8_t> Encoder::Run() {
         }
     }
     Record(RecordType::MessageEnd);
-    out_.resize(size_);
-    return std::move(out_);
+    _out.resize(_size);
+    return std::move(_out);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -62,6 +63,8 @@ struct ContentErrorCase {
     const char* name;
     std::map<std::string, std::string> files;
     std::string message;
+    // A failing case is named, not shown as a dump of its bytes.
+    friend void PrintTo(const ContentErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Loads the case's folder (with a build list of scenes/Bad.scene.json unless it brings one).

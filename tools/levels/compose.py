@@ -56,7 +56,7 @@ def pit(width=3.0, saw_over=False):
     def lay(at, x):
         at.gaps.append((x + 0.4, x + 0.4 + width))
         # Shallow enough to climb out of: a fall costs time, not the level.
-        at.spikes.append((x + 0.4, x + 0.4 + width, -1.0))
+        at.spikes.append((x + 0.4, x + 0.4 + width, -0.8))
         if saw_over:
             at.hazards.append(("Saw", x + 0.4 + width / 2, 1.4))
         return width + 0.8

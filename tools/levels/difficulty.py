@@ -126,8 +126,8 @@ def by_fives(rs):
     out = []
     for i in range(0, len(rs), 5):
         block = rs[i:i + 5]
-        out.append("levels %s-%s: %.1f game seconds, %.1f attempts on average" % (
-            block[0]["level"], block[-1]["level"], sum(r["seconds"] for r in block) / len(block),
+        out.append("%s-%s: %.1f game seconds, %.1f attempts on average" % (
+            block[0]["scene"], block[-1]["scene"], sum(r["seconds"] for r in block) / len(block),
             sum(r["attempts"] for r in block) / len(block)))
     return out
 

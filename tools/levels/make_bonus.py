@@ -13,24 +13,37 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens"))
 import make_levels  # noqa: E402
 import screenkit as ui  # noqa: E402
+from compose import barrels, boss, compose, glass, guards, key, ledge, saw  # noqa: E402
 
 NAMESPACE = uuid.UUID("b7d4c1e2-5a3f-4e8b-9c6d-2f1a0e9b8c37")
 FREQUENCY = 5
 
-# Like the levels' table, with the keys' spots (x, y) and the level play goes on to afterwards.
+# Like the levels' table, with the keys' spots (x, y). One bonus level for every fifth level of the
+# first round, in the order they are offered, each leading on to the level after the one it was
+# offered at (after the last, play goes round again from the second).
 BONUS = [
     # A reward, not a test: the ledges are low enough for a first hop.
     dict(name="Key Hunt", ground=[(-6, 20, 0)], platforms=[(6, 1.0, 3.0), (12, 1.3, 3.0)], spikes=[],
          enemies=[(6, 1.0), (12, 1.3), (16, 0)], hostages=[], boss=None, sky=(0.98, 0.85, 0.45),
-         keys=[(3, 0.6), (6, 3.4), (9, 0.6), (12, 3.7), (18, 0.6)], then=6),
+         keys=[(3, 0.6), (6, 3.4), (9, 0.6), (12, 3.7), (18, 0.6)]),
     dict(name="Brawl", ground=[(-6, 22, 0)], platforms=[], spikes=[],
          enemies=[(4, 0), (6, 0), (8, 0), (10, 0), (12, 0), (14, 0)], hostages=[], boss=None,
-         sky=(0.95, 0.6, 0.75), keys=[(5, 0.6), (9, 0.6), (13, 0.6)], then=11),
+         sky=(0.95, 0.6, 0.75), keys=[(5, 0.6), (9, 0.6), (13, 0.6)]),
     dict(name="Sky Steps", ground=[(-6, 4, 0), (16, 24, 0)], platforms=[(6, 1.0, 2.5), (10, 2.0, 2.5), (14, 1.0, 2.5)],
          spikes=[(4, 16, -1.5)], enemies=[(10, 2.0), (19, 0)], hostages=[], boss=None, sky=(0.6, 0.9, 0.95),
-         keys=[(6, 1.6), (10, 2.6), (14, 1.6), (21, 0.6)], then=2),
+         keys=[(6, 1.6), (10, 2.6), (14, 1.6), (21, 0.6)]),
+    # The later ones are laid out from the levels' pieces; their hazards spare the hero.
+    compose("Fireworks", (0.98, 0.7, 0.5), [key(0.6, back=-0.8), barrels(3, 2), key(2.4, back=1.4),
+                                            barrels(2, 1), key(2.4, back=1.4), barrels(3, 2), key(0.6)]),
+    compose("Glass Garden", (0.7, 0.95, 0.8), [glass(1.1), key(2.0, back=3.2), glass(1.1), key(2.0, back=3.2),
+                                               ledge(1.2, key=True), glass(1.1, guard=False), key(0.6, back=0.2),
+                                               guards(1)]),
+    compose("Brute Party", (0.95, 0.55, 0.6), [key(0.6), boss(), barrels(2, 0), key(2.2, back=1.2),
+                                               boss(), saw(guard=False), key(1.6, back=1.0), boss()]),
 ]
-
+for _i, _bonus in enumerate(BONUS):
+    _then = (_i + 1) * FREQUENCY + 1
+    _bonus["then"] = _then if _then <= len(make_levels.LEVELS) else 2
 
 def guid(i):
     return str(uuid.uuid5(NAMESPACE, "Bonus%d" % (i + 1)))

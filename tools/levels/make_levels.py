@@ -7,6 +7,7 @@ The same table always writes the same bytes.
     tools/levels/make_levels.py content
 """
 import json
+import math
 import os
 import sys
 import uuid
@@ -95,7 +96,7 @@ LEVELS += [
             hurt=0.1, hostage_behind=True),
     compose("Crusher Tower", (0.66, 0.6, 0.72), [press(), stairs(3, enemies="top"), key(3.0, back=4.5),
                                                  guards(1), saw(guard=False), hostage()], hurt=0.12),
-    compose("Powder Isles", (0.88, 0.52, 0.42), [guards(1), pit(2.4), barrels(2, 1, top=1.2), pit(2.4),
+    compose("Powder Isles", (0.88, 0.52, 0.42), [guards(1), pit(2.4), barrels(2, 1), pit(2.4),
                                                    barrels(1, 2), key(1.4, back=6.6)], hurt=0.12),
     compose("Glass Maze", (0.6, 0.85, 0.85), [glass(), ledge(1.8, enemy=False, key=True), glass(1.5), saw(),
                                               glass(1.1, guard=False), guards(1)], hurt=0.12),
@@ -197,13 +198,27 @@ def hazard(kind, i, x, y, height=None, hurt=0):
 # over the plane of play, a little ahead and above the hips so the hero sits left of centre with
 # the way on; barrel blasts shake it. A boss fight pulls it back so the brute fits; a level's own
 # "camera" entry overrides any of these.
-CAMERA = dict(lead=(2.0, 1.1), distance=19, pitch=-76, fov=44)
-BOSS_CAMERA = dict(lead=(2.4, 1.4), distance=22)
+CAMERA = dict(lead=(2.4, 1.1), distance=19, pitch=-76, fov=44)
+BOSS_CAMERA = dict(lead=(2.8, 1.4), distance=22)
+# A portrait screen is narrow: the view opens wider where the nearest enemy stands too far ahead to
+# be seen from the start, until it stands this far inside the right edge (in half-widths).
+SCREEN_ASPECT = 540 / 960
+ENEMY_INSIDE = 0.12
 
 
 def camera(level, hero):
     framing = dict(CAMERA, **(BOSS_CAMERA if level.get("boss") else {}), **level.get("camera", {}))
     lead_x, lead_y = framing["lead"]
+    boss = level.get("boss")
+    foes = level["enemies"] + (boss if isinstance(boss, list) else [boss] if boss else [])
+    if foes and "camera" not in level:
+        half_width = framing["distance"] * math.tan(math.radians(framing["fov"] / 2)) * SCREEN_ASPECT
+        reach = lead_x + (1 - ENEMY_INSIDE) * half_width
+        nearest = min(abs(foe[0]) for foe in foes) + 0.5  # to the far side of the body
+        if nearest > reach:
+            scale = nearest / reach
+            framing["distance"] = round(framing["distance"] * scale, 2)
+            lead_x = round(lead_x * scale, 2)
     # The follower leaves the body when the hero is set up; the turn undoes the hero's facing, so
     # the lead points along the level.
     hero.setdefault("children", []).append({"name": "CameraFollow", "rotation": [0, -90, 0], "components": [

@@ -19,7 +19,8 @@ import tempfile
 import zlib
 
 PANEL_WIDTH = 11.0     # metres of level across one panel
-CROP = (0.18, 0.72)    # the band of the picture kept, as fractions of its height from the top
+CROP = (0.18, 0.67)
+PRIVACY = "LevelScreens/Menus/Privacy/Accept"    # the band of the picture kept, as fractions of its height from the top
 
 
 def read_png(path):
@@ -117,9 +118,12 @@ def shoot(game, content, scene_path, out, frames):
             with open(os.path.join(copy, "scenes/levels/Level1.scene.json"), "w") as f:
                 json.dump(shot, f)
             png = os.path.join(tmp, "panel%d.png" % p)
-            run = subprocess.run([game, "--headless", "--level", "1", "--frames", str(frames), "--screenshot", png,
-                                  "--content", copy, "--data-dir", os.path.join(tmp, "data%d" % p)],
-                                 capture_output=True, text=True)
+            command = [game, "--headless", "--level", "1", "--frames", str(frames), "--screenshot", png,
+                       "--content", copy, "--data-dir", os.path.join(tmp, "data%d" % p)]
+            # A fresh save asks about privacy first; the level shows once that is accepted.
+            run = subprocess.run(command + ["--tap", PRIVACY, "--tap-frames", "2"], capture_output=True, text=True)
+            if run.returncode == 2 and "no screen object" in run.stderr:
+                run = subprocess.run(command, capture_output=True, text=True)
             if run.returncode != 0 or not os.path.exists(png):
                 sys.exit("overview: %s: the game failed:\n%s" % (scene_path, run.stderr[-2000:]))
             pictures.append(read_png(png))

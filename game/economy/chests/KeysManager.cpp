@@ -2,7 +2,7 @@
 
 #include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Clock.h"
+#include "foundation/extensions/CollectionExt.h"
 #include "game/level/GameStateObserver.h"
 #include "game/level/Pickupable.h"
 
@@ -31,8 +31,6 @@ void KeysManager::Init() {
     });
     // Keys stay where they lie when the level is cleared.
     if (auto* owner = observer.Get()) _clearedToken = owner->beforeLevelCleared.Add([] {});
-    if (!_random)
-        _random = std::make_unique<engine::Random>(static_cast<uint64_t>(engine::Clock::Now().Seconds()));
 }
 
 void KeysManager::Destroy() {
@@ -49,12 +47,13 @@ void KeysManager::Setup() {
 }
 
 void KeysManager::LateSetup() {
-    if (!_random)
-        _random = std::make_unique<engine::Random>(static_cast<uint64_t>(engine::Clock::Now().Seconds()));
+    // The game's shared draws (seeded for a recorded or bot run, so keys lie where they did),
+    // unless a test fixed its own.
+    engine::Random& random = _random ? *_random : quorvel::Extensions::CollectionExt::Generator();
     // r in 0..99 spawns below the chance: 0 % never spawns, 100 % always does.
     const int chance = std::clamp(_spawnChance, 0, 100);
     for (size_t i = 0; i < _currentSpawnPoints.size(); ++i) {
-        const int r = _random->Next(0, 100);
+        const int r = random.Next(0, 100);
         if (r < chance)
             if (KeySpawnpoint* point = _currentSpawnPoints[i].Get()) point->Spawn();
     }

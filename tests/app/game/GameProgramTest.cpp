@@ -187,6 +187,18 @@ TEST(GameProgram, AutoplayClearsTheShippedLevelsAndTheNextRunGoesOn) {
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(cleared[i], "scenes/levels/Level" + std::to_string(i + 1) + ".scene.json");
 
+    // Another bot run from a fresh save plays alike, bonus level (and the keys lying in it) included.
+    {
+        fs::path again = RunDir("levels-again");
+        GameRun run = GameIn(again, "--autoplay 6 --report '" + (again / "r.jsonl").string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::vector<json> same = Lines(again / "r.jsonl");
+        ASSERT_LE(same.size(), attempts.size());
+        for (size_t i = 0; i < same.size(); ++i)
+            EXPECT_EQ(same[i], attempts[i]) << "attempt " << i;
+        fs::remove_all(again);
+    }
+
     GameRun second = GameIn(dir, "--autoplay 1 --report '" + (dir / "r2.jsonl").string() + "'");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     // The saved progress the second run read is what the first one ended with.

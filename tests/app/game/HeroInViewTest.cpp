@@ -19,6 +19,7 @@
 #include "foundation/events/EventObject.h"
 #include "game/characters/ActiveRagdoll.h"
 #include "game/characters/DamagableCharacter.h"
+#include "game/characters/Enemy.h"
 #include "game/characters/Player.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +200,36 @@ TEST_F(HeroInView, TheFightsRaiseTheirSoundsAndBlastsShakeTheCamera) {
     EXPECT_EQ(sounds["Lose"], 1) << "the lost level";
     EXPECT_GT(seen[13].shaking, 0) << "the barrels went off: " << sounds["Explosion"];
     EXPECT_EQ(seen[4].shaking, 0) << "no blasts, no presses: a steady camera";
+}
+
+// Every shipped level opens framed for play: the hero and the nearest enemy are on the screen.
+TEST(LevelFraming, EveryLevelOpensWithTheHeroAndTheNearestEnemyOnScreen) {
+    const fs::path dir = fs::temp_directory_path() / ("quorvel-framing-" + std::to_string(::getpid()));
+    const int levels = int(std::distance(
+        fs::directory_iterator(fs::path(QUORVEL_CONTENT_DIR) / "scenes/levels"), fs::directory_iterator()));
+    for (int level = 1; level <= levels; ++level) {
+        fs::remove_all(dir);
+        ShippedGame game(level, dir);
+        for (int i = 0; i < 5; ++i)
+            game.engine.Frame(FRAME);
+        engine::Transform* hips = HeroHips();
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_TRUE(hips && camera) << "level " << level;
+        engine::Transform* nearest = nullptr;
+        for (auto* enemy : engine::GameObject::FindObjectsOfType<Game::Characters::Enemy>()) {
+            auto* ragdoll = enemy->owner ? enemy->owner->baseModules().ragdoll.Get() : nullptr;
+            engine::Rigidbody* body = ragdoll ? ragdoll->PhysicsHips() : nullptr;
+            if (body && (!nearest || (body->Position() - hips->Position()).Magnitude() <
+                                         (nearest->Position() - hips->Position()).Magnitude()))
+                nearest = &body->transform();
+        }
+        for (auto [what, at] : {std::pair{"hero", hips}, {"nearest enemy", nearest}}) {
+            if (!at) continue;
+            const engine::Vector3 p = camera->WorldToViewportPoint(at->Position());
+            EXPECT_TRUE(p.z > 0 && p.x > 0.05f && p.x < 0.95f && p.y > 0.05f && p.y < 0.95f)
+                << "level " << level << ": the " << what << " is at (" << p.x << ", " << p.y
+                << ") of the screen";
+        }
+    }
+    fs::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct Case {
     const char* name;
     std::map<std::string, std::string> files;
     std::vector<std::string> problems;
+    // A failing case is named, not shown as a dump of its bytes.
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class ContentCheck : public ::testing::TestWithParam<Case> {};

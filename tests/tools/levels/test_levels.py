@@ -46,13 +46,30 @@ class ShippedLevels(unittest.TestCase):
             self.assertTrue(level["enemies"] or bosses, level["name"])
 
 
+    def test_a_bonus_level_leads_on_to_the_level_after_the_one_it_was_offered_at(self):
+        # Bonus level k is offered at level number 5k of the first round; a fixed successor that
+        # pointed anywhere else would send the player back to an old level.
+        with open(os.path.join(CONTENT, "level/BonusLevelManager.asset.json")) as f:
+            manager = json.load(f)["fields"]
+        with open(os.path.join(CONTENT, "graphs/Levels.asset.json")) as f:
+            nodes = {n["_sceneHandle"]["$asset"]: n["_connections"][0]["_to"]["$asset"]
+                     for n in json.load(f)["fields"]["_nodes"]}
+        handles = [h["$asset"] for h in manager["_bonusLevelHandles"]]
+        frequency, count = manager["_frequency"], len(make_levels.LEVELS)
+        self.assertEqual(len(handles) * frequency, count, "one bonus level per offer of the first round")
+        for k, handle in enumerate(handles, 1):
+            after = k * frequency + 1 if k * frequency < count else 2
+            self.assertEqual(nodes[handle], "scenes/handles/Level%d#Entry" % after, handle)
+        self.assertEqual(nodes["scenes/handles/Level%d" % count], "scenes/handles/Level2#Entry")
+
+
 class Compose(unittest.TestCase):
     def test_pits_cut_the_ground_and_the_ground_runs_past_the_last_piece(self):
         level = c.compose("T", (1, 1, 1), [c.guards(1), c.pit(3.0), c.guards(1)])
         (g0, g1, _), (h0, h1, _) = level["ground"]
         self.assertEqual(g0, -6.0)
         self.assertAlmostEqual(h0 - g1, 3.0)
-        self.assertEqual(level["spikes"], [(g1, h0, -1.0)])
+        self.assertEqual(level["spikes"], [(g1, h0, -0.8)])
         self.assertGreater(h1, max(x for x, _ in level["enemies"]) + 3)
         # Everything stands on something: no enemy over the pit.
         for x, y in level["enemies"]:

@@ -82,9 +82,9 @@ TEST_F(BonusGame, EveryFifthLevelNumberTakesTheNextBonusLevelInTurn) {
         int frequency, level;
         const char* bonus; // nullptr: none
     } cases[] = {
-        {5, 4, nullptr},   {5, 5, "Bonus1"}, {5, 10, "Bonus2"}, {5, 15, "Bonus3"},
-        {5, 20, "Bonus1"}, {5, 0, nullptr},  {5, -5, nullptr},  {0, 5, nullptr},
-        {-5, 5, nullptr},  {1, 1, "Bonus1"}, {1, 2, "Bonus2"},
+        {5, 4, nullptr},   {5, 5, "Bonus1"},  {5, 10, "Bonus2"}, {5, 15, "Bonus3"}, {5, 20, "Bonus4"},
+        {5, 30, "Bonus6"}, {5, 35, "Bonus1"}, {5, 0, nullptr},   {5, -5, nullptr},  {0, 5, nullptr},
+        {-5, 5, nullptr},  {1, 1, "Bonus1"},  {1, 2, "Bonus2"},
     };
     BonusLevelManager& bonus = Bonus();
     for (const Case& c : cases) {
