@@ -78,9 +78,15 @@ void LevelFlow::StartLevel() {
 // The start screen's taps are not swipes: the hero's launcher waits until the level has begun,
 // and wakes only after the frame of the tap that began it.
 engine::Routine LevelFlow::HoldHero() {
-    while (_stage == Stage::Waiting) {
+    // The characters switch their launchers on as they start: hold them until two frames find none
+    // to switch off (then nothing wakes them before the tap, and the wait costs nothing per frame).
+    for (int frame = 0, quiet = 0; _stage == Stage::Waiting && quiet < 2 && frame < 600; ++frame) {
+        ++quiet;
         for (auto* launcher : engine::GameObject::FindObjectsOfType<Game::Characters::RagdollLauncher>())
-            if (launcher->Enabled()) launcher->SetActive(false);
+            if (launcher->Enabled()) {
+                launcher->SetActive(false);
+                quiet = 0;
+            }
         co_await engine::NextFrame();
     }
 }
