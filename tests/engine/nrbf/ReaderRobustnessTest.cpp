@@ -217,13 +217,18 @@ TEST(ReaderLimitTest, ArraysClaimingTwoBillionElementsAllocateOnlyWhatTheStreamF
     }
 }
 
+// `depth` structs S, each holding the next inline in its member "next"; the last one's value follows.
+Bytes StructChain(int depth) {
+    Bytes chain = Bytes().Header().U8(12).I32(100).Text(LIBRARY);
+    chain.U8(5).I32(1).Text("S").I32(1).Text("next").U8(4).Text("S").I32(100).I32(100);
+    for (int i = 2; i <= depth; ++i)
+        chain.U8(1).I32(-i).I32(1);
+    return chain;
+}
+
 TEST(ReaderLimitTest, LimitsAreSettings) {
     // 40 nested structs: each class record holds the next one inline.
-    Bytes nested = Bytes().Header().U8(12).I32(100).Text(LIBRARY);
-    const int depth = 40;
-    nested.U8(5).I32(1).Text("S").I32(1).Text("next").U8(4).Text("S").I32(100).I32(100);
-    for (int i = 2; i <= depth; ++i)
-        nested.U8(1).I32(-i).I32(1);
+    Bytes nested = StructChain(40);
     nested.U8(10).End();
     EXPECT_NO_THROW(Reader().Read(nested.data));
 
@@ -237,10 +242,7 @@ TEST(ReaderLimitTest, LimitsAreSettings) {
     }
 
     // A record of primitives only, at the bottom of nine structs, still counts towards the depth.
-    Bytes bottom = Bytes().Header().U8(12).I32(100).Text(LIBRARY);
-    bottom.U8(5).I32(1).Text("S").I32(1).Text("next").U8(4).Text("S").I32(100).I32(100);
-    for (int i = 2; i <= 9; ++i)
-        bottom.U8(1).I32(-i).I32(1);
+    Bytes bottom = StructChain(9);
     bottom.U8(5).I32(-10).Text("P").I32(1).Text("v").U8(0).U8(8).I32(100).I32(7).End();
     ReaderLimits ten;
     ten.maxDepth = 10;
