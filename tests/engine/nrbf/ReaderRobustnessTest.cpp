@@ -47,14 +47,24 @@ struct Bytes {
 const std::string LIBRARY = "L, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // Outcome of one damaged read: a FormatError, or a graph that writes and reads back the same.
+// What the decoder counted while filling the slots is what a pass over the graph finds.
+void ExpectCountsOfAPass(const Graph& graph, const SlotCounts& counts) {
+    std::vector<std::uint8_t> references;
+    const std::size_t size = graph.CountReferences(references, sizeof(Value));
+    EXPECT_EQ(counts.references, references);
+    EXPECT_EQ(graph.SizeWith(counts, sizeof(Value)), size);
+}
+
 void ExpectErrorOrSoundGraph(const std::vector<std::uint8_t>& bytes) {
     Graph graph;
+    SlotCounts counts;
     try {
-        graph = Reader().Read(bytes);
+        graph = Reader().Read(bytes, counts);
     } catch (const FormatError& e) {
         ASSERT_LE(e.Offset(), bytes.size());
         return;
     }
+    ExpectCountsOfAPass(graph, counts);
     std::vector<std::uint8_t> again;
     try {
         again = Writer().Write(graph);
@@ -308,6 +318,18 @@ constexpr std::size_t FEW_MEGABYTES = 8u << 20;
 } // namespace
 
 // Arrays each holding the next one twice: 2^30 paths through a 600-byte file.
+TEST(ReaderTest, CountsTheSlotsOfEveryFixtureAsAPassWould) {
+    std::vector<std::vector<std::uint8_t>> files = {Hostile("doubling_chain.bin"),
+                                                    Hostile("doubling_chain_save.bin")};
+    for (const InteropFixture& fixture : InteropFixtures())
+        files.push_back(ReadFile(FixturePath(fixture.name)));
+    for (const std::vector<std::uint8_t>& bytes : files) {
+        SlotCounts counts;
+        const Graph graph = Reader().Read(bytes, counts);
+        ExpectCountsOfAPass(graph, counts);
+    }
+}
+
 TEST(HostileFileTest, ADoublingChainIsRefusedWithoutGrowing) {
     const std::vector<std::uint8_t> bytes = Hostile("doubling_chain.bin");
     const Graph graph = Reader().Read(bytes);
