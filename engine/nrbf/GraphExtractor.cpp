@@ -68,11 +68,9 @@ void GraphExtractor::OverBudget() const {
                      " bytes (shared parts reached over and over)");
 }
 
-void GraphExtractor::Enter() {
-    if (++_depth > MAX_DEPTH) {
-        throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH) +
-                         " (does the graph hold a cycle?)");
-    }
+void GraphExtractor::TooDeep() const {
+    throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH) +
+                     " (does the graph hold a cycle?)");
 }
 
 std::any GraphExtractor::GetAny(Value value) {
@@ -160,8 +158,7 @@ std::any GraphExtractor::GetAnyObject(Value value) {
 }
 
 // Every class of a file passes through the binder once per pass.
-const TypeRegistration& GraphExtractor::Bound(ClassId classId) {
-    if (classId < _bound.size() && _bound[classId] != nullptr) return *_bound[classId];
+const TypeRegistration& GraphExtractor::Bind(ClassId classId) {
     const ClassInfo& info = _graph.ClassAt(classId);
     const TypeKey key = _registry.Bind(info.library, info.name);
     const TypeRegistration* r = _registry.FindByKey(key);

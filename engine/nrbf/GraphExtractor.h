@@ -155,8 +155,15 @@ private:
 
     std::any GetAnyObject(Value value);
     void GetRegistered(std::type_index type, Value value, void* out);
-    const TypeRegistration& Bound(ClassId classId);
-    void Enter();
+    const TypeRegistration& Bound(ClassId classId) {
+        if (classId < _bound.size() && _bound[classId] != nullptr) return *_bound[classId];
+        return Bind(classId);
+    }
+    const TypeRegistration& Bind(ClassId classId);
+    void Enter() {
+        if (++_depth > MAX_DEPTH) TooDeep();
+    }
+    [[noreturn]] void TooDeep() const;
     void Leave() { --_depth; }
     void Charge(std::size_t bytes) {
         if (bytes > _budget) OverBudget();
