@@ -340,7 +340,8 @@ bool Autoplay::PressScreens() {
     if (Shown(BONUS, "Menus/BonusLevels"))
         return Video(BONUS, "Menus/BonusLevels/Play", "Menus/BonusLevels/NoThanks");
     if (Shown(TRIAL, "Menus/TryItem"))
-        return even ? Tap(TRIAL, "Menus/TryItem/Try") : Tap(TRIAL, "Menus/TryItem/NoThanks");
+        return even ? Video(TRIAL, "Menus/TryItem/Try", "Menus/TryItem/NoThanks")
+                    : Tap(TRIAL, "Menus/TryItem/NoThanks");
     if (Shown(STORE, "Menus/Shop")) {
         // One purchase when the coins allow it, then the upgrades.
         auto* buy = ScreenObject(STORE, "Menus/Shop/Buy");

@@ -34,13 +34,13 @@ void Behaviour::StopAllRoutines() {
 
 // The base hooks run only for behaviours that do not override them; they take themselves out.
 void Behaviour::Update() {
-    Engine::Current().SkipPhase(*this, 1);
+    Engine::Current().SkipPhase(*this, Engine::UPDATE_PHASE);
 }
 void Behaviour::FixedUpdate() {
-    Engine::Current().SkipPhase(*this, 0);
+    Engine::Current().SkipPhase(*this, Engine::FIXED_PHASE);
 }
 void Behaviour::LateUpdate() {
-    Engine::Current().SkipPhase(*this, 2);
+    Engine::Current().SkipPhase(*this, Engine::LATE_PHASE);
 }
 
 } // namespace engine

@@ -185,10 +185,10 @@ void Engine::Dispatch(int phase) {
     Compact(phase);
     _dispatching = phase;
     switch (phase) {
-    case Fixed:
+    case FIXED_PHASE:
         Walk<&Behaviour::FixedUpdate>(phase, "FixedUpdate");
         break;
-    case Update:
+    case UPDATE_PHASE:
         Walk<&Behaviour::Update>(phase, "Update");
         break;
     default:
@@ -368,7 +368,7 @@ void Engine::Frame(float unscaledDelta) {
         c.inFixedStep = true;
         c.fixedTime += c.fixedDelta;
         RunStarts();
-        Dispatch(Fixed);
+        Dispatch(FIXED_PHASE);
         onPhysicsStep.Invoke(c.fixedDelta);
         ++_routines.fixedStamp;
         _routines.ResumeFixedPass();
@@ -376,10 +376,10 @@ void Engine::Frame(float unscaledDelta) {
     }
 
     RunStarts();
-    Dispatch(Update);
+    Dispatch(UPDATE_PHASE);
     _routines.ResumeFramePass();
     onSystemsUpdate.Invoke();
-    Dispatch(Late);
+    Dispatch(LATE_PHASE);
     onCameraUpdate.Invoke();
     onRender.Invoke();
     _routines.ResumeEndOfFramePass();

@@ -139,7 +139,8 @@ private:
     bool _focused = true;
     bool _paused = false;
 
-    enum Phase { Fixed = 0, Update = 1, Late = 2 };
+    // The update passes, as indices of _phases and of a behaviour's phase slots.
+    static constexpr int FIXED_PHASE = 0, UPDATE_PHASE = 1, LATE_PHASE = 2;
     void RunStarts();
     void Dispatch(int phase);
     template <void (Behaviour::*Hook)()> void Walk(int phase, const char* hookName);

@@ -35,19 +35,9 @@ const TypeTable<AddFn>& BuiltIns() {
 
 } // namespace
 
-std::size_t ClassWriter::Index(std::string_view member) {
-    // Members are mostly set in their declared order: the search starts after the last one.
-    const std::size_t count = _members.size();
-    if (_next < count && detail::SameName(_members[_next].name, member)) return _next++;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (detail::SameName(_members[i].name, member)) {
-            _next = i + 1;
-            return i;
-        }
-    }
+void ClassWriter::NoMember(std::string_view member) const {
     throw GraphError("class " + _className + " declares no member " + std::string(member));
 }
-
 const TypeRegistration* GraphBuilder::Registered(std::type_index type) const {
     for (const Recent& recent : _recent) {
         if (recent.type == type.name()) return recent.registration;

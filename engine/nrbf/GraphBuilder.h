@@ -77,7 +77,19 @@ private:
     ClassWriter(GraphBuilder& builder, const std::string& className, const std::vector<MemberInfo>& members,
                 ValueList& values)
         : _builder(builder), _className(className), _members(members), _values(values) {}
-    std::size_t Index(std::string_view member);
+    // Members are mostly set in their declared order: the search starts after the last one.
+    std::size_t Index(std::string_view member) {
+        const std::size_t count = _members.size();
+        if (_next < count && detail::SameName(_members[_next].name, member)) return _next++;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (detail::SameName(_members[i].name, member)) {
+                _next = i + 1;
+                return i;
+            }
+        }
+        NoMember(member);
+    }
+    [[noreturn]] void NoMember(std::string_view member) const;
 
     GraphBuilder& _builder;
     const std::string& _className;

@@ -120,7 +120,7 @@ private:
     int _nesting = 0;
 };
 
-void Encoder::Text(std::string_view text) {
+[[gnu::always_inline]] inline void Encoder::Text(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw GraphError("a string is longer than the format allows");
     }
@@ -134,7 +134,7 @@ void Encoder::Text(std::string_view text) {
     Bytes(text.data(), text.size());
 }
 
-std::int32_t Encoder::NextCounter() {
+[[gnu::always_inline]] inline std::int32_t Encoder::NextCounter() {
     if (_counter >= std::numeric_limits<std::int32_t>::max())
         throw GraphError("the graph has too many objects");
     return static_cast<std::int32_t>(_counter++);
@@ -142,7 +142,7 @@ std::int32_t Encoder::NextCounter() {
 
 // Mirrors the formatter's id generator: every look-up of an object other than the one looked up
 // just before takes a number, new objects get it, so ids skip where objects repeat.
-std::int32_t Encoder::IdFor(ObjectId node, bool& isNew) {
+[[gnu::always_inline]] inline std::int32_t Encoder::IdFor(ObjectId node, bool& isNew) {
     isNew = false;
     if (_havePrevious && _previous == node) return _ids[node];
     const std::int32_t current = NextCounter();
@@ -170,7 +170,7 @@ std::int32_t Encoder::FindLibrary(const std::string& library) {
     return id;
 }
 
-const std::string& Encoder::LibraryOf(Value value) const {
+[[gnu::always_inline]] inline const std::string& Encoder::LibraryOf(Value value) const {
     static const std::string SYSTEM;
     if (!value.IsObject()) return SYSTEM;
     switch (_graph.KindOf(value.Id())) {

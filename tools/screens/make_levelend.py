@@ -108,7 +108,9 @@ for child in hud_children:
     if child["name"] == "SettingsButton":
         child["components"][0] = rect((90, -90), (100, 100), (0, 1), (0, 1))
 # The cheat menu's "toggle ui" fades the game's menu in and out: the HUD is that menu.
-hud = obj("Hud", [stretch(), {"type": "CanvasGroup"}], hud_children)
+# Inside the phone's safe area (notches, rounded corners, the home bar).
+hud = obj("Hud", [stretch(), {"type": "CanvasGroup"},
+                  {"type": "SafeAreaFitter", "fields": {"m_target": ref("Hud", "RectTransform")}}], hud_children)
 hud["tag"] = "GameMenu"
 
 zones = [{"color": [0.5, 0.8, 0.4, 1], "angle": -70, "range": 28, "mult": 2},

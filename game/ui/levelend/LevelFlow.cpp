@@ -26,28 +26,19 @@ template <typename E, typename C> void Bind(engine::Ref<E>& e, C* target, void (
 }
 } // namespace
 
-void LevelFlow::OnEnable() {
-    Pacer::ScreensTakeOver(+1);
-    Bind(_levelLoaded, this, &LevelFlow::OnLevelLoaded, true);
-    Bind(_levelCleared, this, &LevelFlow::OnCleared, true);
-    Bind(_heroDied, this, &LevelFlow::OnHeroDied, true);
-    Bind(_revived, this, &LevelFlow::OnRevived, true);
-    Bind(_levelFailed, this, &LevelFlow::OnFailed, true);
-    Bind(_restart, this, &LevelFlow::OnLeaving, true);
-    Bind(_roomsClosed, this, &LevelFlow::OnRoomsClosed, true);
-    WorldGraphManager::beforeLevelLoad.Add(this, &LevelFlow::BeforeLevelLoad);
-}
-
-void LevelFlow::OnDisable() {
-    Pacer::ScreensTakeOver(-1);
-    Bind(_levelLoaded, this, &LevelFlow::OnLevelLoaded, false);
-    Bind(_levelCleared, this, &LevelFlow::OnCleared, false);
-    Bind(_heroDied, this, &LevelFlow::OnHeroDied, false);
-    Bind(_revived, this, &LevelFlow::OnRevived, false);
-    Bind(_levelFailed, this, &LevelFlow::OnFailed, false);
-    Bind(_restart, this, &LevelFlow::OnLeaving, false);
-    Bind(_roomsClosed, this, &LevelFlow::OnRoomsClosed, false);
-    WorldGraphManager::beforeLevelLoad.Remove(this, &LevelFlow::BeforeLevelLoad);
+void LevelFlow::Listen(bool on) {
+    Pacer::ScreensTakeOver(on ? +1 : -1);
+    Bind(_levelLoaded, this, &LevelFlow::OnLevelLoaded, on);
+    Bind(_levelCleared, this, &LevelFlow::OnCleared, on);
+    Bind(_heroDied, this, &LevelFlow::OnHeroDied, on);
+    Bind(_revived, this, &LevelFlow::OnRevived, on);
+    Bind(_levelFailed, this, &LevelFlow::OnFailed, on);
+    Bind(_restart, this, &LevelFlow::OnLeaving, on);
+    Bind(_roomsClosed, this, &LevelFlow::OnRoomsClosed, on);
+    if (on)
+        WorldGraphManager::beforeLevelLoad.Add(this, &LevelFlow::BeforeLevelLoad);
+    else
+        WorldGraphManager::beforeLevelLoad.Remove(this, &LevelFlow::BeforeLevelLoad);
 }
 
 void LevelFlow::CloseScreens() {
@@ -87,9 +78,15 @@ void LevelFlow::StartLevel() {
 // The start screen's taps are not swipes: the hero's launcher waits until the level has begun,
 // and wakes only after the frame of the tap that began it.
 engine::Routine LevelFlow::HoldHero() {
-    while (_stage == Stage::Waiting) {
+    // The characters switch their launchers on as they start: hold them until two frames find none
+    // to switch off (then nothing wakes them before the tap, and the wait costs nothing per frame).
+    for (int frame = 0, quiet = 0; _stage == Stage::Waiting && quiet < 2 && frame < 600; ++frame) {
+        ++quiet;
         for (auto* launcher : engine::GameObject::FindObjectsOfType<Game::Characters::RagdollLauncher>())
-            if (launcher->Enabled()) launcher->SetActive(false);
+            if (launcher->Enabled()) {
+                launcher->SetActive(false);
+                quiet = 0;
+            }
         co_await engine::NextFrame();
     }
 }

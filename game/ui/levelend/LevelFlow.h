@@ -30,11 +30,12 @@ public:
     void OpenRooms();
     Stage CurrentStage() const { return _stage; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override { Listen(true); }
+    void OnDisable() override { Listen(false); }
 
 private:
     QUORVEL_REFLECTED
+    void Listen(bool on);
     void OnLevelLoaded();
     void OnCleared();
     void OnHeroDied();

@@ -26,6 +26,7 @@
 #include "game/characters/Enemy.h"
 #include "game/characters/Player.h"
 #include "game/level/DeathReportUI.h"
+#include "game/weapons/RagdollLauncher.h"
 #include "scenes/SceneHandle.h"
 #include "scenes/WorldGraphManager.h"
 
@@ -145,9 +146,13 @@ TEST_F(FlowGame, TheLevelBeginsOnTheTapAndAClearedLevelShowsTheWinScreenThenTheN
     EXPECT_EQ(At("Hud/LevelBar/Level")->GetComponent<ui::Text>()->GetText(), "Level 1");
     Frames(60);
     EXPECT_EQ(started, 0) << "nothing starts behind the start screen";
+    auto* launcher = GameObject::FindObjectOfType<Game::Characters::RagdollLauncher>(true);
+    ASSERT_TRUE(launcher);
+    EXPECT_FALSE(launcher->Enabled()) << "the start tap is no swipe";
     Tap("Menus/Start");
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(Shown("Menus/Start"));
+    EXPECT_TRUE(launcher->Enabled());
 
     KillEnemies();
     Frames(30);
@@ -363,6 +368,11 @@ TEST_F(FlowGame, Pictures) {
     ASSERT_TRUE(Until([] { return Shown("Menus/Revive"); }, 2));
     Frames(60 * 4);
     shoot("level-revive");
+    Tap("Menus/Revive/Video");
+    ASSERT_TRUE(Until([&] { return !Hero().Dead() && !Hero().Invincible(); }, 5));
+    Hero().Die();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Lose"); }, 2));
+    shoot("level-lose");
 }
 
 } // namespace
