@@ -63,16 +63,23 @@ GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph)
     _budget = _limit;
 }
 
+GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph, SlotCounts counts)
+    : _registry(registry), _graph(graph), _bound(graph.ClassCount(), nullptr) {
+    const std::size_t size = graph.SizeWith(counts, VALUE_COST);
+    _references = std::move(counts.references);
+    _references.resize(graph.ObjectCount(), 0);
+    _limit = OUTPUT_FLOOR + OUTPUT_PER_GRAPH_BYTE * size;
+    _budget = _limit;
+}
+
 void GraphExtractor::OverBudget() const {
     throw GraphError("the graph's values would take more than " + std::to_string(_limit) +
                      " bytes (shared parts reached over and over)");
 }
 
-void GraphExtractor::Enter() {
-    if (++_depth > MAX_DEPTH) {
-        throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH) +
-                         " (does the graph hold a cycle?)");
-    }
+void GraphExtractor::TooDeep() const {
+    throw GraphError("values nested deeper than " + std::to_string(MAX_DEPTH) +
+                     " (does the graph hold a cycle?)");
 }
 
 std::any GraphExtractor::GetAny(Value value) {
@@ -160,8 +167,7 @@ std::any GraphExtractor::GetAnyObject(Value value) {
 }
 
 // Every class of a file passes through the binder once per pass.
-const TypeRegistration& GraphExtractor::Bound(ClassId classId) {
-    if (classId < _bound.size() && _bound[classId] != nullptr) return *_bound[classId];
+const TypeRegistration& GraphExtractor::Bind(ClassId classId) {
     const ClassInfo& info = _graph.ClassAt(classId);
     const TypeKey key = _registry.Bind(info.library, info.name);
     const TypeRegistration* r = _registry.FindByKey(key);

@@ -97,6 +97,8 @@ public:
     static constexpr std::size_t OUTPUT_FLOOR = std::size_t{1} << 20;
 
     GraphExtractor(const TypeRegistry& registry, const Graph& graph);
+    // With the graph's slot counts already known (Reader::Read gives them), saving a pass over it.
+    GraphExtractor(const TypeRegistry& registry, const Graph& graph, SlotCounts counts);
 
     template <class T> T Get(Value value) {
         Charge(VALUE_COST);
@@ -155,8 +157,15 @@ private:
 
     std::any GetAnyObject(Value value);
     void GetRegistered(std::type_index type, Value value, void* out);
-    const TypeRegistration& Bound(ClassId classId);
-    void Enter();
+    const TypeRegistration& Bound(ClassId classId) {
+        if (classId < _bound.size() && _bound[classId] != nullptr) return *_bound[classId];
+        return Bind(classId);
+    }
+    const TypeRegistration& Bind(ClassId classId);
+    void Enter() {
+        if (++_depth > MAX_DEPTH) TooDeep();
+    }
+    [[noreturn]] void TooDeep() const;
     void Leave() { --_depth; }
     void Charge(std::size_t bytes) {
         if (bytes > _budget) OverBudget();
