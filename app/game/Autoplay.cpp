@@ -259,7 +259,7 @@ void Autoplay::Aim() {
     // with nothing overhead, straight for the rim instead). Each retry aims a little higher, so a
     // level it failed is not played the same way again.
     const float dx = best.x - from.x, dy = best.y - from.y;
-    const float lift = 0.6f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1);
+    const float lift = 0.8f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1);
     engine::Vector2 d(dx, dy + lift);
     float obstacleDistance = 0, obstacleTop = 0;
     if (dy > 0.6f && std::abs(dx) < 1.8f && LedgeOverhead(from, dy))
@@ -267,7 +267,9 @@ void Autoplay::Aim() {
     else if (dy > 0.6f)
         d = engine::Vector2(dx, dy * 1.5f + lift + 1.0f);
     else if (WallAhead(from, dx, obstacleDistance, obstacleTop))
-        d = OverWall(dx, obstacleDistance, obstacleTop - from.y, _attempt);
+        // Under a ledge an arc only hits its underside: out from under it first, low and level.
+        d = LedgeOverhead(from, 0.8f) ? engine::Vector2(dx > 0 ? 1.0f : -1.0f, 0.15f)
+                                      : OverWall(dx, obstacleDistance, obstacleTop - from.y, _attempt);
     const float length = d.Magnitude();
     if (!(length > 1e-4f)) return;
     d = d / length;

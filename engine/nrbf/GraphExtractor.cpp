@@ -63,6 +63,15 @@ GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph)
     _budget = _limit;
 }
 
+GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph, SlotCounts counts)
+    : _registry(registry), _graph(graph), _bound(graph.ClassCount(), nullptr) {
+    const std::size_t size = graph.SizeWith(counts, VALUE_COST);
+    _references = std::move(counts.references);
+    _references.resize(graph.ObjectCount(), 0);
+    _limit = OUTPUT_FLOOR + OUTPUT_PER_GRAPH_BYTE * size;
+    _budget = _limit;
+}
+
 void GraphExtractor::OverBudget() const {
     throw GraphError("the graph's values would take more than " + std::to_string(_limit) +
                      " bytes (shared parts reached over and over)");

@@ -111,7 +111,10 @@ public:
     }
     template <class T>
     T Deserialize(std::span<const std::uint8_t> bytes, const ReaderLimits& limits = {}) const {
-        return FromGraph<T>(Reader(limits).Read(bytes));
+        SlotCounts counts;
+        const Graph graph = Reader(limits).Read(bytes, counts);
+        GraphExtractor extractor(*this, graph, std::move(counts));
+        return extractor.Get<T>(graph.Root());
     }
 
 private:
