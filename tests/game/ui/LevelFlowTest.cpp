@@ -110,8 +110,12 @@ struct FlowGame : ::testing::Test {
     void Tap(const std::string& path) {
         Frames(2);
         ASSERT_TRUE(Shown(path)) << path;
+        TapOn(*At(path));
+    }
+    // A tap at the centre of any screen's object.
+    void TapOn(GameObject& o) {
         Vector3 c[4];
-        At(path)->GetComponent<ui::RectTransform>()->GetWorldCorners(c);
+        o.GetComponent<ui::RectTransform>()->GetWorldCorners(c);
         const auto samples = InputState::Tap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
         InputState::QueuePointer(samples);
         Frames(static_cast<int>(samples.size()) + 1);
@@ -270,9 +274,7 @@ TEST_F(FlowGame, TheRoomsOpenFromTheStartScreenAndBackReturnsToIt) {
     }
     EXPECT_EQ(Int("Hammers").Value(), 4);
     Frames(2);
-    Vector3 c[4];
-    GameObject::Find("Hud/Back")->GetComponent<ui::RectTransform>()->GetWorldCorners(c);
-    InputState::QueuePointer(InputState::Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2}));
+    TapOn(*GameObject::Find("Hud/Back"));
     ASSERT_TRUE(Until([&] { return !rooms().IsValid() && Shown("Menus/Start"); }, 2));
     for (auto* b : GameObject::FindObjectsOfType<Game::Scripts::Runtime::Rooms::HammerButton>(true))
         EXPECT_FALSE(b->gameObject().ActiveInHierarchy()) << "no hammer button over the level";
@@ -328,15 +330,10 @@ TEST_F(FlowGame, ContinueGoesThroughRateUsChestsAndTheBonusOfferBeforeTheNextLev
             Frames(60);
             EXPECT_EQ(Level(), "scenes/levels/Level" + std::to_string(c.level) + ".scene.json")
                 << "waits for the offer";
-            GameObject* root = GameObject::Find("BonusLevelsScreen");
-            Vector3 corners[4];
-            root->transform()
-                .Find("Menus/BonusLevels/NoThanks")
-                ->gameObject()
-                .GetComponent<ui::RectTransform>()
-                ->GetWorldCorners(corners);
-            InputState::QueuePointer(
-                InputState::Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2}));
+            TapOn(GameObject::Find("BonusLevelsScreen")
+                      ->transform()
+                      .Find("Menus/BonusLevels/NoThanks")
+                      ->gameObject());
         }
         const std::string next = "scenes/levels/Level" + std::to_string(c.level + 1) + ".scene.json";
         ASSERT_TRUE(Until([&] { return Shown("Menus/Start") && Level() == next; }, 3));
