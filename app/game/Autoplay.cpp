@@ -324,7 +324,6 @@ bool Autoplay::Video(const std::string& root, const std::string& video, const st
 bool Autoplay::PressScreens() {
     const int level = std::max(1, _levelNumber);
     const bool even = level % 2 == 0;
-    if (Shown(LEVEL, "Menus/Privacy")) return Tap(LEVEL, "Menus/Privacy/Accept");
     if (Shown(DAILY, "Menus/DailyBonus")) return Tap(DAILY, "Menus/DailyBonus/Take");
     if (Shown(CHESTS, "Menus/Chests")) {
         if (Shown(CHESTS, "Menus/Chests/Next")) return Tap(CHESTS, "Menus/Chests/Next");
@@ -380,6 +379,8 @@ bool Autoplay::PressScreens() {
         }
         return Tap(STORE, "Menus/Upgrades/Close");
     }
+    // The level's screens lie under the others: they come after them.
+    if (Shown(LEVEL, "Menus/Privacy")) return Tap(LEVEL, "Menus/Privacy/Accept");
     if (Shown(LEVEL, "Menus/Revive")) {
         // Every third level waits the countdown out; otherwise a first attempt on an odd level
         // takes the video, the rest say no.
