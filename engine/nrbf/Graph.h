@@ -147,6 +147,13 @@ struct ArrayObject {
     bool HasOffsets() const;
 };
 
+// What one pass over every slot of a graph finds: how many slots refer to each object (counted up
+// to 2) and how many slots there are. The decoder works it out while it fills them.
+struct SlotCounts {
+    std::vector<std::uint8_t> references;
+    std::size_t slots = 0;
+};
+
 class Graph {
 public:
     enum class ObjectKind : std::uint8_t { String, Instance, Array };
@@ -223,6 +230,10 @@ public:
     // Counts the slots referring to each object, up to 2, into counts (one per object), and gives
     // the graph's size: valueCost per object and per slot, plus the strings' bytes.
     std::size_t CountReferences(std::vector<std::uint8_t>& counts, std::size_t valueCost) const;
+    // The same size from counts already known.
+    std::size_t SizeWith(const SlotCounts& counts, std::size_t valueCost) const {
+        return valueCost * (_objects.size() + counts.slots) + _text.size();
+    }
 
     Value Root() const { return _root; }
     void SetRoot(Value root) { _root = root; }

@@ -63,6 +63,15 @@ GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph)
     _budget = _limit;
 }
 
+GraphExtractor::GraphExtractor(const TypeRegistry& registry, const Graph& graph, SlotCounts counts)
+    : _registry(registry), _graph(graph), _bound(graph.ClassCount(), nullptr) {
+    const std::size_t size = graph.SizeWith(counts, VALUE_COST);
+    _references = std::move(counts.references);
+    _references.resize(graph.ObjectCount(), 0);
+    _limit = OUTPUT_FLOOR + OUTPUT_PER_GRAPH_BYTE * size;
+    _budget = _limit;
+}
+
 void GraphExtractor::OverBudget() const {
     throw GraphError("the graph's values would take more than " + std::to_string(_limit) +
                      " bytes (shared parts reached over and over)");
@@ -102,7 +111,7 @@ std::any GraphExtractor::GetAnyObject(Value value) {
         const ClassInfo& info = _graph.ClassAt(object.classId);
         const TypeRegistration& r = Bound(object.classId);
         Enter();
-        std::any out = r.readAny(ClassReader(*this, info, object));
+        std::any out = r.ReadAny(ClassReader(*this, info, object));
         Leave();
         return out;
     }
@@ -187,7 +196,7 @@ void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out)
         _bound[object.classId] = r;
     }
     Enter();
-    r->read(ClassReader(*this, info, object), out);
+    r->Read(ClassReader(*this, info, object), out);
     Leave();
 }
 

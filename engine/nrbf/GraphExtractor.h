@@ -97,6 +97,8 @@ public:
     static constexpr std::size_t OUTPUT_FLOOR = std::size_t{1} << 20;
 
     GraphExtractor(const TypeRegistry& registry, const Graph& graph);
+    // With the graph's slot counts already known (Reader::Read gives them), saving a pass over it.
+    GraphExtractor(const TypeRegistry& registry, const Graph& graph, SlotCounts counts);
 
     template <class T> T Get(Value value) {
         Charge(VALUE_COST);

@@ -105,8 +105,8 @@ private:
 
 class Decoder {
 public:
-    Decoder(std::span<const std::uint8_t> bytes, const ReaderLimits& limits)
-        : _data(bytes.data()), _size(bytes.size()), _limits(limits), _objects(bytes.size()) {
+    Decoder(std::span<const std::uint8_t> bytes, const ReaderLimits& limits, SlotCounts* counts)
+        : _data(bytes.data()), _size(bytes.size()), _limits(limits), _objects(bytes.size()), _counts(counts) {
         // Records take nine bytes or more, mostly; growing past this is fine.
         _graph.ReserveObjects(std::min(_size / 16, _limits.maxRecords));
         // Forward references take five bytes each; most files hold a few per hundred bytes.
@@ -221,6 +221,14 @@ private:
     bool OnlyPrimitives(ClassId classId);
 
     void Store(Frame& frame, Value value);
+    // One more slot refers to this object.
+    void Referred(ObjectId id) {
+        if (_counts == nullptr) return;
+        std::vector<std::uint8_t>& references = _counts->references;
+        if (id >= references.size())
+            references.resize(std::max<std::size_t>(id + 1, 2 * references.size()), 0);
+        if (references[id] < 2) ++references[id];
+    }
     [[noreturn]] void Refuse(const Frame& frame, std::uint8_t code, std::size_t at) const;
     void FillSlot();
     void Resolve();
@@ -239,6 +247,7 @@ private:
     std::vector<Frame> _stack;
     std::vector<Fixup> _fixups;
     IdTable _objects;
+    SlotCounts* _counts; // null unless the caller wants them
     std::unordered_map<std::int32_t, ClassId> _metadata;
     bool _reservedText = false;
     static constexpr std::uint8_t UNKNOWN = 2;
@@ -534,6 +543,7 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
         });
     }
     const Value value = _graph.AddNullInstance(classId, nested);
+    if (_counts != nullptr) _counts->slots += members;
     RegisterObject(id, value.Id(), at);
     if (OnlyPrimitives(classId)) {
         // Nothing can nest inside: the values are read here, without opening the record.
@@ -602,6 +612,7 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
         });
     }
     _totalElements += static_cast<std::size_t>(count);
+    if (_counts != nullptr) _counts->slots += static_cast<std::size_t>(count);
     if (_totalElements > _limits.maxTotalElements) {
         FailWith(at, [&] {
             return "arrays hold more than " + std::to_string(_limits.maxTotalElements) + " elements in all";
@@ -627,6 +638,7 @@ Value Decoder::ArrayRecord(RecordType type, std::size_t at) {
 }
 
 [[gnu::always_inline]] inline void Decoder::Store(Frame& frame, Value value) {
+    if (value.IsObject()) Referred(value.Id());
     if (frame.isArray) {
         _graph.ArrayAt(frame.object).elements.push_back(value);
     } else {
@@ -757,6 +769,7 @@ void Decoder::Resolve() {
             });
         }
         const Value value = Value::Object(found);
+        Referred(found);
         if (fixup.holderIsArray) {
             _graph.ArrayAt(fixup.holder).elements[fixup.slot] = value;
         } else {
@@ -804,6 +817,7 @@ Graph Decoder::Run() {
                         1, [&] { return "root object id " + std::to_string(rootId) + " is never defined"; });
                 _graph.SetRoot(Value::Object(root));
             }
+            if (_counts != nullptr) _counts->references.resize(_graph.ObjectCount(), 0);
             return std::move(_graph);
         case RecordType::BinaryLibrary:
             Library();
@@ -833,7 +847,12 @@ Graph Decoder::Run() {
 } // namespace
 
 Graph Reader::Read(std::span<const std::uint8_t> bytes) const {
-    return Decoder(bytes, _limits).Run();
+    return Decoder(bytes, _limits, nullptr).Run();
+}
+
+Graph Reader::Read(std::span<const std::uint8_t> bytes, SlotCounts& counts) const {
+    counts = SlotCounts();
+    return Decoder(bytes, _limits, &counts).Run();
 }
 
 } // namespace engine::nrbf

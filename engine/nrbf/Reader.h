@@ -30,6 +30,8 @@ public:
     explicit Reader(ReaderLimits limits) : _limits(limits) {}
 
     Graph Read(std::span<const std::uint8_t> bytes) const;
+    // Also gives what a pass over the graph's slots would find (see GraphExtractor).
+    Graph Read(std::span<const std::uint8_t> bytes, SlotCounts& counts) const;
     Graph Read(std::string_view bytes) const {
         return Read(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }

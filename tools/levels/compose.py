@@ -39,7 +39,7 @@ def ledge(top=1.4, width=2.6, enemy=True, key=False):
     return lay
 
 
-def stairs(steps=3, rise=1.1, run=2.6, enemies=True):
+def stairs(steps=3, rise=1.0, run=2.6, enemies=True):
     """Platforms climbing one after another, an enemy on each (or on the top one only)."""
     def lay(at, x):
         for i in range(steps):
@@ -97,7 +97,7 @@ def barrels(count=2, guards_after=1, top=0.0):
     return lay
 
 
-def glass(height=1.3, guard=True):
+def glass(height=1.15, guard=True):
     """A glass wall across the way, too tall to walk past: the hero goes over it. Its guard stands
     a landing's length behind it, not leaning on it, where the hero's blades could not reach."""
     def lay(at, x):

@@ -122,8 +122,10 @@ def table(rs, markdown, holds=None):
 
 
 def by_fives(rs):
-    """The curve smoothed: the mean seconds and attempts of each run of five levels played."""
+    """The curve smoothed: the mean seconds and attempts of each run of five levels played (bonus
+    levels, played between them, are left out)."""
     out = []
+    rs = [r for r in rs if not r["path"].startswith("scenes/bonus/")] or rs
     for i in range(0, len(rs), 5):
         block = rs[i:i + 5]
         out.append("%s-%s: %.1f game seconds, %.1f attempts on average" % (

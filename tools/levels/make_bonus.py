@@ -20,7 +20,7 @@ FREQUENCY = 5
 
 # Like the levels' table, with the keys' spots (x, y). One bonus level for every fifth level of the
 # first round, in the order they are offered, each leading on to the level after the one it was
-# offered at (after the last, play goes round again from the second).
+# offered at (after the last, play goes round again from the first).
 BONUS = [
     # A reward, not a test: the ledges are low enough for a first hop.
     dict(name="Key Hunt", ground=[(-6, 20, 0)], platforms=[(6, 1.0, 3.0), (12, 1.3, 3.0)], spikes=[],
@@ -30,7 +30,7 @@ BONUS = [
          enemies=[(4, 0), (6, 0), (8, 0), (10, 0), (12, 0), (14, 0)], hostages=[], boss=None,
          sky=(0.95, 0.6, 0.75), keys=[(5, 0.6), (9, 0.6), (13, 0.6)]),
     dict(name="Sky Steps", ground=[(-6, 4, 0), (16, 24, 0)], platforms=[(6, 1.0, 2.5), (10, 2.0, 2.5), (14, 1.0, 2.5)],
-         spikes=[(4, 16, -1.5)], enemies=[(10, 2.0), (19, 0)], hostages=[], boss=None, sky=(0.6, 0.9, 0.95),
+         spikes=[(4, 16, -0.8)], enemies=[(10, 2.0), (19, 0)], hostages=[], boss=None, sky=(0.6, 0.9, 0.95),
          keys=[(6, 1.6), (10, 2.6), (14, 1.6), (21, 0.6)]),
     # The later ones are laid out from the levels' pieces; their hazards spare the hero.
     compose("Fireworks", (0.98, 0.7, 0.5), [key(0.6, back=-0.8), barrels(3, 2), key(2.4, back=1.4),
@@ -43,7 +43,7 @@ BONUS = [
 ]
 for _i, _bonus in enumerate(BONUS):
     _then = (_i + 1) * FREQUENCY + 1
-    _bonus["then"] = _then if _then <= len(make_levels.LEVELS) else 2
+    _bonus["then"] = _then if _then <= len(make_levels.LEVELS) else 1
 
 def guid(i):
     return str(uuid.uuid5(NAMESPACE, "Bonus%d" % (i + 1)))

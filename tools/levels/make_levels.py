@@ -39,18 +39,18 @@ LEVELS = [
          enemies=[(4, 0), (7.5, 0)], hostages=[(-3, 0)], boss=None, sky=(0.6, 0.78, 0.95)),
     dict(name="Step Up", ground=[(-6, 20, 0)], platforms=[(8, 1.2, 3)], spikes=[],
          enemies=[(4, 0), (8, 1.2)], hostages=[], boss=None, sky=(0.95, 0.75, 0.55)),
-    dict(name="The Gap", ground=[(-6, 5, 0), (8, 20, 0)], platforms=[], spikes=[(5, 8, -1.5)],
+    dict(name="The Gap", ground=[(-6, 5, 0), (8, 20, 0)], platforms=[], spikes=[(5, 8, -0.8)],
          enemies=[(3.5, 0), (10, 0)], hostages=[(14, 0)], boss=None, sky=(0.5, 0.7, 0.9)),
     dict(name="Crowd", ground=[(-6, 22, 0)], platforms=[(10, 1.5, 3)], spikes=[],
          enemies=[(4, 0), (6.5, 0), (10, 1.5)], hostages=[(-3, 0)], boss=None, sky=(0.7, 0.6, 0.85)),
     dict(name="High Ground", ground=[(-6, 6, 0), (9, 22, 0)], platforms=[(7.5, 1.0, 2.5), (13, 2.2, 3)],
-         spikes=[(6, 9, -1.5)], enemies=[(4, 0), (13, 2.2), (17, 0)], hostages=[], boss=None,
+         spikes=[(6, 9, -0.8)], enemies=[(4, 0), (13, 2.2), (17, 0)], hostages=[], boss=None,
          sky=(0.95, 0.65, 0.5)),
     dict(name="Hostage Run", ground=[(-6, 24, 0)], platforms=[(6, 1.4, 2.5), (12, 1.4, 2.5)], spikes=[],
          enemies=[(4, 0), (6, 1.4), (12, 1.4), (15, 0)], hostages=[(9, 0), (18, 0)], boss=None,
          sky=(0.55, 0.85, 0.75)),
     dict(name="Spike Alley", ground=[(-6, 4, 0), (7, 12, 0), (15, 24, 0)], platforms=[],
-         spikes=[(4, 7, -1.5), (12, 15, -1.5)], enemies=[(3, 0), (9.5, 0), (18, 0)],
+         spikes=[(4, 7, -0.8), (12, 15, -0.8)], enemies=[(3, 0), (9.5, 0), (18, 0)],
          hostages=[(21, 0)], boss=None, sky=(0.8, 0.55, 0.55)),
     dict(name="Tower", ground=[(-6, 24, 0)], platforms=[(6, 1.2, 2.5), (9, 2.4, 2.5), (12, 3.6, 2.5)],
          spikes=[], enemies=[(4, 0), (6, 1.2), (9, 2.4), (12, 3.6), (16, 0)], hostages=[(-3, 0)],
@@ -88,26 +88,26 @@ LEVELS += [
     compose("Chain Reaction", (0.9, 0.6, 0.45), [barrels(3, 2), gap(1), barrels(1, 1, top=1.3), key(2.6, back=3.0)],
             hostage_behind=True),
     compose("Press Line", (0.7, 0.72, 0.6), [press(), hostage(), press(), pit(2.6), guards(1)]),
-    compose("Glass and Brick", (0.58, 0.66, 0.8), [wall(), glass(), ledge(1.6, key=True), guards(1)]),
+    compose("Glass and Brick", (0.58, 0.66, 0.8), [wall(), glass(), ledge(1.4, key=True), guards(1)]),
     compose("Brute Pit", (0.42, 0.34, 0.42), [guards(1), pit(3), barrels(2, 0), boss(), hostage()], hurt=0.1),
     compose("Blade Over the Gap", (0.55, 0.72, 0.88), [ledge(1.2), pit(3.4, saw_over=True), key(2.6, back=2.1),
                                                       guards(2), hostage()], hurt=0.1),
-    compose("Twin Brutes", (0.45, 0.3, 0.35), [gap(1.5), glass(1.1, guard=False), boss(), barrels(2, 0), boss(guard=True)],
+    compose("Twin Brutes", (0.45, 0.3, 0.35), [gap(1.5), glass(1.1, guard=False), boss(), barrels(2, 0), boss()],
             hurt=0.1, hostage_behind=True),
     compose("Crusher Tower", (0.66, 0.6, 0.72), [press(), stairs(3, enemies="top"), key(3.0, back=4.5),
                                                  guards(1), saw(guard=False), hostage()], hurt=0.12),
     compose("Powder Isles", (0.88, 0.52, 0.42), [guards(1), pit(2.4), barrels(2, 1), pit(2.4),
                                                    barrels(1, 2), key(1.4, back=6.6)], hurt=0.12),
-    compose("Glass Maze", (0.6, 0.85, 0.85), [glass(), ledge(1.8, enemy=False, key=True), glass(1.5), saw(),
-                                              glass(1.1, guard=False), guards(1)], hurt=0.12),
+    compose("Through the Glass", (0.6, 0.85, 0.85), [glass(), key(2.4, back=3.2), guards(1), glass(), saw(),
+                                                     guards(1)], hurt=0.12),
     compose("Rescue Run", (0.6, 0.8, 0.6), [hostage(guarded=True), saw(), hostage(), press(), hostage(guarded=True),
-                                            key(1.2)], hurt=0.15),
+                                            key(1.2), guards(2)], hurt=0.15),
     compose("Demolition", (0.62, 0.5, 0.4), [wall(), barrels(2, 1), wall(guard=False), press(), boss(),
-                                             key(2.4, back=8.6)], hurt=0.15),
+                                             key(2.4, back=8.6), guards(1)], hurt=0.15),
     compose("The Long Way", (0.5, 0.55, 0.7), [guards(2), pit(2.6), saw(), glass(), barrels(2, 1),
-                                               ledge(1.5, key=True), hostage()], hurt=0.15),
+                                               ledge(1.3, key=True), hostage()], hurt=0.15),
     compose("Last Stand", (0.35, 0.25, 0.35), [wall(), pit(2.6, saw_over=True), key(2.6, back=2.1),
-                                               boss(guard=True), barrels(3, 1), boss(), hostage()],
+                                               boss(guard=True), barrels(3, 1), boss(), guards(1), hostage()],
             hurt=0.2, hostage_behind=True),
 ]
 HERO_HANDS = {
@@ -280,8 +280,10 @@ def handle(i, level):
 def graph(count):
     nodes = []
     for i in range(count):
-        # After the last level the game goes round again from the second.
-        to = i + 2 if i + 1 < count else 2
+        # After the last level the game goes round again from the first: a round as long as the
+        # bonus levels' cycle (six offers five levels apart) keeps each bonus level's fixed
+        # successor the level after the one it was offered at in every round.
+        to = i + 2 if i + 1 < count else 1
         nodes.append({"_sceneHandle": {"$asset": "scenes/handles/Level%d" % (i + 1)},
                       "_connections": [{"_from": {"$asset": "scenes/handles/Level%d#Exit" % (i + 1)},
                                         "_to": {"$asset": "scenes/handles/Level%d#Entry" % to}}]})

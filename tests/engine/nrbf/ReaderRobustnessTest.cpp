@@ -47,14 +47,24 @@ struct Bytes {
 const std::string LIBRARY = "L, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // Outcome of one damaged read: a FormatError, or a graph that writes and reads back the same.
+// What the decoder counted while filling the slots is what a pass over the graph finds.
+void ExpectCountsOfAPass(const Graph& graph, const SlotCounts& counts) {
+    std::vector<std::uint8_t> references;
+    const std::size_t size = graph.CountReferences(references, sizeof(Value));
+    EXPECT_EQ(counts.references, references);
+    EXPECT_EQ(graph.SizeWith(counts, sizeof(Value)), size);
+}
+
 void ExpectErrorOrSoundGraph(const std::vector<std::uint8_t>& bytes) {
     Graph graph;
+    SlotCounts counts;
     try {
-        graph = Reader().Read(bytes);
+        graph = Reader().Read(bytes, counts);
     } catch (const FormatError& e) {
         ASSERT_LE(e.Offset(), bytes.size());
         return;
     }
+    ExpectCountsOfAPass(graph, counts);
     std::vector<std::uint8_t> again;
     try {
         again = Writer().Write(graph);
@@ -217,13 +227,18 @@ TEST(ReaderLimitTest, ArraysClaimingTwoBillionElementsAllocateOnlyWhatTheStreamF
     }
 }
 
+// `depth` structs S, each holding the next inline in its member "next"; the last one's value follows.
+Bytes StructChain(int depth) {
+    Bytes chain = Bytes().Header().U8(12).I32(100).Text(LIBRARY);
+    chain.U8(5).I32(1).Text("S").I32(1).Text("next").U8(4).Text("S").I32(100).I32(100);
+    for (int i = 2; i <= depth; ++i)
+        chain.U8(1).I32(-i).I32(1);
+    return chain;
+}
+
 TEST(ReaderLimitTest, LimitsAreSettings) {
     // 40 nested structs: each class record holds the next one inline.
-    Bytes nested = Bytes().Header().U8(12).I32(100).Text(LIBRARY);
-    const int depth = 40;
-    nested.U8(5).I32(1).Text("S").I32(1).Text("next").U8(4).Text("S").I32(100).I32(100);
-    for (int i = 2; i <= depth; ++i)
-        nested.U8(1).I32(-i).I32(1);
+    Bytes nested = StructChain(40);
     nested.U8(10).End();
     EXPECT_NO_THROW(Reader().Read(nested.data));
 
@@ -237,10 +252,7 @@ TEST(ReaderLimitTest, LimitsAreSettings) {
     }
 
     // A record of primitives only, at the bottom of nine structs, still counts towards the depth.
-    Bytes bottom = Bytes().Header().U8(12).I32(100).Text(LIBRARY);
-    bottom.U8(5).I32(1).Text("S").I32(1).Text("next").U8(4).Text("S").I32(100).I32(100);
-    for (int i = 2; i <= 9; ++i)
-        bottom.U8(1).I32(-i).I32(1);
+    Bytes bottom = StructChain(9);
     bottom.U8(5).I32(-10).Text("P").I32(1).Text("v").U8(0).U8(8).I32(100).I32(7).End();
     ReaderLimits ten;
     ten.maxDepth = 10;
@@ -306,6 +318,18 @@ constexpr std::size_t FEW_MEGABYTES = 8u << 20;
 } // namespace
 
 // Arrays each holding the next one twice: 2^30 paths through a 600-byte file.
+TEST(ReaderTest, CountsTheSlotsOfEveryFixtureAsAPassWould) {
+    std::vector<std::vector<std::uint8_t>> files = {Hostile("doubling_chain.bin"),
+                                                    Hostile("doubling_chain_save.bin")};
+    for (const InteropFixture& fixture : InteropFixtures())
+        files.push_back(ReadFile(FixturePath(fixture.name)));
+    for (const std::vector<std::uint8_t>& bytes : files) {
+        SlotCounts counts;
+        const Graph graph = Reader().Read(bytes, counts);
+        ExpectCountsOfAPass(graph, counts);
+    }
+}
+
 TEST(HostileFileTest, ADoublingChainIsRefusedWithoutGrowing) {
     const std::vector<std::uint8_t> bytes = Hostile("doubling_chain.bin");
     const Graph graph = Reader().Read(bytes);

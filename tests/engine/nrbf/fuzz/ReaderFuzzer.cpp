@@ -1,5 +1,6 @@
 // libFuzzer target for the stream reader: any input either fails with a FormatError or reads as
-// a graph that our writer writes and our reader reads back as the same graph.
+// a graph that our writer writes and our reader reads back as the same graph; what the reader
+// counts of its slots is what a pass over the graph finds.
 #include "engine/nrbf/FormatError.h"
 #include "engine/nrbf/GraphDiff.h"
 #include "engine/nrbf/GraphError.h"
@@ -12,11 +13,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace engine::nrbf;
     Graph graph;
+    SlotCounts counts;
     try {
-        graph = Reader().Read(std::span(data, size));
+        graph = Reader().Read(std::span(data, size), counts);
     } catch (const FormatError& e) {
         if (e.Offset() > size) std::abort();
         return 0;
+    }
+    std::vector<std::uint8_t> references;
+    if (graph.SizeWith(counts, sizeof(Value)) != graph.CountReferences(references, sizeof(Value)) ||
+        references != counts.references) {
+        std::fprintf(stderr, "the reader miscounted the graph's slots\n");
+        std::abort();
     }
     std::vector<std::uint8_t> written;
     try {
