@@ -63,7 +63,7 @@ void AudioEventData::Play(engine::AudioSource& source) const {
 void AudioEvent::Invoke() {
     AudioEventData& data = MutableInvokeData();
     data.UseOwnCancellers();
-    data.IngnoreFirstCancellation = false;
+    data.ignoreFirstCancellation = false;
     EventObject<AudioEventData>::Invoke();
 }
 
@@ -73,7 +73,7 @@ void AudioEvent::Invoke(bool ignoreFirstCancellation, std::span<IAudioEventCance
         data.UseOwnCancellers();
     else
         data.SetCancellers(cancellers);
-    data.IngnoreFirstCancellation = ignoreFirstCancellation;
+    data.ignoreFirstCancellation = ignoreFirstCancellation;
     EventObject<AudioEventData>::Invoke();
 }
 

@@ -27,7 +27,7 @@ public:
     std::span<IAudioEventCanceller* const> Cancellers() const { return _inForce; }
     // The event's own cancellers, as set in content.
     void UseOwnCancellers();
-    bool IngnoreFirstCancellation = false;
+    bool ignoreFirstCancellation = false;
 
     // Sets a random clip, volume and pitch from the ranges on the source and starts it; a payload
     // without clips plays nothing.

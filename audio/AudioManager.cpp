@@ -68,7 +68,7 @@ void AudioManager::Play(const AudioEventData& data) {
         throw AudioManagerError(std::string("AudioMixerGroup ") + (group ? group->Name() : "null") +
                                 " not assigned in " + Name());
     }
-    AudioSourcePool::Event& entry = pool->Get(data.Cancellers(), data.IngnoreFirstCancellation);
+    AudioSourcePool::Event& entry = pool->Get(data.Cancellers(), data.ignoreFirstCancellation);
     if (engine::AudioSource* source = entry.source.Get()) data.Play(*source);
 }
 
