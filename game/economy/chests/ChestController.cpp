@@ -87,7 +87,7 @@ void ChestController::GenerateChests() {
         ChestItem* chest = engine::GameObject::Instantiate(from->gameObject(), &content->transform())
                                .GetComponent<ChestItem>();
         if (!chest) continue;
-        chest->OnClicked = [self](ChestItem& clicked) {
+        chest->onClicked = [self](ChestItem& clicked) {
             if (ChestController* c = self.Get()) c->ChestClicked(clicked);
         };
         _chestItems.emplace_back(chest);

@@ -32,7 +32,7 @@ void ChestItem::Unlock() {
 }
 
 void ChestItem::InvokeOnClick() {
-    if (OnClicked) OnClicked(*this);
+    if (onClicked) onClicked(*this);
 }
 
 void ChestItem::ShowLid(bool on) {

@@ -30,7 +30,7 @@ namespace Game::LumoraStore::Chest {
 
 class ChestItem : public engine::Behaviour {
 public:
-    std::function<void(ChestItem&)> OnClicked;
+    std::function<void(ChestItem&)> onClicked;
 
     int32_t Cost() const { return _cost; }
     bool IsLocked() const { return _locked; }

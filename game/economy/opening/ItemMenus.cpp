@@ -27,10 +27,10 @@ void ItemGiftMenu::OnEnable() {
         for (size_t i = 0; i < group->transform().ChildCount(); ++i)
             group->transform().GetChild(i).gameObject().SetActive(false);
     ItemOpener* opener = _itemOpener.Get();
-    if (opener && opener->HasItem() && opener->OpeningProgress != ItemOpener::NO_PROGRESS) {
+    if (opener && opener->HasItem() && opener->openingProgress != ItemOpener::NO_PROGRESS) {
         SetItem(opener->OpeningItem());
         if (_progressMenu) _progressMenu->gameObject().SetActive(true);
-        if (opener->OpeningProgress >= 1.0f && _openMenu) _openMenu->gameObject().SetActive(true);
+        if (opener->openingProgress >= 1.0f && _openMenu) _openMenu->gameObject().SetActive(true);
         return;
     }
     OpenMenu(_nextMenu.Get());
@@ -40,14 +40,14 @@ void ItemProgressMenu::OnEnable() {
     engine::ui::Slider* bar = _bar.Get();
     ItemOpener* opener = _itemOpener.Get();
     if (!bar || !opener) return;
-    bar->SetValue(opener->LastOpeningProgress);
+    bar->SetValue(opener->lastOpeningProgress);
     // A completed gift starts the bar again from empty.
-    if (std::fabs(opener->OpeningProgress - 1.0f) < 0.01f) {
+    if (std::fabs(opener->openingProgress - 1.0f) < 0.01f) {
         bar->SetValue(0.0f);
         return;
     }
     engine::Ref<engine::ui::Slider> target(bar);
-    engine::Tweens::Value(*bar, opener->LastOpeningProgress, opener->OpeningProgress, BAR_FILL_SECONDS,
+    engine::Tweens::Value(*bar, opener->lastOpeningProgress, opener->openingProgress, BAR_FILL_SECONDS,
                           [target](float v) {
                               if (target) target->SetValue(v);
                           });
@@ -83,7 +83,7 @@ void ItemOpenMenu::OnEnable() {
 
     engine::Ref<engine::ui::Slider> bar = _progressBar;
     engine::Ref<ItemOpenMenu> self(this);
-    engine::Tweens::Value(*bar.Get(), opener->LastOpeningProgress, opener->OpeningProgress, _barFillDur,
+    engine::Tweens::Value(*bar.Get(), opener->lastOpeningProgress, opener->openingProgress, _barFillDur,
                           [bar](float v) {
                               if (bar) bar->SetValue(v);
                           })

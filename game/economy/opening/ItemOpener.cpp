@@ -85,9 +85,9 @@ bool ItemOpener::MilestoneProgress(const std::vector<int>& milestones, int compl
 void ItemOpener::UpdateOpeningProgress() {
     const int completed = _completedLevels ? _completedLevels->Value() : 0;
     float last = NO_PROGRESS, progress = NO_PROGRESS;
-    if (MilestoneProgress(_openItemsOnLevels, completed, last, progress)) LastOpeningProgress = last;
+    if (MilestoneProgress(_openItemsOnLevels, completed, last, progress)) lastOpeningProgress = last;
     const bool bonus = _bonusLevelManager && _bonusLevelManager->CurrentLevelIsBonus();
-    OpeningProgress = bonus ? NO_PROGRESS : progress;
+    openingProgress = bonus ? NO_PROGRESS : progress;
 }
 
 void ItemOpener::OpenItem() {

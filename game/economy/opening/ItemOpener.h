@@ -29,8 +29,8 @@ public:
 
     ItemOpener() = default;
 
-    float OpeningProgress = NO_PROGRESS;
-    float LastOpeningProgress = NO_PROGRESS;
+    float openingProgress = NO_PROGRESS;
+    float lastOpeningProgress = NO_PROGRESS;
 
     bool HasItem() const { return OpeningItem() != nullptr; }
     Item* OpeningItem() const;

@@ -9,7 +9,7 @@
 
 namespace Game::Scripts::Runtime::Store {
 
-void ParticleSystemGoal_FX::Start() {
+void ParticleSystemGoalFx::Start() {
     if (_particleSystem1.Empty()) _particleSystem1 = GetComponent<engine::ParticleSystem>();
     for (auto* counter : engine::GameObject::FindObjectsOfType<UI::CurrencyCounterIdentifier>())
         if (counter->Currency() && counter->Currency() == _targetCurrency.Get()) {
@@ -19,7 +19,7 @@ void ParticleSystemGoal_FX::Start() {
         }
 }
 
-void ParticleSystemGoal_FX::LateUpdate() {
+void ParticleSystemGoalFx::LateUpdate() {
     engine::Transform* goal = _target.Get();
     engine::ParticleSystem* ps = _particleSystem1.Get();
     if (!goal || !ps) return;
@@ -41,15 +41,15 @@ void ParticleSystemGoal_FX::LateUpdate() {
     goal->SetLocalScale(s + (_targetScale - s) * engine::Mathf::Clamp01(engine::Time::DeltaTime() * 20));
 }
 
-void ParticleSystemGoal_FX::RestTarget() {
+void ParticleSystemGoalFx::RestTarget() {
     // An effect that never found its counter has nothing to put back.
     if (engine::Transform* goal = _target.Get()) goal->SetLocalScale({1, 1, 1});
 }
 
-void ParticleSystemGoal_FX::OnDisable() {
+void ParticleSystemGoalFx::OnDisable() {
     RestTarget();
 }
-void ParticleSystemGoal_FX::OnDestroy() {
+void ParticleSystemGoalFx::OnDestroy() {
     RestTarget();
 }
 
@@ -75,10 +75,10 @@ void FadeInGloss::OnDisable() {
 
 namespace St = Game::Scripts::Runtime::Store;
 
-QUORVEL_TYPE_NAMED(St::ParticleSystemGoal_FX, "ParticleSystemGoal_FX") {
+QUORVEL_TYPE_NAMED(St::ParticleSystemGoalFx, "ParticleSystemGoal_FX") {
     type.Base<engine::Behaviour>()
-        .Field<&St::ParticleSystemGoal_FX::_targetCurrency>("_targetCurrency")
-        .Field<&St::ParticleSystemGoal_FX::_particleSystem1>("particleSystem1");
+        .Field<&St::ParticleSystemGoalFx::_targetCurrency>("_targetCurrency")
+        .Field<&St::ParticleSystemGoalFx::_particleSystem1>("particleSystem1");
 }
 QUORVEL_TYPE_NAMED(St::FadeInGloss, "FadeInGloss") {
     type.Base<engine::Behaviour>().Field<&St::FadeInGloss::_ps>("_ps").Field<&St::FadeInGloss::_delay>(

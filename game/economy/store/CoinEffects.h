@@ -12,7 +12,7 @@
 
 namespace Game::Scripts::Runtime::Store {
 
-class ParticleSystemGoal_FX : public engine::Behaviour {
+class ParticleSystemGoalFx : public engine::Behaviour {
 public:
     static constexpr int BUFFER = 50;
 

@@ -41,7 +41,7 @@ void DynamicPagesCounter::OnEnable() {
     Show(snap ? snap->CurrentIndex() : 0);
     if (snap) {
         engine::Ref<DynamicPagesCounter> self(this);
-        _token = snap->OnChangeIndex.Add([self](int i) {
+        _token = snap->onChangeIndex.Add([self](int i) {
             if (DynamicPagesCounter* counter = self.Get()) counter->Show(i);
         });
     }
@@ -55,7 +55,7 @@ void DynamicPagesCounter::Show(int index) {
 }
 
 void DynamicPagesCounter::OnDisable() {
-    if (StoreScrollSnap* snap = _storeScrollSnap.Get()) snap->OnChangeIndex.Remove(_token);
+    if (StoreScrollSnap* snap = _storeScrollSnap.Get()) snap->onChangeIndex.Remove(_token);
     _token = 0;
     for (auto& ref : _pagePointers)
         if (PagePointer* p = ref.Get()) engine::Object::Destroy(&p->gameObject());

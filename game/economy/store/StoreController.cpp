@@ -65,7 +65,7 @@ void StoreController::Initialize() {
     }
     if (StoreScrollSnap* snap = _storeScrollSnap.Get()) {
         snap->Init();
-        _changeIndexToken = snap->OnChangeIndex.Add([self](int i) {
+        _changeIndexToken = snap->onChangeIndex.Add([self](int i) {
             if (StoreController* store = self.Get()) store->UpdatePageIndex(i);
         });
         UpdatePageIndex(snap->CurrentIndex());
@@ -77,7 +77,7 @@ void StoreController::Initialize() {
 }
 
 void StoreController::Close() {
-    if (StoreScrollSnap* snap = _storeScrollSnap.Get()) snap->OnChangeIndex.Remove(_changeIndexToken);
+    if (StoreScrollSnap* snap = _storeScrollSnap.Get()) snap->onChangeIndex.Remove(_changeIndexToken);
     _changeIndexToken = 0;
     for (auto& page : _pages)
         if (StorePageComponent* p = page.Get()) engine::Object::Destroy(&p->gameObject());

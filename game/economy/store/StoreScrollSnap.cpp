@@ -70,7 +70,7 @@ void StoreScrollSnap::MoveToIndex(int n) {
         _cellIndex = n;
     }
     UpdateArrows();
-    OnChangeIndex.Invoke(n);
+    onChangeIndex.Invoke(n);
     _targetPosition = {-_cellSize.x * static_cast<float>(n),
                        _content.Get() ? _content.Get()->AnchoredPosition().y : 0};
     PlaceContent(_targetPosition.x);
@@ -82,19 +82,19 @@ void StoreScrollSnap::SnapToIndex(int n) {
     _actualIndex += n - _cellIndex;
     _cellIndex = n;
     UpdateArrows();
-    OnChangeIndex.Invoke(n);
+    onChangeIndex.Invoke(n);
     _targetPosition = {-_cellSize.x * static_cast<float>(n),
                        _content.Get() ? _content.Get()->AnchoredPosition().y : 0};
     StartGlide();
 }
 
 void StoreScrollSnap::SnapToNext() {
-    OnStartDrag.Invoke();
+    onStartDrag.Invoke();
     SnapToIndex(_cellIndex + 1);
 }
 
 void StoreScrollSnap::SnapToPrev() {
-    OnStartDrag.Invoke();
+    onStartDrag.Invoke();
     SnapToIndex(_cellIndex - 1);
 }
 
@@ -122,7 +122,7 @@ void StoreScrollSnap::LateUpdate() {
 
 void StoreScrollSnap::OnBeginDrag(engine::ui::PointerEventData& e) {
     _pressPosition = e.pressPosition;
-    OnStartDrag.Invoke();
+    onStartDrag.Invoke();
 }
 
 void StoreScrollSnap::OnDrag(engine::ui::PointerEventData& e) {

@@ -35,8 +35,8 @@ public:
     int PageCount() const;
     int MaxIndex() const;
 
-    engine::Event<int> OnChangeIndex;
-    engine::Event<> OnStartDrag;
+    engine::Event<int> onChangeIndex;
+    engine::Event<> onStartDrag;
 
     void OnBeginDrag(engine::ui::PointerEventData& e) override;
     void OnDrag(engine::ui::PointerEventData& e) override;

@@ -87,7 +87,7 @@ TEST_F(GiftScreen, WithNothingLeftToGiveTheScreenPassesToTheNextMenu) {
 TEST_F(GiftScreen, AGiftUnderWayShowsItsIconAndFillsTheBar) {
     ClearLevel(3); // milestones 2, 4: half way
     ASSERT_TRUE(opener.HasItem());
-    EXPECT_FLOAT_EQ(opener.OpeningProgress, 0.5f);
+    EXPECT_FLOAT_EQ(opener.openingProgress, 0.5f);
     EXPECT_TRUE(Open("GiftScreen/Menus/Progress"));
     EXPECT_FALSE(Open("GiftScreen/Menus/Open"));
     EXPECT_FALSE(Open("GiftScreen/Next"));
@@ -106,7 +106,7 @@ TEST_F(GiftScreen, ACompleteGiftIsUnwrappedAndTakenForTheVideo) {
     At("GiftScreen/Gift").SetActive(false);
     ClearLevel(2);
     EXPECT_EQ(opener.OpeningItem(), gift);
-    EXPECT_FLOAT_EQ(opener.OpeningProgress, 1.0f);
+    EXPECT_FLOAT_EQ(opener.openingProgress, 1.0f);
     EXPECT_TRUE(Open("GiftScreen/Menus/Progress"));
     EXPECT_TRUE(Open("GiftScreen/Menus/Open"));
     EXPECT_FLOAT_EQ(At("GiftScreen/Menus/Progress/Bar").GetComponent<engine::ui::Slider>()->Value(), 0.0f);

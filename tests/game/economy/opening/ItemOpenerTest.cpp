@@ -44,8 +44,8 @@ TEST(ItemOpenerProgress, FollowsTheMilestoneAtOrAboveTheCompletedCount) {
         Opener fixture(c.milestones);
         fixture.ClearLevel(c.completed);
         EXPECT_TRUE(fixture.opener->HasItem());
-        EXPECT_NEAR(fixture.opener->LastOpeningProgress, c.last, 1e-6);
-        EXPECT_NEAR(fixture.opener->OpeningProgress, c.progress, 1e-6);
+        EXPECT_NEAR(fixture.opener->lastOpeningProgress, c.last, 1e-6);
+        EXPECT_NEAR(fixture.opener->openingProgress, c.progress, 1e-6);
     }
 }
 
@@ -55,7 +55,7 @@ TEST(ItemOpenerGift, WithEveryItemOwnedNoGiftIsChosenAndTheProgressStays) {
         item->opened = true;
     fixture.ClearLevel(5);
     EXPECT_FALSE(fixture.opener->HasItem());
-    EXPECT_EQ(fixture.opener->OpeningProgress, ItemOpener::NO_PROGRESS);
+    EXPECT_EQ(fixture.opener->openingProgress, ItemOpener::NO_PROGRESS);
 }
 
 TEST(ItemOpenerGift, AGiftStaysUntilItIsOwnedOrDeclined) {
