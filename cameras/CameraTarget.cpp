@@ -20,7 +20,7 @@ void CameraTarget::Start() {
 }
 
 void CameraTarget::ChangeTarget(bool immediate) {
-    immediateAlignment = immediate;
+    _immediateAlignment = immediate;
     onChange().Invoke(this);
 }
 
@@ -41,10 +41,10 @@ void CameraTarget::ResetFov() {
 QUORVEL_TYPE_NAMED(quorvel::Runtime::Cameras::CameraTarget, "CameraTarget") {
     using T = quorvel::Runtime::Cameras::CameraTarget;
     type.Base<quorvel::Runtime::Cameras::CameraSystemObjectBase>()
-        .Field<&T::m_overrideCameraSettings>("m_overrideCameraSettings")
+        .Field<&T::_overrideCameraSettings>("m_overrideCameraSettings")
         .Field<&T::settings>("settings")
         .Field<&T::_autoselectOnStart>("_autoselectOnStart")
-        .Field<&T::immediateAlignment>("immediateAlignment")
+        .Field<&T::_immediateAlignment>("immediateAlignment")
         .Method<&T::ResetFov>("ResetFov")
         .Method<&T::ChangeFov>("ChangeFov")
         .Method<&T::ChangeTarget>("ChangeTarget");

@@ -15,10 +15,10 @@ public:
     // Raised with the target when it asks to be followed.
     static engine::Event<CameraTarget*>& onChange();
 
-    bool OverridesCameraSettings() const { return m_overrideCameraSettings; }
-    void SetOverrideCameraSettings(bool on) { m_overrideCameraSettings = on; }
+    bool OverridesCameraSettings() const { return _overrideCameraSettings; }
+    void SetOverrideCameraSettings(bool on) { _overrideCameraSettings = on; }
     CameraRig::Settings settings;
-    bool ImmediateAlignment() const { return immediateAlignment; }
+    bool ImmediateAlignment() const { return _immediateAlignment; }
     bool AutoselectOnStart() const { return _autoselectOnStart; }
     void SetAutoselectOnStart(bool on) { _autoselectOnStart = on; }
 
@@ -31,9 +31,9 @@ private:
     void Awake() override;
     void Start() override;
 
-    bool m_overrideCameraSettings = false;
+    bool _overrideCameraSettings = false;
     bool _autoselectOnStart = false;
-    bool immediateAlignment = false;
+    bool _immediateAlignment = false;
     float _initialFov = 60.0f;
 };
 

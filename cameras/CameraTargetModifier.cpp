@@ -16,14 +16,14 @@ void CameraTargetModifier::Awake() {
 }
 
 void CameraTargetBlend::Update() {
-    engine::Transform* other = target.Get();
+    engine::Transform* other = _target.Get();
     if (!other) return;
     engine::Transform& self = transform();
-    const bool local = m_space == Space::Self;
+    const bool local = _space == Space::Self;
     const Vector3 own = local ? self.LocalPosition() : self.Position();
     const Vector3 to = local ? other->LocalPosition() : other->Position();
-    const Vector3 next(Mathf::Lerp(own.x, to.x, m_targetX), Mathf::Lerp(own.y, to.y, m_targetY),
-                       Mathf::Lerp(own.z, to.z, m_targetZ));
+    const Vector3 next(Mathf::Lerp(own.x, to.x, _targetX), Mathf::Lerp(own.y, to.y, _targetY),
+                       Mathf::Lerp(own.z, to.z, _targetZ));
     if (local)
         self.SetLocalPosition(next);
     else
@@ -32,29 +32,29 @@ void CameraTargetBlend::Update() {
 
 void CameraTargetDynamic::Awake() {
     CameraTargetModifier::Awake();
-    if (CameraTarget* t = cameraTarget()) m_initOffset = t->settings.offset;
+    if (CameraTarget* t = cameraTarget()) _initOffset = t->settings.offset;
 }
 
 void CameraTargetDynamic::UpdateOffset(float v) {
     CameraTarget* t = cameraTarget();
     if (!t) return;
     // An empty range gives its bound: at or past the minimum means the far end.
-    const float k = m_dependantValueMax == m_dependantValueMin
-                        ? (v >= m_dependantValueMax ? 1.0f : 0.0f)
-                        : Mathf::Clamp01(Mathf::InverseLerp(m_dependantValueMin, m_dependantValueMax, v));
-    t->settings.offset = m_initOffset + (m_initOffset * m_maxOffsetMultiplier - m_initOffset) * k;
+    const float k = _dependantValueMax == _dependantValueMin
+                        ? (v >= _dependantValueMax ? 1.0f : 0.0f)
+                        : Mathf::Clamp01(Mathf::InverseLerp(_dependantValueMin, _dependantValueMax, v));
+    t->settings.offset = _initOffset + (_initOffset * _maxOffsetMultiplier - _initOffset) * k;
 }
 
 void CameraTargetDynamic::SetDependantRange(float min, float max) {
-    m_dependantValueMin = min;
-    m_dependantValueMax = max;
+    _dependantValueMin = min;
+    _dependantValueMax = max;
 }
 
 void CameraTargetRotating::Update() {
-    if (!m_rotating) return;
+    if (!_rotating) return;
     engine::Transform& self = transform();
     self.SetRotation(self.Rotation() *
-                     engine::Quaternion::AngleAxis(m_rotationSpeed * engine::Time::DeltaTime(), m_axis));
+                     engine::Quaternion::AngleAxis(_rotationSpeed * engine::Time::DeltaTime(), _axis));
 }
 
 } // namespace quorvel::Runtime::Cameras
@@ -68,26 +68,26 @@ QUORVEL_TYPE_NAMED(quorvel::Runtime::Cameras::CameraTargetModifier, "CameraTarge
 QUORVEL_TYPE_NAMED(quorvel::Runtime::Cameras::CameraTargetBlend, "CameraTargetBlend") {
     using T = quorvel::Runtime::Cameras::CameraTargetBlend;
     type.Base<quorvel::Runtime::Cameras::CameraTargetModifier>()
-        .Field<&T::target>("target")
-        .Field<&T::m_space>("m_space")
-        .Field<&T::m_targetX>("m_targetX")
-        .Field<&T::m_targetY>("m_targetY")
-        .Field<&T::m_targetZ>("m_targetZ");
+        .Field<&T::_target>("target")
+        .Field<&T::_space>("m_space")
+        .Field<&T::_targetX>("m_targetX")
+        .Field<&T::_targetY>("m_targetY")
+        .Field<&T::_targetZ>("m_targetZ");
 }
 
 QUORVEL_TYPE_NAMED(quorvel::Runtime::Cameras::CameraTargetDynamic, "CameraTargetDynamic") {
     using T = quorvel::Runtime::Cameras::CameraTargetDynamic;
     type.Base<quorvel::Runtime::Cameras::CameraTargetModifier>()
-        .Field<&T::m_maxOffsetMultiplier>("m_maxOffsetMultiplier")
-        .Field<&T::m_dependantValueMin>("m_dependantValueMin")
-        .Field<&T::m_dependantValueMax>("m_dependantValueMax")
+        .Field<&T::_maxOffsetMultiplier>("m_maxOffsetMultiplier")
+        .Field<&T::_dependantValueMin>("m_dependantValueMin")
+        .Field<&T::_dependantValueMax>("m_dependantValueMax")
         .Method<&T::UpdateOffset>("UpdateOffset");
 }
 
 QUORVEL_TYPE_NAMED(quorvel::Runtime::Cameras::CameraTargetRotating, "CameraTargetRotating") {
     using T = quorvel::Runtime::Cameras::CameraTargetRotating;
     type.Base<quorvel::Runtime::Cameras::CameraTargetModifier>()
-        .Field<&T::m_axis>("m_axis")
-        .Field<&T::m_rotationSpeed>("m_rotationSpeed")
-        .Field<&T::m_rotating>("m_rotating");
+        .Field<&T::_axis>("m_axis")
+        .Field<&T::_rotationSpeed>("m_rotationSpeed")
+        .Field<&T::_rotating>("m_rotating");
 }

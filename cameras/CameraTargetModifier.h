@@ -26,23 +26,23 @@ protected:
 
 enum class Space { World = 0, Self = 1 };
 
-// Each axis of the target moves toward `target` by its factor (0 stays, 1 follows exactly).
+// Each axis of the target moves toward `_target` by its factor (0 stays, 1 follows exactly).
 class CameraTargetBlend final : public CameraTargetModifier {
     QUORVEL_REFLECTED
 public:
     CameraTargetBlend() = default;
-    void SetTarget(engine::Transform* t) { target = t; }
-    void SetFactors(float x, float y, float z) { m_targetX = x, m_targetY = y, m_targetZ = z; }
-    void SetSpace(Space s) { m_space = s; }
+    void SetTarget(engine::Transform* t) { _target = t; }
+    void SetFactors(float x, float y, float z) { _targetX = x, _targetY = y, _targetZ = z; }
+    void SetSpace(Space s) { _space = s; }
 
 private:
     void Update() override;
-    engine::Ref<engine::Transform> target;
-    Space m_space = Space::World;
-    float m_targetX = 0, m_targetY = 0, m_targetZ = 0;
+    engine::Ref<engine::Transform> _target;
+    Space _space = Space::World;
+    float _targetX = 0, _targetY = 0, _targetZ = 0;
 };
 
-// The target's camera offset grows from its initial value up to `m_maxOffsetMultiplier` times it
+// The target's camera offset grows from its initial value up to `_maxOffsetMultiplier` times it
 // as a value goes from the minimum to the maximum of its range.
 class CameraTargetDynamic final : public CameraTargetModifier {
     QUORVEL_REFLECTED
@@ -53,10 +53,10 @@ public:
 
 private:
     void Awake() override;
-    float m_maxOffsetMultiplier = 100.0f;
-    float m_dependantValueMin = 1.0f;
-    float m_dependantValueMax = 100.0f;
-    engine::Vector2 m_initOffset;
+    float _maxOffsetMultiplier = 100.0f;
+    float _dependantValueMin = 1.0f;
+    float _dependantValueMax = 100.0f;
+    engine::Vector2 _initOffset;
 };
 
 // Turns the target about an axis of its own at a steady speed while `rotating`.
@@ -64,17 +64,17 @@ class CameraTargetRotating final : public CameraTargetModifier {
     QUORVEL_REFLECTED
 public:
     CameraTargetRotating() = default;
-    bool rotating() const { return m_rotating; }
-    void SetRotating(bool on) { m_rotating = on; }
+    bool rotating() const { return _rotating; }
+    void SetRotating(bool on) { _rotating = on; }
     void SetRotation(const engine::Vector3& axis, float degreesPerSecond) {
-        m_axis = axis, m_rotationSpeed = degreesPerSecond;
+        _axis = axis, _rotationSpeed = degreesPerSecond;
     }
 
 private:
     void Update() override;
-    engine::Vector3 m_axis{0, 1, 0};
-    float m_rotationSpeed = 0;
-    bool m_rotating = true;
+    engine::Vector3 _axis{0, 1, 0};
+    float _rotationSpeed = 0;
+    bool _rotating = true;
 };
 
 } // namespace quorvel::Runtime::Cameras

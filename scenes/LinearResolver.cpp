@@ -16,14 +16,14 @@ Result Follow(const WorldGraphObject& graph, const WorldGraphObject::Connection&
 } // namespace
 
 Result LinearResolver::Resolve(const SceneHandle* startFrom) const {
-    const WorldGraphObject* g = graph.Get();
+    const WorldGraphObject* g = _graph.Get();
     const WorldGraphObject::Node* node = g ? g->FindNode(startFrom) : nullptr;
     if (!node || node->ConnectionsCount() == 0) return Result::Fail();
     return Follow(*g, (*node)[0]);
 }
 
 Result LinearResolver::Resolve(const SceneHandlePassage* from) const {
-    const WorldGraphObject* g = graph.Get();
+    const WorldGraphObject* g = _graph.Get();
     if (!g || !from) return Result::Fail();
     const WorldGraphObject::Node* node = g->FindNode(from->Owner());
     if (!node) return Result::Fail();
@@ -33,7 +33,7 @@ Result LinearResolver::Resolve(const SceneHandlePassage* from) const {
 }
 
 Result LinearResolver::ResolveEntryPoint() const {
-    const WorldGraphObject* g = graph.Get();
+    const WorldGraphObject* g = _graph.Get();
     SceneHandlePassage* entry = nullptr;
     if (!g || !g->TryGetEntryPoint(entry)) return Result::Fail();
     return Result::Success(nullptr, entry->Owner(), entry);

@@ -12,7 +12,7 @@ namespace quorvel::Runtime::SceneManagement {
 
 class WorldGraphProjectSettings : public ProjectSettingsAsset<WorldGraphProjectSettings> {
 public:
-    bool ForceLoadInitScene() const { return forceLoadInitScene; }
+    bool ForceLoadInitScene() const { return _forceLoadInitScene; }
     WorldGraphObject* InitGraph() const { return _initGraph.Get(); }
     bool UseGraph() const { return _useGraph; }
     WorldGraphObject* CurrentGraph() const { return _currentGraph.Get(); }
@@ -20,7 +20,7 @@ public:
 
 private:
     QUORVEL_REFLECTED
-    bool forceLoadInitScene = false; // editor play-mode option
+    bool _forceLoadInitScene = false; // editor play-mode option
     engine::Ref<WorldGraphObject> _initGraph;
     bool _useGraph = false;
     engine::Ref<WorldGraphObject> _currentGraph;

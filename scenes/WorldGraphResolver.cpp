@@ -5,9 +5,9 @@
 
 namespace quorvel::Runtime::SceneManagement {
 
-WorldGraphResolver::WorldGraphResolver(WorldGraphObject& g) : graph(&g) {
+WorldGraphResolver::WorldGraphResolver(WorldGraphObject& g) : _graph(&g) {
     for (SceneHandle* handle : g.GetAllSceneHandles()) {
-        allHandles.emplace_back(handle);
+        _allHandles.emplace_back(handle);
         std::string guid = handle->GetGUID();
         if (!_guids.emplace(guid, handle).second)
             throw SceneManagementError("Scene handles '" + _guids[guid]->Name() + "' and '" + handle->Name() +
@@ -16,7 +16,7 @@ WorldGraphResolver::WorldGraphResolver(WorldGraphObject& g) : graph(&g) {
 }
 
 bool WorldGraphResolver::TryGetHandleFromScenePath(std::string_view scenePath, SceneHandle*& handle) const {
-    for (const auto& candidate : allHandles)
+    for (const auto& candidate : _allHandles)
         if (SceneHandle* h = candidate.Get(); h && SceneManager::Core::Compare(h, scenePath)) {
             handle = h;
             return true;

@@ -40,8 +40,8 @@ public:
     virtual ResolveResult Resolve(const SceneHandlePassage* from) const = 0;
     virtual ResolveResult ResolveEntryPoint() const = 0;
 
-    WorldGraphObject* Graph() const { return graph.Get(); }
-    const std::vector<engine::Ref<SceneHandle>>& AllSceneHandles() const { return allHandles; }
+    WorldGraphObject* Graph() const { return _graph.Get(); }
+    const std::vector<engine::Ref<SceneHandle>>& AllSceneHandles() const { return _allHandles; }
 
     // The first handle of the graph that is in the build list with this path, letter case aside.
     bool TryGetHandleFromScenePath(std::string_view scenePath, SceneHandle*& handle) const;
@@ -49,8 +49,8 @@ public:
     ResolveResult ResolveGUID(const std::string& guid) const;
 
 protected:
-    engine::Ref<WorldGraphObject> graph;
-    std::vector<engine::Ref<SceneHandle>> allHandles;
+    engine::Ref<WorldGraphObject> _graph;
+    std::vector<engine::Ref<SceneHandle>> _allHandles;
 
 private:
     std::unordered_map<std::string, engine::Ref<SceneHandle>> _guids;

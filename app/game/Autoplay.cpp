@@ -25,6 +25,8 @@
 #include "game/economy/chests/ChestItem.h"
 #include "game/economy/store/BuyStoreItemButton.h"
 #include "game/level/GameStateObserver.h"
+#include "game/rooms/HammerButton.h"
+#include "game/rooms/OpenableContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,7 +324,6 @@ bool Autoplay::Video(const std::string& root, const std::string& video, const st
 bool Autoplay::PressScreens() {
     const int level = std::max(1, _levelNumber);
     const bool even = level % 2 == 0;
-    if (Shown(LEVEL, "Menus/Privacy")) return Tap(LEVEL, "Menus/Privacy/Accept");
     if (Shown(DAILY, "Menus/DailyBonus")) return Tap(DAILY, "Menus/DailyBonus/Take");
     if (Shown(CHESTS, "Menus/Chests")) {
         if (Shown(CHESTS, "Menus/Chests/Next")) return Tap(CHESTS, "Menus/Chests/Next");
@@ -378,6 +379,8 @@ bool Autoplay::PressScreens() {
         }
         return Tap(STORE, "Menus/Upgrades/Close");
     }
+    // The level's screens lie under the others: they come after them.
+    if (Shown(LEVEL, "Menus/Privacy")) return Tap(LEVEL, "Menus/Privacy/Accept");
     if (Shown(LEVEL, "Menus/Revive")) {
         // Every third level waits the countdown out; otherwise a first attempt on an odd level
         // takes the video, the rest say no.
@@ -400,8 +403,37 @@ bool Autoplay::PressScreens() {
     }
     if (engine::GameObject* back = engine::GameObject::Find("Hud/Back");
         back && back->scene().Path() == "scenes/Rooms.scene.json") {
-        // A look at the rooms, then back to the level.
+        // A look at the rooms and a few hammer presses on a piece on offer, then back to the level.
         if (engine::Time::TimeSinceStart() < _roomsAt + 1.0f) return false;
+        auto* hammers = _assets.Find<quorvel::Runtime::IntObject>("data/Hammers");
+        engine::Camera* camera = engine::Camera::Main();
+        if (_roomPresses < 3 && hammers && hammers->Value() > 0 && camera)
+            for (auto* button :
+                 engine::GameObject::FindObjectsOfType<Game::Scripts::Runtime::Rooms::HammerButton>()) {
+                auto* owner = button->Owner();
+                engine::Transform* face =
+                    owner && !owner->IsLocked() ? button->transform().Find("Button") : nullptr;
+                auto* rect = face && face->gameObject().ActiveInHierarchy()
+                                 ? face->gameObject().GetComponent<engine::ui::RectTransform>()
+                                 : nullptr;
+                if (!rect) continue;
+                // On the rooms' world-space canvas: the finger goes where the camera shows the button.
+                engine::Vector3 c[4];
+                rect->GetWorldCorners(c);
+                const engine::Vector3 at = camera->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+                if (!(at.z > 0) || at.x < 0 || at.y < 0 || at.x > float(engine::Screen::Width()) ||
+                    at.y > float(engine::Screen::Height()))
+                    continue; // a room out of view
+                if (&button->gameObject() != _target.Get()) {
+                    _target = &button->gameObject();
+                    _nextPress = engine::Time::TimeSinceStart() + 0.2f;
+                    return false;
+                }
+                engine::InputState::QueuePointer(engine::InputState::Tap({at.x, at.y}));
+                ++_presses, ++_roomPresses;
+                std::printf("autoplay: tap a hammer button (%d hammers)\n", hammers->Value());
+                return true;
+            }
         return Tap(*back, "Hud/Back");
     }
     if (Shown(LEVEL, "Menus/Start")) {
@@ -409,6 +441,7 @@ bool Autoplay::PressScreens() {
             if (!Tap(LEVEL, "Menus/Start/Rooms")) return false;
             _roomsVisitedAt = level;
             _roomsAt = engine::Time::TimeSinceStart();
+            _roomPresses = 0;
             return true;
         }
         if (_upgradesDue) {

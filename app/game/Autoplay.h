@@ -94,7 +94,7 @@ private:
     int _shopVisitedAt = 0; // the level number of the last visit
     int _shopPresses = 0;
     bool _upgradesDue = false;
-    int _roomsVisitedAt = 0;
+    int _roomsVisitedAt = 0, _roomPresses = 0;
     float _roomsAt = 0;
     bool _revived = false;
     std::string _video; // the video button last pressed, this level

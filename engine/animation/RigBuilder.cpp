@@ -27,7 +27,7 @@ namespace {
 constexpr int ANIMATED_ID = 100, PHYSICAL_ID = 200, BODY_ID = 300;
 
 struct Shape {
-    enum Kind { Box, Sphere, Capsule } kind;
+    enum class Kind { Box, Sphere, Capsule } kind;
     Vector3 center;
     Vector3 size; // box edges; x = radius and y = height for the round ones
     const std::string* material;
@@ -65,7 +65,7 @@ std::vector<Bone> Skeleton(const RigDefinition& d) {
     const float shoulder = neck - 0.03f;
     const float hand = d.lowerArmLength / 3.0f;
     const float torsoWidth = d.shoulderWidth - 2.0f * d.armRadius - 0.03f;
-    const Shape::Kind box = Shape::Box, sphere = Shape::Sphere, capsule = Shape::Capsule;
+    const Shape::Kind box = Shape::Kind::Box, sphere = Shape::Kind::Sphere, capsule = Shape::Kind::Capsule;
     const std::string* body = &d.bodyMaterial;
     const std::string* legs = &d.legMaterial;
     const std::string* skin = &d.skinMaterial;
@@ -147,12 +147,12 @@ json MaterialList(const std::string& path) {
 
 json ColliderOf(const Shape& s) {
     switch (s.kind) {
-    case Shape::Box:
+    case Shape::Kind::Box:
         return {{"type", "BoxCollider"}, {"fields", {{"_center", Vec(s.center)}, {"_size", Vec(s.size)}}}};
-    case Shape::Sphere:
+    case Shape::Kind::Sphere:
         return {{"type", "SphereCollider"},
                 {"fields", {{"_center", Vec(s.center)}, {"_radius", Round(s.size.x)}}}};
-    case Shape::Capsule:
+    case Shape::Kind::Capsule:
         return {{"type", "CapsuleCollider"},
                 {"fields",
                  {{"_center", Vec(s.center)},
@@ -167,10 +167,10 @@ json ColliderOf(const Shape& s) {
 json VisualOf(const Shape& s, int layer) {
     const char* primitive = "Cube";
     Vector3 scale = s.size;
-    if (s.kind == Shape::Sphere) {
+    if (s.kind == Shape::Kind::Sphere) {
         primitive = "Sphere";
         scale = Vector3::One() * (2 * s.size.x);
-    } else if (s.kind == Shape::Capsule) {
+    } else if (s.kind == Shape::Kind::Capsule) {
         primitive = "Capsule";
         scale = {2 * s.size.x, s.size.y / 2, 2 * s.size.x};
     }

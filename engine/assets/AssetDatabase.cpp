@@ -24,8 +24,8 @@ namespace {
 AssetDatabase* g_current = nullptr;
 AssetDatabase* g_sceneLoader = nullptr; // the database the engine's scene loading reads
 
-constexpr std::string_view kAssetSuffix = ".asset.json";
-constexpr std::string_view kPrefabSuffix = ".prefab.json";
+constexpr std::string_view ASSET_SUFFIX = ".asset.json";
+constexpr std::string_view PREFAB_SUFFIX = ".prefab.json";
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -73,17 +73,17 @@ AssetDatabase::AssetDatabase(std::string contentDir, const std::set<std::string>
     for (auto& p : found) {
         std::string rel = fs::relative(p, _contentDir).generic_string();
         if (skipFiles.count(rel)) continue;
-        if (EndsWith(rel, kAssetSuffix)) {
-            files.push_back({rel.substr(0, rel.size() - kAssetSuffix.size()),
+        if (EndsWith(rel, ASSET_SUFFIX)) {
+            files.push_back({rel.substr(0, rel.size() - ASSET_SUFFIX.size()),
                              rel,
                              SceneFile::ReadJson(p.string(), rel),
                              {}});
-        } else if (EndsWith(rel, kPrefabSuffix)) {
+        } else if (EndsWith(rel, PREFAB_SUFFIX)) {
             json doc = SceneFile::ReadJson(p.string(), rel);
             if (!doc.is_object() || !doc.contains("root") || doc.size() != 1)
                 throw ContentError(rel, "", "a prefab file is an object with a single \"root\"");
             auto prefab = std::make_unique<Prefab>();
-            std::string address = rel.substr(0, rel.size() - kPrefabSuffix.size());
+            std::string address = rel.substr(0, rel.size() - PREFAB_SUFFIX.size());
             prefab->_path = address;
             prefab->_database = this;
             prefab->SetName(fs::path(address).filename().string());
@@ -274,7 +274,7 @@ void AssetDatabase::InstallSceneLoading() {
 
 Asset& AssetDatabase::LoadAssetText(const std::string& path, const std::string& jsonText) {
     std::vector<Pending> files;
-    std::string file = path + std::string(kAssetSuffix);
+    std::string file = path + std::string(ASSET_SUFFIX);
     files.push_back({path, file, SceneFile::ParseJson(jsonText, file), {}});
     size_t before = _owned.size();
     LoadFiles(files);

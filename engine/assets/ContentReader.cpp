@@ -97,7 +97,7 @@ struct Numbers {
     // [x, y, ...] or {"x": .., "y": ..}
     template <size_t N>
     std::array<float, N> Vector(const json& v, const char* typeName, const float* defaults = nullptr) const {
-        static constexpr const char* kNames[] = {"x", "y", "z", "w"};
+        static constexpr const char* NAMES[] = {"x", "y", "z", "w"};
         std::array<float, N> out{};
         if (v.is_array()) {
             if (v.size() != N)
@@ -107,14 +107,14 @@ struct Numbers {
                 out[i] = Float(v[i], JsonPathAppend(path, i));
         } else if (v.is_object()) {
             for (size_t i = 0; i < N; ++i) {
-                auto it = v.find(kNames[i]);
+                auto it = v.find(NAMES[i]);
                 out[i] = it == v.end() ? (defaults ? defaults[i] : 0.0f)
-                                       : Float(*it, JsonPathAppend(path, kNames[i]));
+                                       : Float(*it, JsonPathAppend(path, NAMES[i]));
             }
             for (auto& [key, _] : v.items()) {
                 bool known = false;
                 for (size_t i = 0; i < N; ++i)
-                    known |= key == kNames[i];
+                    known |= key == NAMES[i];
                 if (!known)
                     reader.Fail(JsonPathAppend(path, key), std::string("unknown member of ") + typeName);
             }
@@ -130,14 +130,14 @@ struct Numbers {
 
 void ContentReader::ReadValue(const json& v, const FieldType& type, void* dst, const std::string& path) {
     // A record type may hold a list of itself; its nesting comes from the file, so bound it.
-    constexpr int kMaxDepth = 64;
+    constexpr int MAX_DEPTH = 64;
     struct Nesting {
         int& depth;
         explicit Nesting(int& d) : depth(++d) {}
         ~Nesting() { --depth; }
     } nesting(_depth);
-    if (_depth > kMaxDepth)
-        Fail(path, "values are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (_depth > MAX_DEPTH)
+        Fail(path, "values are nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
     Numbers n{*this, path};
     auto expect = [&](bool ok, const char* what) {
         if (!ok) Fail(path, std::string("expected ") + what + ", found " + JsonTypeName(v));
@@ -211,8 +211,8 @@ void ContentReader::ReadValue(const json& v, const FieldType& type, void* dst, c
             auto e = n.Vector<3>(v, "Quaternion (Euler degrees)");
             *static_cast<Quaternion*>(dst) = Quaternion::Euler(e[0], e[1], e[2]);
         } else {
-            static const float kIdentity[] = {0, 0, 0, 1};
-            auto q = n.Vector<4>(v, "Quaternion", kIdentity);
+            static const float IDENTITY[] = {0, 0, 0, 1};
+            auto q = n.Vector<4>(v, "Quaternion", IDENTITY);
             *static_cast<Quaternion*>(dst) = Quaternion(q[0], q[1], q[2], q[3]).Normalized();
         }
         break;
@@ -304,9 +304,9 @@ void ContentReader::ReadValue(const json& v, const FieldType& type, void* dst, c
         expect(v.is_array(), "an array");
         // Every value read costs the game something later (a cell, a save entry): far above any
         // real list, far below what would exhaust memory.
-        constexpr size_t kMaxList = 4096;
-        if (v.size() > kMaxList)
-            Fail(path, "a list holds at most " + std::to_string(kMaxList) + " values, found " +
+        constexpr size_t MAX_LIST = 4096;
+        if (v.size() > MAX_LIST)
+            Fail(path, "a list holds at most " + std::to_string(MAX_LIST) + " values, found " +
                            std::to_string(v.size()));
         type.resize(dst, v.size());
         for (size_t i = 0; i < v.size(); ++i)
@@ -414,7 +414,7 @@ Object* ContentReader::ReadReference(const json& v, const TypeInfo* target, cons
 namespace {
 
 // Content events: [{"target": ref, "method": "Name", "argument": value, "dynamic": bool}, ...]
-const bool kEventReaderRegistered = [] {
+const bool EVENT_READER_REGISTERED = [] {
     ContentReader::RegisterCustomReader(
         "PersistentEvent", [](ContentReader& reader, const json& v, void* dst, const std::string& path) {
             auto& calls = static_cast<PersistentEventBase*>(dst)->MutableCalls();

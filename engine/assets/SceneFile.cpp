@@ -25,9 +25,9 @@ namespace {
 
 // Deeper trees are refused: nothing a level needs comes close, and every walk over a tree stays
 // well inside the stack.
-constexpr int kMaxDepth = 256;
+constexpr int MAX_DEPTH = 256;
 // Prefab instances multiply (ten instances of a prefab of ten instances...): bound what one file builds.
-constexpr int kMaxObjects = 100000;
+constexpr int MAX_OBJECTS = 100000;
 
 std::string ChainText(const std::vector<const Prefab*>& chain, const Prefab& last) {
     std::string text;
@@ -53,15 +53,15 @@ public:
 
     GameObject& Create(const json& o, Scene scene, Transform* parent, const std::string& path, int depth) {
         if (!o.is_object()) _reader.Fail(path, "expected an object description");
-        if (depth >= kMaxDepth)
-            _reader.Fail(path, "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (depth >= MAX_DEPTH)
+            _reader.Fail(path, "objects are nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
         if (auto p = o.find("prefab"); p != o.end())
             return CreatePrefabInstance(o, *p, scene, parent, path, depth);
-        static const char* kKeys[] = {"name",     "id",       "active", "tag",        "layer",
-                                      "position", "rotation", "scale",  "components", "children"};
-        CheckKeys(o, kKeys, path);
-        if (++*_created > kMaxObjects)
-            _reader.Fail(path, "this builds more than " + std::to_string(kMaxObjects) + " objects");
+        static const char* KEYS[] = {"name",     "id",       "active", "tag",        "layer",
+                                     "position", "rotation", "scale",  "components", "children"};
+        CheckKeys(o, KEYS, path);
+        if (++*_created > MAX_OBJECTS)
+            _reader.Fail(path, "this builds more than " + std::to_string(MAX_OBJECTS) + " objects");
         GameObject& go = GameObject::Create(String(o, "name", path, "GameObject"), scene);
         if (parent) go.transform().SetParent(parent, false);
         Made(go, parent);
@@ -183,8 +183,8 @@ private:
 
     void CreateComponent(const json& c, GameObject& go, const std::string& path) {
         if (!c.is_object()) _reader.Fail(path, "expected a component object");
-        static const char* kKeys[] = {"type", "id", "enabled", "fields"};
-        CheckKeys(c, kKeys, path);
+        static const char* KEYS[] = {"type", "id", "enabled", "fields"};
+        CheckKeys(c, KEYS, path);
         auto t = c.find("type");
         if (t == c.end() || !t->is_string()) _reader.Fail(path, "a component needs a \"type\"");
         const std::string typeName = t->get<std::string>();
@@ -249,9 +249,9 @@ private:
 
     GameObject& CreatePrefabInstance(const json& o, const json& ref, Scene scene, Transform* parent,
                                      const std::string& path, int depth) {
-        static const char* kKeys[] = {"prefab", "name",     "id",       "active",    "tag",      "layer",
-                                      "scale",  "position", "rotation", "overrides", "children", "add"};
-        CheckKeys(o, kKeys, path);
+        static const char* KEYS[] = {"prefab", "name",     "id",       "active",    "tag",      "layer",
+                                     "scale",  "position", "rotation", "overrides", "children", "add"};
+        CheckKeys(o, KEYS, path);
         const std::string refPath = JsonPathAppend(path, "prefab");
         if (!ref.is_string()) _reader.Fail(refPath, "expected a prefab path");
         Prefab* prefab = _assets ? _assets->FindPrefab(ref.get<std::string>()) : nullptr;
@@ -330,10 +330,10 @@ json SceneFile::ReadJson(const std::string& fullPath, const std::string& display
     if (!in) throw ContentError(displayName, "", "cannot open the file");
     // A parsed document takes several times its text in memory: bound what one file may cost.
     const auto size = static_cast<long long>(in.tellg());
-    if (size > kMaxFileBytes)
+    if (size > MAX_FILE_BYTES)
         throw ContentError(displayName, "",
                            "the file is " + std::to_string(size) + " bytes; content files may be at most " +
-                               std::to_string(kMaxFileBytes) + " bytes");
+                               std::to_string(MAX_FILE_BYTES) + " bytes");
     in.seekg(0);
     std::stringstream text;
     text << in.rdbuf();

@@ -40,7 +40,7 @@ public:
                                  const std::string& file, AssetDatabase* assets,
                                  const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
     // Reads and parses a JSON file; a missing, malformed or oversized file is a ContentError.
-    static constexpr long long kMaxFileBytes = 16ll * 1024 * 1024;
+    static constexpr long long MAX_FILE_BYTES = 16ll * 1024 * 1024;
     static nlohmann::json ReadJson(const std::string& fullPath, const std::string& displayName);
     // Parses JSON text; any JSON failure (syntax, a number too large) is a ContentError.
     static nlohmann::json ParseJson(const std::string& text, const std::string& displayName);

@@ -24,9 +24,9 @@ namespace {
 AudioDevice* g_current = nullptr;
 
 // Silent mixing goes through a small buffer, a slice at a time.
-constexpr size_t kSilentSlice = 1024;
-constexpr float kMinPitch = 0.01f;
-constexpr float kMaxPitch = 16.0f;
+constexpr size_t SILENT_SLICE = 1024;
+constexpr float MIN_PITCH = 0.01f;
+constexpr float MAX_PITCH = 16.0f;
 
 // Our world is left-handed (Z forward); OpenAL's is right-handed.
 void ToAl(const Vector3& v, ALfloat out[3]) {
@@ -224,9 +224,9 @@ void AudioDevice::Render(size_t frames) {
         d.render(d.device, d.captured.data() + at, static_cast<ALCsizei>(frames));
         return;
     }
-    d.scratch.resize(kSilentSlice * CHANNELS);
+    d.scratch.resize(SILENT_SLICE * CHANNELS);
     for (size_t left = frames; left > 0;) {
-        size_t n = std::min(left, kSilentSlice);
+        size_t n = std::min(left, SILENT_SLICE);
         d.render(d.device, d.scratch.data(), static_cast<ALCsizei>(n));
         left -= n;
     }
@@ -303,7 +303,7 @@ void AudioDevice::Apply(const AudioSource& source) {
     Impl::Voice* v = _impl->Find(source);
     if (!v) return;
     alSourcef(v->name, AL_GAIN, source.EffectiveGain());
-    alSourcef(v->name, AL_PITCH, std::clamp(source._pitch, kMinPitch, kMaxPitch));
+    alSourcef(v->name, AL_PITCH, std::clamp(source._pitch, MIN_PITCH, MAX_PITCH));
     alSourcei(v->name, AL_LOOPING, source._loop ? AL_TRUE : AL_FALSE);
     ALfloat position[3] = {0, 0, 0};
     if (source._spatial) {

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kWhatClipsNeed = "clips must be 16-bit PCM, mono or stereo";
+constexpr const char* WHAT_CLIPS_NEED = "clips must be 16-bit PCM, mono or stereo";
 
 uint32_t U32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -41,10 +41,10 @@ WavData WavReader::Read(std::span<const uint8_t> bytes, const std::string& name)
             uint16_t channels = U16(f + 2);
             uint32_t rate = U32(f + 4);
             uint16_t bits = U16(f + 14);
-            if (format != 1) fail("format " + std::to_string(format) + " is not PCM; " + kWhatClipsNeed);
-            if (bits != 16) fail(std::to_string(bits) + "-bit samples; " + kWhatClipsNeed);
+            if (format != 1) fail("format " + std::to_string(format) + " is not PCM; " + WHAT_CLIPS_NEED);
+            if (bits != 16) fail(std::to_string(bits) + "-bit samples; " + WHAT_CLIPS_NEED);
             if (channels != 1 && channels != 2)
-                fail(std::to_string(channels) + " channels; " + kWhatClipsNeed);
+                fail(std::to_string(channels) + " channels; " + WHAT_CLIPS_NEED);
             if (rate < 1000 || rate > 192000)
                 fail("sample rate " + std::to_string(rate) + " Hz is out of range");
             out.channels = channels;

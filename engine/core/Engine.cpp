@@ -15,11 +15,11 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-constexpr int kPersistentHandle = -1;
-constexpr int kTemplateHandle = -2;
+constexpr int PERSISTENT_HANDLE = -1;
+constexpr int TEMPLATE_HANDLE = -2;
 // Deadlines in scaled seconds are met within a microsecond, so sums of float frame times that
 // round just short of them do not cost a whole extra frame.
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double TIME_EPSILON = 1e-6;
 } // namespace
 
 Engine::Engine() {
@@ -28,11 +28,11 @@ Engine::Engine() {
     _id = ++nextId;
     g_current = this;
     _persistent = std::make_unique<SceneData>();
-    _persistent->handle = kPersistentHandle;
+    _persistent->handle = PERSISTENT_HANDLE;
     _persistent->name = "DontDestroyOnLoad";
     _persistent->loaded = true;
     _templates = std::make_unique<SceneData>();
-    _templates->handle = kTemplateHandle;
+    _templates->handle = TEMPLATE_HANDLE;
     _templates->name = "Templates";
 }
 
@@ -78,8 +78,8 @@ bool Engine::Exists() {
 }
 
 SceneData* Engine::FindScene(int handle) {
-    if (handle == kPersistentHandle) return _persistent.get();
-    if (handle == kTemplateHandle) return _templates.get();
+    if (handle == PERSISTENT_HANDLE) return _persistent.get();
+    if (handle == TEMPLATE_HANDLE) return _templates.get();
     for (auto& s : _scenes)
         if (s->handle == handle) return s.get();
     return nullptr;
@@ -258,7 +258,7 @@ void Engine::ProcessDestroyQueue(bool all) {
         batch.clear();
         for (size_t i = kept; i < _destroyQueue.size(); ++i) {
             const PendingDestroy& pending = _destroyQueue[i];
-            if (!all && pending.at > _clock.time + kTimeEpsilon)
+            if (!all && pending.at > _clock.time + TIME_EPSILON)
                 _destroyQueue[kept++] = pending;
             else
                 batch.push_back(pending);

@@ -158,7 +158,7 @@ private:
     };
     // Long lists keep, per key, the positions of its live entries (oldest first), so removing
     // one is not a search of the whole list.
-    static constexpr size_t kIndexFrom = 32;
+    static constexpr size_t INDEX_FROM = 32;
     struct List {
         std::vector<Entry> entries; // removed entries stay as holes until compacted
         size_t live = 0;
@@ -168,7 +168,7 @@ private:
 
     static void Reindex(List& l) {
         l.index.clear();
-        l.indexed = l.entries.size() >= kIndexFrom;
+        l.indexed = l.entries.size() >= INDEX_FROM;
         if (!l.indexed) return;
         for (size_t i = 0; i < l.entries.size(); ++i)
             if (l.entries[i].live) l.index[l.entries[i].key].push_back(static_cast<uint32_t>(i));
@@ -195,7 +195,7 @@ private:
         ++l.live;
         if (l.indexed)
             l.index[l.entries.back().key].push_back(static_cast<uint32_t>(l.entries.size() - 1));
-        else if (l.entries.size() >= kIndexFrom)
+        else if (l.entries.size() >= INDEX_FROM)
             Reindex(l);
     }
 
@@ -233,7 +233,7 @@ private:
         }
         while (!l.entries.back().live)
             l.entries.pop_back();
-        if (l.entries.size() > 2 * l.live + kIndexFrom) _list = Compacted(l);
+        if (l.entries.size() > 2 * l.live + INDEX_FROM) _list = Compacted(l);
         return true;
     }
 

@@ -12,13 +12,13 @@ class ConsoleSink : public LogSink {
 public:
     bool showDebug = false;
     void Write(const LogLine& line) override {
-        static constexpr const char* kPrefix[] = {"", "warning: ", "error: ", "debug: "};
+        static constexpr const char* PREFIX[] = {"", "warning: ", "error: ", "debug: "};
         if (line.level == LogLevel::Debug && !showDebug) return;
         FILE* out = line.level == LogLevel::Info ? stdout : stderr;
         if (line.context.empty())
-            std::fprintf(out, "%s%s\n", kPrefix[static_cast<int>(line.level)], line.message.c_str());
+            std::fprintf(out, "%s%s\n", PREFIX[static_cast<int>(line.level)], line.message.c_str());
         else
-            std::fprintf(out, "%s%s (%s)\n", kPrefix[static_cast<int>(line.level)], line.message.c_str(),
+            std::fprintf(out, "%s%s (%s)\n", PREFIX[static_cast<int>(line.level)], line.message.c_str(),
                          line.context.c_str());
         std::fflush(out);
     }

@@ -11,7 +11,7 @@ struct Bounds {
     Vector3 extents;
 
     constexpr Bounds() = default;
-    constexpr Bounds(const Vector3& center_, const Vector3& size) : center(center_), extents(size * 0.5f) {}
+    constexpr Bounds(const Vector3& center, const Vector3& size) : center(center), extents(size * 0.5f) {}
 
     constexpr Vector3 Size() const { return extents * 2.0f; }
     constexpr void SetSize(const Vector3& size) { extents = size * 0.5f; }

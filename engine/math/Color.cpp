@@ -33,12 +33,12 @@ bool Color::FromHex(std::string_view hex, Color& out) {
 }
 
 std::string Color::ToHex() const {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
     std::string s = "#";
     for (float channel : {r, g, b, a}) {
         std::uint8_t v = ToByte(channel);
-        s += kDigits[v >> 4];
-        s += kDigits[v & 15];
+        s += DIGITS[v >> 4];
+        s += DIGITS[v & 15];
     }
     return s;
 }

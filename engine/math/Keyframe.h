@@ -11,8 +11,8 @@ struct Keyframe {
     float outTangent = 0.0f;
 
     constexpr Keyframe() = default;
-    constexpr Keyframe(float time_, float value_, float inTangent_ = 0.0f, float outTangent_ = 0.0f)
-        : time(time_), value(value_), inTangent(inTangent_), outTangent(outTangent_) {}
+    constexpr Keyframe(float time, float value, float inTangent = 0.0f, float outTangent = 0.0f)
+        : time(time), value(value), inTangent(inTangent), outTangent(outTangent) {}
 };
 
 constexpr bool operator==(const Keyframe& a, const Keyframe& b) {

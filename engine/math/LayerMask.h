@@ -14,7 +14,7 @@ struct LayerMask {
     int value = 0;
 
     constexpr LayerMask() = default;
-    constexpr LayerMask(int value_) : value(value_) {}
+    constexpr LayerMask(int value) : value(value) {}
     constexpr operator int() const { return value; }
 
     constexpr bool Contains(int layer) const {

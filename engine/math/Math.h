@@ -1,6 +1,6 @@
 // The engine's math vocabulary in one include, and the conventions every layer relies on:
 // - Left-handed coordinates: X right, Y up, Z forward. Vector3::Cross(Right, Up) == Forward.
-// - Angles in the public API are degrees (Mathf::Deg2Rad / Rad2Deg convert).
+// - Angles in the public API are degrees (Mathf::DEG2RAD / RAD2DEG convert).
 // - Quaternions rotate vectors as q * v; a * b applies b first. A positive angle about Up turns
 //   Forward towards Right (clockwise seen from above).
 // - Euler angles apply Z first, then X, then Y:

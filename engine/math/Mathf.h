@@ -13,10 +13,10 @@ public:
     Mathf() = delete;
 
     static constexpr float PI = 3.14159265358979323846f;
-    static constexpr float Deg2Rad = PI / 180.0f;
-    static constexpr float Rad2Deg = 180.0f / PI;
+    static constexpr float DEG2RAD = PI / 180.0f;
+    static constexpr float RAD2DEG = 180.0f / PI;
     // The smallest positive float, as game code written for the usual engines expects.
-    static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
+    static constexpr float EPSILON = std::numeric_limits<float>::denorm_min();
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     static constexpr float Clamp(float v, float min, float max) {
@@ -36,7 +36,7 @@ public:
     }
     // Equal up to a relative error of 1e-6 (with a tiny absolute floor near zero).
     static bool Approximately(float a, float b) {
-        return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+        return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), EPSILON * 8.0f);
     }
 
     // t wrapped into [0, length); works for negative t.

@@ -27,7 +27,7 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& t, const Quaternion& r, const Vector3& s
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float near, float far) {
-    float f = 1.0f / std::tan(fovYDegrees * Mathf::Deg2Rad * 0.5f);
+    float f = 1.0f / std::tan(fovYDegrees * Mathf::DEG2RAD * 0.5f);
     float depth = near - far;
     Matrix4x4 out;
     out(0, 0) = f / aspect;

@@ -22,7 +22,7 @@ Vector3 HalfTurnAxis(const Vector3& d) {
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     // AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward), multiplied out.
-    float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
+    float hx = x * Mathf::DEG2RAD * 0.5f, hy = y * Mathf::DEG2RAD * 0.5f, hz = z * Mathf::DEG2RAD * 0.5f;
     float sx = std::sin(hx), cx = std::cos(hx);
     float sy = std::sin(hy), cy = std::cos(hy);
     float sz = std::sin(hz), cz = std::cos(hz);
@@ -62,7 +62,7 @@ Vector3 Quaternion::EulerAngles() const {
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     float len = axis.Magnitude();
     if (len < 1e-6f) return Identity();
-    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float half = degrees * Mathf::DEG2RAD * 0.5f;
     float s = std::sin(half) / len;
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
@@ -76,7 +76,7 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
         axis = Vector3::Right();
         return;
     }
-    degrees = 2.0f * std::atan2(len, q.w) * Mathf::Rad2Deg;
+    degrees = 2.0f * std::atan2(len, q.w) * Mathf::RAD2DEG;
     axis = v / len;
 }
 
@@ -136,7 +136,7 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     Quaternion r = Inverse(a) * b;
     float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
-    return 2.0f * std::atan2(v, std::fabs(r.w)) * Mathf::Rad2Deg;
+    return 2.0f * std::atan2(v, std::fabs(r.w)) * Mathf::RAD2DEG;
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {

@@ -11,8 +11,8 @@ struct Ray {
     Vector3 direction = Vector3::Forward();
 
     Ray() = default;
-    Ray(const Vector3& origin_, const Vector3& direction_)
-        : origin(origin_), direction(direction_.Normalized()) {}
+    Ray(const Vector3& origin, const Vector3& direction)
+        : origin(origin), direction(direction.Normalized()) {}
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 

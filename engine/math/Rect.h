@@ -13,8 +13,7 @@ struct Rect {
     float height = 0.0f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float width_, float height_)
-        : x(x_), y(y_), width(width_), height(height_) {}
+    constexpr Rect(float x, float y, float width, float height) : x(x), y(y), width(width), height(height) {}
     constexpr Rect(const Vector2& position, const Vector2& size)
         : Rect(position.x, position.y, size.x, size.y) {}
 

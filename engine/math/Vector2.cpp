@@ -3,12 +3,12 @@
 namespace engine {
 
 namespace {
-constexpr float kNormalizeMin = 1e-5f;
+constexpr float NORMALIZE_MIN = 1e-5f;
 }
 
 Vector2 Vector2::Normalized() const {
     float m = Magnitude();
-    return m > kNormalizeMin ? *this / m : Zero();
+    return m > NORMALIZE_MIN ? *this / m : Zero();
 }
 
 float Vector2::Distance(const Vector2& a, const Vector2& b) {
@@ -31,12 +31,12 @@ Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
 float Vector2::Angle(const Vector2& from, const Vector2& to) {
     // atan2 of |cross| and dot stays precise for nearly parallel vectors, where acos does not.
     float cross = from.x * to.y - from.y * to.x;
-    return std::atan2(std::fabs(cross), Dot(from, to)) * Mathf::Rad2Deg;
+    return std::atan2(std::fabs(cross), Dot(from, to)) * Mathf::RAD2DEG;
 }
 
 float Vector2::SignedAngle(const Vector2& from, const Vector2& to) {
     float cross = from.x * to.y - from.y * to.x;
-    return std::atan2(cross, Dot(from, to)) * Mathf::Rad2Deg;
+    return std::atan2(cross, Dot(from, to)) * Mathf::RAD2DEG;
 }
 
 Vector2 Vector2::Reflect(const Vector2& direction, const Vector2& normal) {

@@ -14,7 +14,7 @@ struct Vector2 {
     float y = 0.0f;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector2(float x, float y) : x(x), y(y) {}
     // Drops z; defined in Vector3.h.
     constexpr explicit Vector2(const Vector3& v);
 

@@ -3,12 +3,12 @@
 namespace engine {
 
 namespace {
-constexpr float kNormalizeMin = 1e-5f;
+constexpr float NORMALIZE_MIN = 1e-5f;
 }
 
 Vector3 Vector3::Normalized() const {
     float m = Magnitude();
-    return m > kNormalizeMin ? *this / m : Zero();
+    return m > NORMALIZE_MIN ? *this / m : Zero();
 }
 
 float Vector3::Distance(const Vector3& a, const Vector3& b) {
@@ -30,7 +30,7 @@ Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
 
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
     // atan2 of |cross| and dot stays precise for nearly parallel vectors, where acos does not.
-    return std::atan2(Cross(from, to).Magnitude(), Dot(from, to)) * Mathf::Rad2Deg;
+    return std::atan2(Cross(from, to).Magnitude(), Dot(from, to)) * Mathf::RAD2DEG;
 }
 
 float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
@@ -78,7 +78,7 @@ Vector3 RotateInPlane(const Vector3& a, const Vector3& b, float angle) {
 Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     float lenA = a.Magnitude();
     float lenB = b.Magnitude();
-    if (lenA < kNormalizeMin || lenB < kNormalizeMin) return LerpUnclamped(a, b, t);
+    if (lenA < NORMALIZE_MIN || lenB < NORMALIZE_MIN) return LerpUnclamped(a, b, t);
     Vector3 ua = a / lenA;
     Vector3 ub = b / lenB;
     float angle = std::atan2(Cross(ua, ub).Magnitude(), Dot(ua, ub));
@@ -93,11 +93,11 @@ Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, fl
                                float maxMagnitudeDelta) {
     float lenA = current.Magnitude();
     float lenB = target.Magnitude();
-    if (lenA < kNormalizeMin || lenB < kNormalizeMin) return MoveTowards(current, target, maxMagnitudeDelta);
+    if (lenA < NORMALIZE_MIN || lenB < NORMALIZE_MIN) return MoveTowards(current, target, maxMagnitudeDelta);
     Vector3 ua = current / lenA;
     Vector3 ub = target / lenB;
     float angle = std::atan2(Cross(ua, ub).Magnitude(), Dot(ua, ub));
-    float step = Mathf::Min(angle, maxDegreesDelta * Mathf::Deg2Rad);
+    float step = Mathf::Min(angle, maxDegreesDelta * Mathf::DEG2RAD);
     float length = Mathf::MoveTowards(lenA, lenB, maxMagnitudeDelta);
     if (step >= angle) return ub * length;
     return RotateInPlane(ua, ub, step) * length;

@@ -16,8 +16,8 @@ struct Vector3 {
     float z = 0.0f;
 
     constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-    constexpr Vector3(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
+    constexpr Vector3(float x, float y) : x(x), y(y) {}
     // z = 0.
     constexpr explicit Vector3(const Vector2& v) : x(v.x), y(v.y) {}
     // Drops w; defined in Vector4.h.

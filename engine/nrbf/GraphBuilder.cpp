@@ -75,7 +75,7 @@ Value GraphBuilder::AddRegistered(std::type_index type, const void* object) {
     // The registration, not the graph, names the members: the graph's class list may grow meanwhile.
     ValueList values(r->members.size());
     ClassWriter writer(*this, r->key.typeName, r->members, values);
-    r->write(object, writer);
+    r->Write(object, writer);
     --_depth;
     return _graph.AddInstance(classId, std::move(values), r->kind == TypeKind::ValueType);
 }

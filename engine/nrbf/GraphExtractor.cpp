@@ -111,7 +111,7 @@ std::any GraphExtractor::GetAnyObject(Value value) {
         const ClassInfo& info = _graph.ClassAt(object.classId);
         const TypeRegistration& r = Bound(object.classId);
         Enter();
-        std::any out = r.readAny(ClassReader(*this, info, object));
+        std::any out = r.ReadAny(ClassReader(*this, info, object));
         Leave();
         return out;
     }
@@ -196,7 +196,7 @@ void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out)
         _bound[object.classId] = r;
     }
     Enter();
-    r->read(ClassReader(*this, info, object), out);
+    r->Read(ClassReader(*this, info, object), out);
     Leave();
 }
 

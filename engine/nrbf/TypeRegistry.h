@@ -14,6 +14,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <typeindex>
@@ -39,9 +40,17 @@ struct TypeRegistration {
     TypeKind kind = TypeKind::ReferenceType;
     std::vector<MemberInfo> members;
     std::type_index type = typeid(void);
-    std::function<void(const void*, ClassWriter&)> write;
-    std::function<void(const ClassReader&, void*)> read;
-    std::function<std::any(const ClassReader&)> readAny;
+    // The conversions as Register was given them, called through plain functions that know their
+    // type: every record of a file goes through them, so they are not wrapped a second time.
+    std::shared_ptr<const void> writeConversion;
+    std::shared_ptr<const void> readConversion;
+    void (*writeThunk)(const void* conversion, const void* object, ClassWriter& w) = nullptr;
+    void (*readThunk)(const void* conversion, const ClassReader& reader, void* out) = nullptr;
+    std::any (*readAnyThunk)(const void* conversion, const ClassReader& reader) = nullptr;
+
+    void Write(const void* object, ClassWriter& w) const { writeThunk(writeConversion.get(), object, w); }
+    void Read(const ClassReader& reader, void* out) const { readThunk(readConversion.get(), reader, out); }
+    std::any ReadAny(const ClassReader& reader) const { return readAnyThunk(readConversion.get(), reader); }
     std::function<Value(GraphBuilder&, const std::any&)> writeAny;       // an any holding a T
     std::function<Value(GraphBuilder&, const std::any&)> writeAnyVector; // an any holding a vector<T>
     std::function<std::any(GraphExtractor&, Value)> readAnyVector;       // a T[] array as vector<T>
@@ -66,11 +75,19 @@ public:
         r.kind = kind;
         r.members = std::move(members);
         r.type = typeid(T);
-        r.write = [write](const void* object, ClassWriter& w) { write(*static_cast<const T*>(object), w); };
-        r.read = [read](const ClassReader& reader, void* out) { read(reader, *static_cast<T*>(out)); };
-        r.readAny = [read](const ClassReader& reader) {
+        using WriteConversion = std::function<void(const T&, ClassWriter&)>;
+        using ReadConversion = std::function<void(const ClassReader&, T&)>;
+        r.writeConversion = std::make_shared<const WriteConversion>(std::move(write));
+        r.readConversion = std::make_shared<const ReadConversion>(std::move(read));
+        r.writeThunk = [](const void* conversion, const void* object, ClassWriter& w) {
+            (*static_cast<const WriteConversion*>(conversion))(*static_cast<const T*>(object), w);
+        };
+        r.readThunk = [](const void* conversion, const ClassReader& reader, void* out) {
+            (*static_cast<const ReadConversion*>(conversion))(reader, *static_cast<T*>(out));
+        };
+        r.readAnyThunk = [](const void* conversion, const ClassReader& reader) {
             T value{};
-            read(reader, value);
+            (*static_cast<const ReadConversion*>(conversion))(reader, value);
             return std::any(std::move(value));
         };
         r.writeAny = [](GraphBuilder& b, const std::any& a) { return b.Add(std::any_cast<const T&>(a)); };

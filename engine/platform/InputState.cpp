@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
+constexpr int KEY_COUNT = static_cast<int>(KeyCode::Count);
 
 struct Edges {
     bool held = false, down = false, up = false;
@@ -21,12 +21,12 @@ struct State {
     // Fed by devices since the last latch.
     Vector2 fedPosition;
     Edges fedPointer;
-    std::array<Edges, kKeyCount> fedKeys{};
+    std::array<Edges, KEY_COUNT> fedKeys{};
     std::deque<PointerSample> script;
     // Latched at the frame start.
     Vector2 position;
     Edges pointer;
-    std::array<Edges, kKeyCount> keys{};
+    std::array<Edges, KEY_COUNT> keys{};
 };
 
 State g_state;
@@ -51,7 +51,7 @@ void Latch(Edges& latched, Edges& fed) {
 
 bool ValidKey(KeyCode key) {
     int k = static_cast<int>(key);
-    return k > 0 && k < kKeyCount;
+    return k > 0 && k < KEY_COUNT;
 }
 
 } // namespace
@@ -113,7 +113,7 @@ void InputState::Refresh() {
     }
     s.position = s.fedPosition;
     Latch(s.pointer, s.fedPointer);
-    for (int k = 0; k < kKeyCount; ++k)
+    for (int k = 0; k < KEY_COUNT; ++k)
         Latch(s.keys[k], s.fedKeys[k]);
 }
 

@@ -82,7 +82,7 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     // In the camera's own frame (forward +Z), then the same projection the GPU does.
     Vector3 local = transform().Rotation().Inverse() * (world - transform().Position());
-    float halfH = _orthographic ? _orthographicSize : std::tan(_fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfH = _orthographic ? _orthographicSize : std::tan(_fieldOfView * 0.5f * Mathf::DEG2RAD);
     float halfW = halfH * Aspect();
     float divide = _orthographic ? 1.0f : local.z;
     if (divide == 0) divide = 1e-6f;
@@ -90,7 +90,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
-    float halfH = _orthographic ? _orthographicSize : std::tan(_fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfH = _orthographic ? _orthographicSize : std::tan(_fieldOfView * 0.5f * Mathf::DEG2RAD);
     float halfW = halfH * Aspect();
     float scale = _orthographic ? 1.0f : viewport.z;
     Vector3 local{(viewport.x * 2 - 1) * halfW * scale, (viewport.y * 2 - 1) * halfH * scale, viewport.z};

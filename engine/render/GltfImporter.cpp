@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFloat = TINYGLTF_COMPONENT_TYPE_FLOAT;
+constexpr int FLOAT = TINYGLTF_COMPONENT_TYPE_FLOAT;
 
 // Files a model may pull in: below the content folder, bounded in size, few in total.
 struct LoadContext {
@@ -219,7 +219,7 @@ public:
                 const uint8_t* p = s.data + i * s.stride;
                 float v = 0;
                 switch (s.componentType) {
-                case kFloat:
+                case FLOAT:
                     std::memcpy(&v, p + size_t(c) * 4, 4);
                     break;
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
@@ -435,7 +435,7 @@ ImportedModel GltfImporter::Import(const std::string& fullPath, const std::strin
             size_t room = MAX_VERTICES - out.vertices.size();
             auto posSpan =
                 reader.Accessor(pos->second, TINYGLTF_TYPE_VEC3, primPath + "/attributes/POSITION", room);
-            if (posSpan.componentType != kFloat) reader.Fail(primPath, "positions must be floats");
+            if (posSpan.componentType != FLOAT) reader.Fail(primPath, "positions must be floats");
             std::vector<float> p = reader.Floats(posSpan, 3, primPath);
             size_t n = posSpan.count;
             std::vector<float> nrm, uv;

@@ -180,7 +180,7 @@ void ParticleSystem::EmitOne() {
         offset = dir * (_shapeRadius * Random01());
     } else {
         // Inside a cone around the local forward axis, from a disc of the shape's radius.
-        float cosMax = std::cos(_shapeAngle * Mathf::Deg2Rad);
+        float cosMax = std::cos(_shapeAngle * Mathf::DEG2RAD);
         float z = 1 - Random01() * (1 - cosMax), a = Random01() * 2 * Mathf::PI;
         float r = std::sqrt(std::max(0.0f, 1 - z * z));
         dir = {r * std::cos(a), r * std::sin(a), z};

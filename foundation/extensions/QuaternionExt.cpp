@@ -40,9 +40,9 @@ Quaternion QuaternionExt::Clamp(Quaternion& q, const engine::Vector3& min, const
     q.z /= q.w;
     q.w = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
-        float angle = 2.0f * engine::Mathf::Rad2Deg * std::atan(q[axis]);
+        float angle = 2.0f * engine::Mathf::RAD2DEG * std::atan(q[axis]);
         angle = std::clamp(angle, min[axis], max[axis]);
-        q[axis] = std::tan(0.5f * engine::Mathf::Deg2Rad * angle);
+        q[axis] = std::tan(0.5f * engine::Mathf::DEG2RAD * angle);
     }
     return q = q.Normalized();
 }

@@ -6,7 +6,7 @@ namespace quorvel::Runtime {
 
 std::string SaveID::NewGUID() {
     static std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr char HEX[] = "0123456789abcdef";
     std::uniform_int_distribution<int> nibble(0, 15);
     std::string guid;
     guid.reserve(36);
@@ -15,7 +15,7 @@ std::string SaveID::NewGUID() {
         int n = nibble(generator);
         if (i == 12) n = 4;           // version 4: random
         if (i == 16) n = 8 | (n & 3); // the standard variant
-        guid += kHex[n];
+        guid += HEX[n];
     }
     return guid;
 }

@@ -10,56 +10,56 @@
 namespace quorvel::Runtime {
 
 void TrajectoryDrawer::Start() {
-    if (engine::Transform* dot = m_pointPrefab.Get())
-        m_dots = std::make_unique<Pool<engine::Transform>>(*dot, nullptr);
+    if (engine::Transform* dot = _pointPrefab.Get())
+        _dots = std::make_unique<Pool<engine::Transform>>(*dot, nullptr);
 }
 
 void TrajectoryDrawer::OnDestroy() {
-    m_dots.reset();
+    _dots.reset();
 }
 
 void TrajectoryDrawer::StartTrajcetory() {
-    if (auto* line = m_renderer.Get()) line->SetEnabled(true);
+    if (auto* line = _renderer.Get()) line->SetEnabled(true);
 }
 
 void TrajectoryDrawer::EndTrajectory() {
-    if (auto* line = m_renderer.Get()) line->SetEnabled(false);
-    if (m_renderType == RenderType::Line || !m_dots) return;
-    for (const engine::Ref<engine::Transform>& dot : m_dots->Items())
+    if (auto* line = _renderer.Get()) line->SetEnabled(false);
+    if (_renderType == RenderType::Line || !_dots) return;
+    for (const engine::Ref<engine::Transform>& dot : _dots->Items())
         if (engine::Transform* t = dot.Get()) t->gameObject().SetActive(false);
 }
 
 void TrajectoryDrawer::FreezeStartPosition() {
-    m_updatePostion = false;
-    m_rememberedPosition = transform().Position();
+    _updatePostion = false;
+    _rememberedPosition = transform().Position();
 }
 
 void TrajectoryDrawer::CalculateTrajectory(const engine::Rigidbody& body) {
     const engine::Vector3 v = force / body.Mass() * engine::Time::FixedDeltaTime();
     const float g = engine::Physics::Gravity().y;
-    const int n = std::clamp(m_pointsCount, 0, 10000);
+    const int n = std::clamp(_pointsCount, 0, 10000);
     // Without gravity nothing brings the body back: draw the straight line it flies for a second.
     const float flight = std::abs(g) > 1e-6f ? -2.0f * v.y / g : 1.0f;
-    const engine::Vector3 p = m_updatePostion ? transform().Position() : m_rememberedPosition;
-    m_points.clear();
+    const engine::Vector3 p = _updatePostion ? transform().Position() : _rememberedPosition;
+    _points.clear();
     for (int i = 0; i < n; ++i) {
         const float t = flight * float(i) / float(n);
-        m_points.emplace_back(p.x + v.x * t, p.y + v.y * t + 0.5f * g * t * t, p.z + v.z * t);
+        _points.emplace_back(p.x + v.x * t, p.y + v.y * t + 0.5f * g * t * t, p.z + v.z * t);
     }
 }
 
 void TrajectoryDrawer::UpdateTrajcetory(engine::Rigidbody& body) {
     if (!draw) return;
     CalculateTrajectory(body);
-    if (m_renderType == RenderType::Line) {
-        if (auto* line = m_renderer.Get()) line->SetPositions(m_points);
+    if (_renderType == RenderType::Line) {
+        if (auto* line = _renderer.Get()) line->SetPositions(_points);
         return;
     }
-    if (!m_dots) return;
-    for (const engine::Vector3& point : m_points)
-        m_dots->Get().transform().SetPosition(point);
+    if (!_dots) return;
+    for (const engine::Vector3& point : _points)
+        _dots->Get().transform().SetPosition(point);
     // Back to the pool but left in place and visible, so the next call reuses them in order.
-    m_dots->ReturnAllObjectsToPool(false, true);
+    _dots->ReturnAllObjectsToPool(false, true);
 }
 
 } // namespace quorvel::Runtime
@@ -69,18 +69,18 @@ QUORVEL_ENUM(quorvel::Runtime::RenderType, {{"Line", 0}, {"Dotted", 1}, {"Gizmos
 QUORVEL_TYPE_NAMED(quorvel::Runtime::TrajectoryDrawer, "TrajectoryDrawer") {
     using quorvel::Runtime::TrajectoryDrawer;
     type.Base<engine::Behaviour>()
-        .Field<&TrajectoryDrawer::m_pointsCount>("m_pointsCount")
+        .Field<&TrajectoryDrawer::_pointsCount>("m_pointsCount")
         .Field<&TrajectoryDrawer::force>("force")
-        .Field<&TrajectoryDrawer::m_renderType>("m_renderType")
-        .Field<&TrajectoryDrawer::m_renderer>("m_renderer")
-        .Field<&TrajectoryDrawer::m_pointPrefab>("m_pointPrefab")
-        .Field<&TrajectoryDrawer::m_rigidbody>("m_rigidbody")
-        .Field<&TrajectoryDrawer::m_useForwardForce>("m_useForwardForce")
-        .Field<&TrajectoryDrawer::m_forwardRotationOffset>("m_forwardRotationOffset")
-        .Field<&TrajectoryDrawer::m_forwardForce>("m_forwardForce")
-        .Field<&TrajectoryDrawer::m_upMod>("m_upMod")
-        .Field<&TrajectoryDrawer::m_gizmosColor>("m_gizmosColor")
-        .Field<&TrajectoryDrawer::m_updatePostion>("m_updatePostion")
-        .Field<&TrajectoryDrawer::m_rememberedPosition>("m_rememberedPosition")
+        .Field<&TrajectoryDrawer::_renderType>("m_renderType")
+        .Field<&TrajectoryDrawer::_renderer>("m_renderer")
+        .Field<&TrajectoryDrawer::_pointPrefab>("m_pointPrefab")
+        .Field<&TrajectoryDrawer::_rigidbody>("m_rigidbody")
+        .Field<&TrajectoryDrawer::_useForwardForce>("m_useForwardForce")
+        .Field<&TrajectoryDrawer::_forwardRotationOffset>("m_forwardRotationOffset")
+        .Field<&TrajectoryDrawer::_forwardForce>("m_forwardForce")
+        .Field<&TrajectoryDrawer::_upMod>("m_upMod")
+        .Field<&TrajectoryDrawer::_gizmosColor>("m_gizmosColor")
+        .Field<&TrajectoryDrawer::_updatePostion>("m_updatePostion")
+        .Field<&TrajectoryDrawer::_rememberedPosition>("m_rememberedPosition")
         .Field<&TrajectoryDrawer::draw>("draw");
 }

@@ -26,7 +26,7 @@ public:
     void EndTrajectory();
     void FreezeStartPosition();
     void CalculateTrajectory(const engine::Rigidbody& body);
-    const std::vector<engine::Vector3>& Points() const { return m_points; }
+    const std::vector<engine::Vector3>& Points() const { return _points; }
 
 protected:
     void Start() override;
@@ -34,20 +34,20 @@ protected:
 
 private:
     QUORVEL_REFLECTED
-    int m_pointsCount = 20;
-    RenderType m_renderType = RenderType::Line;
-    engine::Ref<engine::LineRenderer> m_renderer;
-    engine::Ref<engine::Transform> m_pointPrefab;
-    engine::Ref<engine::Rigidbody> m_rigidbody;
-    bool m_useForwardForce = false;
-    engine::Vector3 m_forwardRotationOffset;
-    float m_forwardForce = 0;
-    float m_upMod = 0;
-    engine::Color m_gizmosColor = engine::Color::Red();
-    bool m_updatePostion = true;
-    engine::Vector3 m_rememberedPosition;
-    std::unique_ptr<Pool<engine::Transform>> m_dots;
-    std::vector<engine::Vector3> m_points;
+    int _pointsCount = 20;
+    RenderType _renderType = RenderType::Line;
+    engine::Ref<engine::LineRenderer> _renderer;
+    engine::Ref<engine::Transform> _pointPrefab;
+    engine::Ref<engine::Rigidbody> _rigidbody;
+    bool _useForwardForce = false;
+    engine::Vector3 _forwardRotationOffset;
+    float _forwardForce = 0;
+    float _upMod = 0;
+    engine::Color _gizmosColor = engine::Color::Red();
+    bool _updatePostion = true;
+    engine::Vector3 _rememberedPosition;
+    std::unique_ptr<Pool<engine::Transform>> _dots;
+    std::vector<engine::Vector3> _points;
 };
 
 } // namespace quorvel::Runtime

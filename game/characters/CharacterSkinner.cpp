@@ -43,14 +43,14 @@ void CharacterSkinner::LateInit() {
 
 void CharacterSkinner::OnEnable() {
     if (InventorySave* save = Save(); save && !_subscribed) {
-        save->itemChangeRequested.Add(this, &CharacterSkinner::ApplySkin_Wrapper);
+        save->itemChangeRequested.Add(this, &CharacterSkinner::ApplySkinWrapper);
         _subscribed = true;
     }
 }
 
 void CharacterSkinner::OnDisable() {
     if (InventorySave* save = Save(); save && _subscribed)
-        save->itemChangeRequested.Remove(this, &CharacterSkinner::ApplySkin_Wrapper);
+        save->itemChangeRequested.Remove(this, &CharacterSkinner::ApplySkinWrapper);
     _subscribed = false;
 }
 
@@ -99,7 +99,7 @@ void CharacterSkinner::ApplyDefaultSkin() {
     if (Skin* skin = _defaultSkin.Get()) ApplySkin(*skin);
 }
 
-void CharacterSkinner::ApplySkin_Wrapper(Item* item, bool temp) {
+void CharacterSkinner::ApplySkinWrapper(Item* item, bool temp) {
     auto* skin = dynamic_cast<Skin*>(item);
     if (!skin) return;
     ApplySkin(*skin);

@@ -39,7 +39,7 @@ public:
     void ApplyDefaultSkin();
     void ClearSkin();
     // The inventory's equip request: a skin is put on, and kept in the save unless it is a trial.
-    void ApplySkin_Wrapper(Game::Scripts::Runtime::Items::Item* item, bool temp);
+    void ApplySkinWrapper(Game::Scripts::Runtime::Items::Item* item, bool temp);
 
     void LateInit() override;
 

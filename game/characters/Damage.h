@@ -58,12 +58,12 @@ struct DamageResult {
     engine::Ref<engine::Transform> detachedBodypart;
 
     DamageResult() = default;
-    DamageResult(const Damage& damage_, bool causeOfDeath_, IDamagable* victum_)
-        : damage(damage_), causeOfDeath(causeOfDeath_), victum(victum_) {}
-    DamageResult(const Damage& damage_, bool causeOfDeath_, bool isHeadShot_, IDamagable* victum_,
-                 engine::Transform* detachedBodypart_)
-        : damage(damage_), causeOfDeath(causeOfDeath_), isHeadShot(isHeadShot_), victum(victum_),
-          detachedBodypart(detachedBodypart_) {}
+    DamageResult(const Damage& damage, bool causeOfDeath, IDamagable* victum)
+        : damage(damage), causeOfDeath(causeOfDeath), victum(victum) {}
+    DamageResult(const Damage& damage, bool causeOfDeath, bool isHeadShot, IDamagable* victum,
+                 engine::Transform* detachedBodypart)
+        : damage(damage), causeOfDeath(causeOfDeath), isHeadShot(isHeadShot), victum(victum),
+          detachedBodypart(detachedBodypart) {}
 
     // True when the victim is a character's damage module.
     bool TryGetCharacter(Character*& out) const;

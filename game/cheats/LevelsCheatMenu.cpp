@@ -21,7 +21,7 @@ void LevelsCheatMenu::Awake() {
 void LevelsCheatMenu::AddButtons(ButtonsMenu& buttons) {
     for (size_t i = 0; i < _levels.size(); ++i) {
         const int number = _levels[i];
-        buttons.AddButton(int(i), y, std::to_string(number), [this, number] { GoToLevel(number - 1); });
+        buttons.AddButton(int(i), _y, std::to_string(number), [this, number] { GoToLevel(number - 1); });
     }
 }
 
@@ -49,7 +49,7 @@ namespace GI = Game::Integrations;
 
 QUORVEL_TYPE_NAMED(GI::LevelsCheatMenu, "LevelsCheatMenu") {
     type.Base<Game::Scripts::Runtime::UI::DemoHelperBase>()
-        .Field<&GI::LevelsCheatMenu::y>("y")
+        .Field<&GI::LevelsCheatMenu::_y>("y")
         .Field<&GI::LevelsCheatMenu::_levels>("_levels")
         .Field<&GI::LevelsCheatMenu::_levelLabelRect>("_levelLabelRect")
         .Field<&GI::LevelsCheatMenu::_lableFontSize>("_lableFontSize");

@@ -20,7 +20,7 @@ protected:
 
 private:
     QUORVEL_REFLECTED
-    int y = 10;
+    int _y = 10;
     std::vector<int> _levels{1, 5, 10, 15, 20, 25, 30, 35, 40};
     engine::Rect _levelLabelRect{20, 1800, 300, 100};
     int _lableFontSize = 36;

@@ -27,8 +27,8 @@ void AnalyticsManager::OnDestroy() {
 }
 
 void AnalyticsManager::OnPublisherInitialized() {
-    ProgressionAnalytics::AddDesignEvent(Keys::gameStart);
-    EventAnalytics::ReportEvent(Keys::gameStart);
+    ProgressionAnalytics::AddDesignEvent(Keys::GAME_START);
+    EventAnalytics::ReportEvent(Keys::GAME_START);
 }
 
 int AnalyticsManager::LevelNumber() const {
@@ -37,53 +37,53 @@ int AnalyticsManager::LevelNumber() const {
 }
 
 std::string AnalyticsManager::GALevelNumber() const {
-    return std::string(Keys::level) + "_" + std::to_string(LevelNumber());
+    return std::string(Keys::LEVEL) + "_" + std::to_string(LevelNumber());
 }
 
 void AnalyticsManager::SendLevelStartEvent() {
-    ProgressionAnalytics::AddProgressionEvent(ProgressionStatus::Start, Keys::levelStart, GALevelNumber());
+    ProgressionAnalytics::AddProgressionEvent(ProgressionStatus::Start, Keys::LEVEL_START, GALevelNumber());
     Lumora::NotifyLevelStart(LevelNumber());
 }
 
 void AnalyticsManager::SendLevelFailEvent() {
-    ProgressionAnalytics::AddProgressionEvent(ProgressionStatus::Fail, Keys::levelFail, GALevelNumber());
+    ProgressionAnalytics::AddProgressionEvent(ProgressionStatus::Fail, Keys::LEVEL_FAIL, GALevelNumber());
     Lumora::NotifyLevelCompleted(LevelNumber(), false);
     AdsManager* ads = _adsManager.Get() ? _adsManager.Get() : AdsManager::instance.Get();
-    if (ads) ads->TryToShowInterstitial(Keys::levelFail);
+    if (ads) ads->TryToShowInterstitial(Keys::LEVEL_FAIL);
 }
 
 void AnalyticsManager::SendLevelWinEvent() {
-    ProgressionAnalytics::AddProgressionEvent(ProgressionStatus::Complete, Keys::levelWin, GALevelNumber());
+    ProgressionAnalytics::AddProgressionEvent(ProgressionStatus::Complete, Keys::LEVEL_WIN, GALevelNumber());
     Lumora::NotifyLevelCompleted(LevelNumber(), true);
 }
 
 void AnalyticsManager::SendStatUpgradeEvent(const std::string& statName, int statLevel) {
     ProgressionAnalytics::AddProgressionEvent(ProgressionStatus::Complete, statName, statLevel);
     EventAnalytics::ReportEvent(
-        Keys::statUpgrade, {{"stat_upgrade", statName}, {"stat_level", static_cast<int64_t>(statLevel)}});
+        Keys::STAT_UPGRADE, {{"stat_upgrade", statName}, {"stat_level", static_cast<int64_t>(statLevel)}});
 }
 
 void AnalyticsManager::SendRoomUnlockedEvent(const std::string& roomPath) {
     ProgressionAnalytics::AddProgressionEvent(ProgressionStatus::Complete, roomPath);
-    EventAnalytics::ReportEvent(Keys::roomUnlocked, {{"room_name", roomPath}});
+    EventAnalytics::ReportEvent(Keys::ROOM_UNLOCKED, {{"room_name", roomPath}});
 }
 
 void AnalyticsManager::SendRoomContentUnlockedEvent(const std::string& contentPath) {
     ProgressionAnalytics::AddProgressionEvent(ProgressionStatus::Complete, contentPath);
-    EventAnalytics::ReportEvent(Keys::roomContentUnlocked, {{"content_name", contentPath}});
+    EventAnalytics::ReportEvent(Keys::ROOM_CONTENT_UNLOCKED, {{"content_name", contentPath}});
 }
 
 void AnalyticsManager::SendShopDiscoveredEvent() {
-    Send_GA_AM_DesignEvent(Keys::shopDiscovered);
+    SendGaAmDesignEvent(Keys::SHOP_DISCOVERED);
 }
 void AnalyticsManager::SendRoomsDiscoveredEvent() {
-    Send_GA_AM_DesignEvent(Keys::roomsDiscovered);
+    SendGaAmDesignEvent(Keys::ROOMS_DISCOVERED);
 }
 void AnalyticsManager::SendRoomsOpenEvent() {
-    Send_GA_AM_DesignEvent(Keys::roomsOpened);
+    SendGaAmDesignEvent(Keys::ROOMS_OPENED);
 }
 
-void AnalyticsManager::Send_GA_AM_DesignEvent(const std::string& key, const engine::sdk::Params* data) {
+void AnalyticsManager::SendGaAmDesignEvent(const std::string& key, const engine::sdk::Params* data) {
     ProgressionAnalytics::AddDesignEvent(key);
     if (data)
         EventAnalytics::ReportEvent(key, *data);

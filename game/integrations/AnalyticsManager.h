@@ -15,17 +15,17 @@ class AdsManager;
 class AnalyticsManager : public IntegrationInstanceOf<AnalyticsManager> {
 public:
     struct Keys {
-        static constexpr const char* gameStart = "af_game_start";
-        static constexpr const char* level = "af_level_number";
-        static constexpr const char* levelStart = "af_level_start";
-        static constexpr const char* levelWin = "af_level_win";
-        static constexpr const char* levelFail = "af_level_fail";
-        static constexpr const char* statUpgrade = "af_stat_upgrade";
-        static constexpr const char* shopDiscovered = "af_shop_discovered";
-        static constexpr const char* roomsDiscovered = "af_base_discovered";
-        static constexpr const char* roomsOpened = "af_base_opened";
-        static constexpr const char* roomUnlocked = "af_room_unlocked";
-        static constexpr const char* roomContentUnlocked = "af_room_content_unlocked";
+        static constexpr const char* GAME_START = "af_game_start";
+        static constexpr const char* LEVEL = "af_level_number";
+        static constexpr const char* LEVEL_START = "af_level_start";
+        static constexpr const char* LEVEL_WIN = "af_level_win";
+        static constexpr const char* LEVEL_FAIL = "af_level_fail";
+        static constexpr const char* STAT_UPGRADE = "af_stat_upgrade";
+        static constexpr const char* SHOP_DISCOVERED = "af_shop_discovered";
+        static constexpr const char* ROOMS_DISCOVERED = "af_base_discovered";
+        static constexpr const char* ROOMS_OPENED = "af_base_opened";
+        static constexpr const char* ROOM_UNLOCKED = "af_room_unlocked";
+        static constexpr const char* ROOM_CONTENT_UNLOCKED = "af_room_content_unlocked";
     };
 
     // "af_level_number_" and the current level number.
@@ -40,7 +40,7 @@ public:
     void SendShopDiscoveredEvent();
     void SendRoomsDiscoveredEvent();
     void SendRoomsOpenEvent();
-    static void Send_GA_AM_DesignEvent(const std::string& key, const engine::sdk::Params* data = nullptr);
+    static void SendGaAmDesignEvent(const std::string& key, const engine::sdk::Params* data = nullptr);
 
     void Init(IntegrationManager& root) override;
     void OnDestroy() override;

@@ -15,6 +15,8 @@
 #include "ui/widgets/ProgressBar.h"
 #include "ui/widgets/UITweener.h"
 
+#include <cmath>
+
 namespace Game::Scripts::Runtime::Rooms {
 
 IOpenableContent* HammerButton::Owner() const {
@@ -35,6 +37,7 @@ void HammerButton::OnDisable() {
 }
 
 void HammerButton::LateUpdate() {
+    PlaceOverOwner();
     // Faces the camera wherever the room is.
     if (engine::Camera* camera = _camera.Get()) {
         const engine::Vector3 to = camera->transform().Position() - transform().Position();
@@ -42,17 +45,34 @@ void HammerButton::LateUpdate() {
     }
 }
 
+// Buttons live on a world-space canvas whose layout owns their x and y. A tap meets that canvas in
+// its plane, so a button sits in the plane, where the camera's line of sight to its piece crosses
+// it: it shows over the piece, and a finger on it lands on it.
+bool HammerButton::PlaceOverOwner() {
+    IOpenableContent* owner = Owner();
+    auto* rect = GetComponent<engine::ui::RectTransform>();
+    engine::Transform* canvas = transform().Parent();
+    if (!owner || !rect || !canvas) return false;
+    engine::Vector3 local = canvas->InverseTransformPoint(owner->Position());
+    engine::Camera* camera = _camera ? _camera.Get() : engine::Camera::Main();
+    if (camera) {
+        const engine::Vector3 eye = canvas->InverseTransformPoint(camera->transform().Position());
+        const float along = local.z - eye.z;
+        if (std::fabs(along) > 1e-6f && std::isfinite(along)) {
+            const float t = -eye.z / along;
+            if (t > 0) local = eye + (local - eye) * t;
+        }
+    }
+    local.z = 0;
+    rect->SetAnchoredPosition({local.x, local.y});
+    if ((transform().LocalPosition() - local).SqrMagnitude() > 1e-10f) transform().SetLocalPosition(local);
+    return true;
+}
+
 void HammerButton::SetOwner(IOpenableContent* owner) {
     _owner = owner ? &owner->AsComponent() : nullptr;
     if (owner) {
-        // Buttons live on a world-space canvas whose layout owns their x and y: place them there.
-        if (auto* rect = GetComponent<engine::ui::RectTransform>(); rect && transform().Parent()) {
-            const engine::Vector3 local = transform().Parent()->InverseTransformPoint(owner->Position());
-            rect->SetAnchoredPosition({local.x, local.y});
-            transform().SetLocalPosition(local);
-        } else {
-            transform().SetPosition(owner->Position());
-        }
+        if (!PlaceOverOwner()) transform().SetPosition(owner->Position());
         UpdateProgres(owner->ProgressNormalized(), true);
     }
     UpdateState();

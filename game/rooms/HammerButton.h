@@ -48,6 +48,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    // On the canvas plane over its piece; false without a piece or a canvas.
+    bool PlaceOverOwner();
 
 private:
     QUORVEL_REFLECTED

@@ -18,11 +18,11 @@ bool OpenableContent::AddToOpenProgress(int amount) {
     const long long sum = static_cast<long long>(_currentProgress) + amount;
     _currentProgress = static_cast<int>(std::clamp<long long>(sum, -MAX_COST, MAX_COST));
     if (_currentProgress < _cost) return false;
-    OnOpen_Internal();
+    OnOpenInternal();
     return _currentProgress >= _cost;
 }
 
-void OpenableContent::OnOpen_Internal() {
+void OpenableContent::OnOpenInternal() {
     onOpen.Invoke(this);
     OnOpen();
 }

@@ -53,7 +53,7 @@ public:
 
     void AssignParent(OpenableContent* parent);
     bool opened() const { return _currentProgress >= _cost; }
-    void OnOpen_Internal();
+    void OnOpenInternal();
     std::vector<IOpenableContent*> GetReadyToOpenContent();
     const std::vector<engine::Ref<RoomContent>>& Children() const { return _content; }
 

@@ -70,6 +70,6 @@ void RegisterGameRecords(engine::nrbf::TypeRegistry& r) {
         .Register(r);
 }
 
-[[maybe_unused]] const bool registered = (Sv::SaveCore::AddRecords(RegisterGameRecords), true);
+[[maybe_unused]] const bool REGISTERED = (Sv::SaveCore::AddRecords(RegisterGameRecords), true);
 
 } // namespace

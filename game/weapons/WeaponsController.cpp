@@ -15,7 +15,7 @@ using Game::Scripts::Runtime::Saving::InventorySave;
 void WeaponsController::OnEnable() {
     if (_optionalSave && _optionalSave.value && !_requestToken)
         _requestToken = _optionalSave.value->itemChangeRequested.Add(
-            [this](Item* item, bool temp) { Equip_Wrapper(item, temp); });
+            [this](Item* item, bool temp) { EquipWrapper(item, temp); });
     if (_damageMultiplier && _damageMultiplier.value)
         _damageMultiplier.value->BindEvent(this, &WeaponsController::OnMultiplierChanged);
 }
@@ -87,15 +87,15 @@ void WeaponsController::ApplyMultiplier() {
         if (auto* dealer = weapon->DamageDealer()) dealer->multiplier = value;
 }
 
-void WeaponsController::EquipLeft_Button() {
+void WeaponsController::EquipLeftButton() {
     Equip(_defaultLeftWeapon.value.Get(), _leftHand);
 }
 
-void WeaponsController::EquipRight_Button() {
+void WeaponsController::EquipRightButton() {
     Equip(_defaultRightWeapon.value.Get(), _rightHand);
 }
 
-void WeaponsController::Equip_Wrapper(Item* item, bool temp) {
+void WeaponsController::EquipWrapper(Item* item, bool temp) {
     auto* weapon = dynamic_cast<Weapon*>(item);
     if (!weapon) return;
     Equip(weapon, _leftHand);
@@ -117,6 +117,6 @@ QUORVEL_TYPE_NAMED(Game::Characters::WeaponsController, "WeaponsController") {
         .Field<&WeaponsController::_leftOverride>("_leftOverride")
         .Field<&WeaponsController::_rightOverride>("_rightOverride")
         .Method<&WeaponsController::ApplyMultiplier>("ApplyMultiplier")
-        .Method<&WeaponsController::EquipLeft_Button>("EquipLeft_Button")
-        .Method<&WeaponsController::EquipRight_Button>("EquipRight_Button");
+        .Method<&WeaponsController::EquipLeftButton>("EquipLeft_Button")
+        .Method<&WeaponsController::EquipRightButton>("EquipRight_Button");
 }

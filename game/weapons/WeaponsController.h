@@ -32,9 +32,9 @@ public:
     // The equipped weapons, left hand first.
     const std::vector<WeaponComponent*>& GetWeapons();
     void ApplyMultiplier();
-    void EquipLeft_Button();
-    void EquipRight_Button();
-    void Equip_Wrapper(Game::Scripts::Runtime::Items::Item* item, bool temp);
+    void EquipLeftButton();
+    void EquipRightButton();
+    void EquipWrapper(Game::Scripts::Runtime::Items::Item* item, bool temp);
 
     const Hand& LeftHand() const { return _leftHand; }
     const Hand& RightHand() const { return _rightHand; }

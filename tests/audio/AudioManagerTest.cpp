@@ -22,14 +22,14 @@ using namespace quorvel::Runtime::Audio;
 
 namespace {
 
-const char* kMixer = R"({"type": "AudioMixer", "children": [
+const char* MIXER = R"({"type": "AudioMixer", "children": [
     {"name": "Master", "type": "AudioMixerGroup"},
     {"name": "Music", "type": "AudioMixerGroup",
      "fields": {"_parent": {"$asset": "audio/Mixer#Master"}, "_volumeParameter": "MusicVolume"}},
     {"name": "Effects", "type": "AudioMixerGroup",
      "fields": {"_parent": {"$asset": "audio/Mixer#Master"}, "_volumeParameter": "EffectsVolume"}}]})";
 
-const char* kManager = R"({"type": "AudioManager", "fields": {
+const char* MANAGER = R"({"type": "AudioManager", "fields": {
     "_mixer": {"$asset": "audio/Mixer"},
     "_groups": [{"$asset": "audio/Mixer#Music"}, {"$asset": "audio/Mixer#Effects"}],
     "_settings": [
@@ -42,7 +42,7 @@ const char* kManager = R"({"type": "AudioManager", "fields": {
 struct AudioManagerTest : audiotest::LoopbackTest {
     TempContent content{{
         {"build.json", R"({"scenes": []})"},
-        {"audio/Mixer.asset.json", kMixer},
+        {"audio/Mixer.asset.json", MIXER},
         {"audio/MusicOn.asset.json", R"({"type": "BoolObject", "fields": {"_value": true}})"},
         {"audio/EffectsOn.asset.json", R"({"type": "BoolObject", "fields": {"_value": true}})"},
         {"audio/Stop.asset.json", R"({"type": "AudioCancellerObject"})"},
@@ -53,7 +53,7 @@ struct AudioManagerTest : audiotest::LoopbackTest {
             "_mixerGroup": {"$asset": "audio/Mixer#Music"}}}})"},
         {"audio/Stray.asset.json", R"({"type": "AudioEvent", "fields": {"_invokeData": {
             "_mixerGroup": {"$asset": "audio/Mixer#Master"}}}})"},
-        {"audio/AudioManager.asset.json", kManager},
+        {"audio/AudioManager.asset.json", MANAGER},
     }};
     AssetDatabase db{content.Dir()};
     AudioManager& manager = *db.Find<AudioManager>("audio/AudioManager");

@@ -122,16 +122,16 @@ struct WorldOptions {
 };
 
 // Levels L1 -> L2 -> L3 -> back to L1, and Dead, a level without a connection.
-inline const std::vector<std::string> kLevels = {"L1", "L2", "L3", "Dead"};
+inline const std::vector<std::string> LEVELS = {"L1", "L2", "L3", "Dead"};
 
 inline void WriteLevelWorld(ContentWriter& c, const WorldOptions& o) {
     json contexts = json::array();
-    for (auto& l : kLevels)
+    for (auto& l : LEVELS)
         contexts.push_back({{"name", l}, {"type", "SceneContext"}});
     c.files["contexts/All.asset.json"] = {{"type", "IdentifiersContainer"}, {"children", contexts}};
     c.Handle("Init");
     c.Handle("Start");
-    for (auto& l : kLevels)
+    for (auto& l : LEVELS)
         c.Handle(l, true, "contexts/All#" + l);
     if (o.initGraph == WorldOptions::Init::StartScene)
         c.Graph("Init", "Init", {{"Init", {"Start"}}, {"Start", {}}});
@@ -183,7 +183,7 @@ inline void WriteLevelWorld(ContentWriter& c, const WorldOptions& o) {
                             {{"name", "Hidden"}, {"active", false}, {"components", probe("hidden")}}})}}}));
     std::vector<std::string> scenes = {"Init", "Start"};
     c.Scene("Start", json::array({{{"name", "Start root"}}}));
-    for (auto& l : kLevels) {
+    for (auto& l : LEVELS) {
         c.Scene(l, json::array({{{"name", l + " root"}}}));
         scenes.push_back(l);
     }
@@ -208,7 +208,7 @@ protected:
     }
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i)
-            engine.Frame(kFrame);
+            engine.Frame(FRAME);
     }
 
     quorvel::Runtime::SceneManagement::SceneHandle* Handle(const std::string& name) const {
@@ -231,7 +231,7 @@ protected:
         return false;
     }
 
-    static constexpr float kFrame = 0.02f;
+    static constexpr float FRAME = 0.02f;
     ContentWriter content;
     // Declared before the engine so the assets outlive the scenes that hold them.
     std::unique_ptr<engine::AssetDatabase> db;

@@ -20,7 +20,7 @@ FREQUENCY = 5
 
 # Like the levels' table, with the keys' spots (x, y). One bonus level for every fifth level of the
 # first round, in the order they are offered, each leading on to the level after the one it was
-# offered at (after the last, play goes round again from the second).
+# offered at (after the last, play goes round again from the first).
 BONUS = [
     # A reward, not a test: the ledges are low enough for a first hop.
     dict(name="Key Hunt", ground=[(-6, 20, 0)], platforms=[(6, 1.0, 3.0), (12, 1.3, 3.0)], spikes=[],
@@ -43,7 +43,7 @@ BONUS = [
 ]
 for _i, _bonus in enumerate(BONUS):
     _then = (_i + 1) * FREQUENCY + 1
-    _bonus["then"] = _then if _then <= len(make_levels.LEVELS) else 2
+    _bonus["then"] = _then if _then <= len(make_levels.LEVELS) else 1
 
 def guid(i):
     return str(uuid.uuid5(NAMESPACE, "Bonus%d" % (i + 1)))

@@ -280,8 +280,10 @@ def handle(i, level):
 def graph(count):
     nodes = []
     for i in range(count):
-        # After the last level the game goes round again from the second.
-        to = i + 2 if i + 1 < count else 2
+        # After the last level the game goes round again from the first: a round as long as the
+        # bonus levels' cycle (six offers five levels apart) keeps each bonus level's fixed
+        # successor the level after the one it was offered at in every round.
+        to = i + 2 if i + 1 < count else 1
         nodes.append({"_sceneHandle": {"$asset": "scenes/handles/Level%d" % (i + 1)},
                       "_connections": [{"_from": {"$asset": "scenes/handles/Level%d#Exit" % (i + 1)},
                                         "_to": {"$asset": "scenes/handles/Level%d#Entry" % to}}]})

@@ -7,7 +7,7 @@ namespace modelgen {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float PI = 3.14159265358979f;
 
 Vector3 Normalized(const Vector3& v) {
     float m = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -85,7 +85,7 @@ Part Box(const Vector3& size, float bevel, int bevelSteps) {
         std::vector<float> c{-half};
         if (bevel > 0) {
             for (int k = 1; k < bevelSteps; ++k)
-                c.push_back(-half + bevel * (1 - std::cos(0.5f * kPi * float(k) / float(bevelSteps))));
+                c.push_back(-half + bevel * (1 - std::cos(0.5f * PI * float(k) / float(bevelSteps))));
             c.push_back(-half + bevel);
             for (int k = int(c.size()) - 1; k >= 0; --k)
                 c.push_back(-c[size_t(k)]);
@@ -145,11 +145,11 @@ Part Lathe(const std::vector<Vector2>& profile, int segments, bool smooth) {
         seg[i] = m > 1e-7f ? Vector2{d.y / m, -d.x / m} : Vector2{0, 0};
     }
     auto around = [&](float r, float y, int j) {
-        float a = 2 * kPi * float(j) / float(segments);
+        float a = 2 * PI * float(j) / float(segments);
         return Vector3{r * std::cos(a), y, r * std::sin(a)};
     };
     auto radial = [&](Vector2 n2, int j) {
-        float a = 2 * kPi * float(j) / float(segments);
+        float a = 2 * PI * float(j) / float(segments);
         return Normalized({n2.x * std::cos(a), n2.y, n2.x * std::sin(a)});
     };
     if (smooth) {
@@ -255,9 +255,9 @@ Part Extrude(const std::vector<Vector2>& given, float depth) {
 Part Torus(float major, float minor, int segments, int sides) {
     Part part;
     for (int i = 0; i <= segments; ++i) {
-        float u = 2 * kPi * float(i) / float(segments);
+        float u = 2 * PI * float(i) / float(segments);
         for (int j = 0; j <= sides; ++j) {
-            float v = 2 * kPi * float(j) / float(sides);
+            float v = 2 * PI * float(j) / float(sides);
             Vector3 nn{std::cos(v) * std::cos(u), std::sin(v), std::cos(v) * std::sin(u)};
             float r = major + minor * std::cos(v);
             part.Add({r * std::cos(u), minor * std::sin(v), r * std::sin(u)}, nn,
@@ -276,7 +276,7 @@ Part Torus(float major, float minor, int segments, int sides) {
 Part Sphere(float radius, int segments, int rings) {
     std::vector<Vector2> profile;
     for (int i = 0; i <= rings; ++i) {
-        float a = -kPi / 2 + kPi * float(i) / float(rings);
+        float a = -PI / 2 + PI * float(i) / float(rings);
         profile.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
     profile.front().x = profile.back().x = 0;
@@ -313,7 +313,7 @@ Part With(Part part, int material) {
 std::vector<Vector3> Ring(int count, float r, float y, float sx, float sz, float phaseDegrees) {
     std::vector<Vector3> ring;
     for (int i = 0; i < count; ++i) {
-        float a = 2 * kPi * float(i) / float(count) + phaseDegrees * kPi / 180;
+        float a = 2 * PI * float(i) / float(count) + phaseDegrees * PI / 180;
         ring.push_back({r * sx * std::cos(a), y, r * sz * std::sin(a)});
     }
     return ring;

@@ -254,47 +254,47 @@ Value ParsePrimitive(PrimitiveType type, const Json& j, const std::string& path)
 
 class Dumper {
 public:
-    explicit Dumper(const Graph& g) : g_(g), uses_(g.ObjectCount(), 0), ids_(g.ObjectCount(), -1) {}
+    explicit Dumper(const Graph& g) : _g(g), _uses(g.ObjectCount(), 0), _ids(g.ObjectCount(), -1) {}
 
     std::string Run() {
         // Find what is reachable, and how often each string is referred to.
         std::vector<ObjectId> order;
-        std::vector<bool> seen(g_.ObjectCount(), false);
+        std::vector<bool> seen(_g.ObjectCount(), false);
         std::vector<ObjectId> stack;
         auto visit = [&](Value v) {
             if (!v.IsObject()) return;
-            ++uses_[v.Id()];
+            ++_uses[v.Id()];
             if (!seen[v.Id()]) {
                 seen[v.Id()] = true;
                 stack.push_back(v.Id());
             }
         };
-        if (!g_.Root().IsObject()) throw GraphError("the graph has no root object");
-        visit(g_.Root());
-        ++uses_[g_.Root().Id()]; // the root is always listed, even a string
+        if (!_g.Root().IsObject()) throw GraphError("the graph has no root object");
+        visit(_g.Root());
+        ++_uses[_g.Root().Id()]; // the root is always listed, even a string
         while (!stack.empty()) {
             const ObjectId id = stack.back();
             stack.pop_back();
             order.push_back(id);
-            if (g_.KindOf(id) == Graph::ObjectKind::Instance) {
-                for (Value v : g_.InstanceAt(id).values)
+            if (_g.KindOf(id) == Graph::ObjectKind::Instance) {
+                for (Value v : _g.InstanceAt(id).values)
                     visit(v);
-            } else if (g_.KindOf(id) == Graph::ObjectKind::Array) {
-                for (Value v : g_.ArrayAt(id).elements)
+            } else if (_g.KindOf(id) == Graph::ObjectKind::Array) {
+                for (Value v : _g.ArrayAt(id).elements)
                     visit(v);
             }
         }
         std::sort(order.begin(), order.end());
         int next = 0;
         for (ObjectId id : order) {
-            if (!Inline(id)) ids_[id] = next++;
+            if (!Inline(id)) _ids[id] = next++;
         }
 
         Json doc;
         doc["format"] = "nrbf-graph";
         doc["version"] = 1;
-        if (g_.HeaderId() != -1) doc["headerId"] = g_.HeaderId();
-        doc["root"] = Ref(g_.Root());
+        if (_g.HeaderId() != -1) doc["headerId"] = _g.HeaderId();
+        doc["root"] = Ref(_g.Root());
         Json objects = Json::array();
         for (ObjectId id : order) {
             if (!Inline(id)) objects.push_back(Object(id));
@@ -304,11 +304,11 @@ public:
     }
 
 private:
-    bool Inline(ObjectId id) const { return g_.KindOf(id) == Graph::ObjectKind::String && uses_[id] == 1; }
+    bool Inline(ObjectId id) const { return _g.KindOf(id) == Graph::ObjectKind::String && _uses[id] == 1; }
 
     Json Ref(Value v) const {
         if (!v.IsObject()) return nullptr;
-        return Json{{"$ref", ids_[v.Id()]}};
+        return Json{{"$ref", _ids[v.Id()]}};
     }
 
     Json Slot(Value v, const MemberType* declared) const {
@@ -320,20 +320,20 @@ private:
             }
             return Json{{std::string(PrimitiveTypeName(v.Type())), PrimitiveJson(v)}};
         }
-        if (Inline(v.Id())) return g_.StringAt(v.Id());
+        if (Inline(v.Id())) return _g.StringAt(v.Id());
         return Ref(v);
     }
 
     Json Object(ObjectId id) const {
         Json j;
-        j["id"] = ids_[id];
-        switch (g_.KindOf(id)) {
+        j["id"] = _ids[id];
+        switch (_g.KindOf(id)) {
         case Graph::ObjectKind::String:
-            j["string"] = g_.StringAt(id);
+            j["string"] = _g.StringAt(id);
             break;
         case Graph::ObjectKind::Instance: {
-            const auto& object = g_.InstanceAt(id);
-            const ClassInfo& info = g_.ClassAt(object.classId);
+            const auto& object = _g.InstanceAt(id);
+            const ClassInfo& info = _g.ClassAt(object.classId);
             j["class"] = info.name;
             if (!info.IsSystem()) j["library"] = info.library;
             if (object.valueType) j["valueType"] = true;
@@ -351,7 +351,7 @@ private:
             break;
         }
         case Graph::ObjectKind::Array: {
-            const ArrayObject& array = g_.ArrayAt(id);
+            const ArrayObject& array = _g.ArrayAt(id);
             j["array"] = TypeJson(array.elementType);
             if (array.shape != ArrayShape::Single) {
                 j["shape"] = SHAPES[static_cast<int>(array.shape)];
@@ -368,33 +368,33 @@ private:
         return j;
     }
 
-    const Graph& g_;
-    std::vector<int> uses_;
-    std::vector<int> ids_;
+    const Graph& _g;
+    std::vector<int> _uses;
+    std::vector<int> _ids;
 };
 
 // ---- parse --------------------------------------------------------------------------------
 
 class Parser {
 public:
-    explicit Parser(const Json& doc) : doc_(doc) {}
+    explicit Parser(const Json& doc) : _doc(doc) {}
 
     Graph Run() {
-        if (!doc_.is_object() || doc_.value("format", "") != "nrbf-graph" || doc_.value("version", 0) != 1) {
+        if (!_doc.is_object() || _doc.value("format", "") != "nrbf-graph" || _doc.value("version", 0) != 1) {
             Fail("$", "not an nrbf-graph document of version 1");
         }
-        if (doc_.contains("headerId"))
-            graph_.SetHeaderId(Integer<std::int32_t>(doc_["headerId"], "$.headerId"));
-        const Json& objects = doc_.contains("objects") ? doc_["objects"] : Json();
+        if (_doc.contains("headerId"))
+            _graph.SetHeaderId(Integer<std::int32_t>(_doc["headerId"], "$.headerId"));
+        const Json& objects = _doc.contains("objects") ? _doc["objects"] : Json();
         if (!objects.is_array()) Fail("$.objects", "expected an array");
         for (std::size_t i = 0; i < objects.size(); ++i)
             Declare(objects[i], "$.objects[" + std::to_string(i) + "]");
         for (std::size_t i = 0; i < objects.size(); ++i)
             Fill(objects[i], "$.objects[" + std::to_string(i) + "]");
-        const Value root = Ref(doc_.contains("root") ? doc_["root"] : Json(), "$.root");
+        const Value root = Ref(_doc.contains("root") ? _doc["root"] : Json(), "$.root");
         if (!root.IsObject()) Fail("$.root", "expected {\"$ref\": N}");
-        graph_.SetRoot(root);
-        return std::move(graph_);
+        _graph.SetRoot(root);
+        return std::move(_graph);
     }
 
 private:
@@ -409,7 +409,7 @@ private:
         Value node;
         if (j.contains("string")) {
             if (!j["string"].is_string()) Fail(path + ".string", "expected text");
-            node = graph_.AddString(j["string"].get<std::string>());
+            node = _graph.AddString(j["string"].get<std::string>());
         } else if (j.contains("class")) {
             ClassInfo info;
             if (!j["class"].is_string()) Fail(path + ".class", "expected a type name");
@@ -430,8 +430,8 @@ private:
                 if (info.hasMemberTypes) member.type = ParseType(Field(members[i], "type", at), at + ".type");
                 info.members.push_back(std::move(member));
             }
-            const ClassId classId = graph_.AddClass(std::move(info));
-            node = graph_.AddInstance(classId, engine::nrbf::ValueList(members.size()),
+            const ClassId classId = _graph.AddClass(std::move(info));
+            node = _graph.AddInstance(classId, engine::nrbf::ValueList(members.size()),
                                       j.value("valueType", false));
         } else if (j.contains("array")) {
             ArrayObject array;
@@ -453,14 +453,14 @@ private:
                 array.lowerBounds = Ints(Field(j, "lowerBounds", path), path + ".lowerBounds");
             array.elements.resize(elements.size());
             try {
-                node = graph_.AddArray(std::move(array));
+                node = _graph.AddArray(std::move(array));
             } catch (const GraphError& e) {
                 Fail(path, e.what());
             }
         } else {
             Fail(path, "an object has \"string\", \"class\" or \"array\"");
         }
-        if (!ids_.emplace(id, node.Id()).second)
+        if (!_ids.emplace(id, node.Id()).second)
             Fail(path + ".id", "id " + std::to_string(id) + " is used twice");
     }
 
@@ -473,22 +473,22 @@ private:
     }
 
     void Fill(const Json& j, const std::string& path) {
-        const ObjectId node = ids_.at(j["id"].get<std::int32_t>());
+        const ObjectId node = _ids.at(j["id"].get<std::int32_t>());
         if (j.contains("class")) {
-            const ClassInfo info = graph_.ClassOf(Value::Object(node));
+            const ClassInfo info = _graph.ClassOf(Value::Object(node));
             const Json& members = j["members"];
             for (std::size_t i = 0; i < members.size(); ++i) {
                 const std::string at = path + ".members[" + std::to_string(i) + "].value";
                 const Value v = Slot(members[i].contains("value") ? members[i]["value"] : Json(),
                                      info.hasMemberTypes ? &info.members[i].type : nullptr, at);
-                graph_.InstanceAt(node).values[i] = v;
+                _graph.InstanceAt(node).values[i] = v;
             }
         } else if (j.contains("array")) {
-            const MemberType element = graph_.ArrayAt(node).elementType;
+            const MemberType element = _graph.ArrayAt(node).elementType;
             const Json& elements = j["elements"];
             for (std::size_t i = 0; i < elements.size(); ++i) {
                 const Value v = Slot(elements[i], &element, path + ".elements[" + std::to_string(i) + "]");
-                graph_.ArrayAt(node).elements[i] = v;
+                _graph.ArrayAt(node).elements[i] = v;
             }
         }
     }
@@ -496,8 +496,8 @@ private:
     Value Ref(const Json& j, const std::string& path) const {
         if (j.is_null()) return Value();
         if (!j.is_object() || !j.contains("$ref")) Fail(path, "expected {\"$ref\": N}");
-        const auto found = ids_.find(Integer<std::int32_t>(j["$ref"], path + ".$ref"));
-        if (found == ids_.end()) Fail(path, "no object has id " + j["$ref"].dump());
+        const auto found = _ids.find(Integer<std::int32_t>(j["$ref"], path + ".$ref"));
+        if (found == _ids.end()) Fail(path, "no object has id " + j["$ref"].dump());
         return Value::Object(found->second);
     }
 
@@ -505,7 +505,7 @@ private:
         if (declared != nullptr && declared->kind == BinaryType::Primitive)
             return ParsePrimitive(declared->primitive, j, path);
         if (j.is_null()) return Value();
-        if (j.is_string()) return graph_.AddString(j.get<std::string>());
+        if (j.is_string()) return _graph.AddString(j.get<std::string>());
         if (j.is_object() && j.size() == 1 && !j.contains("$ref")) {
             PrimitiveType type;
             if (!engine::nrbf::TryParsePrimitiveType(j.begin().key(), type)) {
@@ -516,9 +516,9 @@ private:
         return Ref(j, path);
     }
 
-    const Json& doc_;
-    Graph graph_;
-    std::unordered_map<std::int32_t, ObjectId> ids_;
+    const Json& _doc;
+    Graph _graph;
+    std::unordered_map<std::int32_t, ObjectId> _ids;
 };
 
 } // namespace

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kRate = 11025;
-constexpr double kPi = 3.14159265358979323846;
+constexpr int RATE = 11025;
+constexpr double PI = 3.14159265358979323846;
 
 // A fixed-seed generator of our own, so noise does not depend on the standard library's engines.
 struct Noise {
@@ -27,10 +27,10 @@ struct Noise {
 using Voice = std::function<double(double t)>; // t in seconds -> sample in [-1, 1]
 
 std::vector<int16_t> Render(double seconds, const Voice& voice) {
-    size_t n = static_cast<size_t>(seconds * kRate);
+    size_t n = static_cast<size_t>(seconds * RATE);
     std::vector<int16_t> out(n);
     for (size_t i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kRate;
+        double t = static_cast<double>(i) / RATE;
         // 5 ms fades at both ends keep the sound from clicking.
         double edge = std::min({1.0, t / 0.005, (seconds - t) / 0.005});
         double s = std::clamp(voice(t) * edge, -1.0, 1.0);
@@ -40,7 +40,7 @@ std::vector<int16_t> Render(double seconds, const Voice& voice) {
 }
 
 double Tone(double t, double hz) {
-    return std::sin(2 * kPi * hz * t);
+    return std::sin(2 * PI * hz * t);
 }
 
 void Put16(std::ofstream& f, uint16_t v) {
@@ -61,8 +61,8 @@ bool Write(const std::string& path, const std::vector<int16_t>& samples) {
     Put32(f, 16);
     Put16(f, 1); // PCM
     Put16(f, 1); // mono
-    Put32(f, kRate);
-    Put32(f, kRate * 2);
+    Put32(f, RATE);
+    Put32(f, RATE * 2);
     Put16(f, 2);
     Put16(f, 16);
     f.write("data", 4);
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
          }},
         {"saw", 0.6,
          [](double t) {
-             double hz = 180 + 25 * std::sin(2 * kPi * 7 * t); // a wobbling buzz
+             double hz = 180 + 25 * std::sin(2 * PI * 7 * t); // a wobbling buzz
              double phase = std::fmod(t * hz, 1.0);
              return 0.35 * (2 * phase - 1) + 0.15 * Tone(t, 2 * hz);
          }},

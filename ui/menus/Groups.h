@@ -24,8 +24,8 @@ public:
     }
     virtual bool Close(const std::vector<engine::Ref<T>>& others) = 0;
     virtual bool Open(const std::vector<engine::Ref<T>>& others) = 0;
-    virtual bool Open_Internal() = 0;
-    virtual bool Close_Internal() = 0;
+    virtual bool OpenInternal() = 0;
+    virtual bool CloseInternal() = 0;
     // Whether the item is open now (an item may close itself while opening).
     virtual bool IsOpened() const { return true; }
 
@@ -101,14 +101,14 @@ template <typename T> void GroupItemBase<T>::Open() {
     if (GroupBase<T>* group = _group.Get())
         group->OpenItem(static_cast<T&>(*this));
     else
-        Open_Internal();
+        OpenInternal();
 }
 
 template <typename T> void GroupItemBase<T>::Close() {
     if (GroupBase<T>* group = _group.Get())
         group->CloseItem(static_cast<T&>(*this));
     else
-        Close_Internal();
+        CloseInternal();
 }
 
 } // namespace quorvel::Runtime::UI

@@ -13,13 +13,13 @@ bool Menu::Open(const std::vector<engine::Ref<Menu>>& others) {
     if (_type == MenuType::Main)
         for (size_t i = 0; i < others.size(); ++i)
             if (Menu* other = others[i].Get(); other && other != this && other->_type != MenuType::Overlay)
-                other->Close_Internal();
+                other->CloseInternal();
     transform().SetAsLastSibling();
-    return Open_Internal();
+    return OpenInternal();
 }
 
 bool Menu::Close(const std::vector<engine::Ref<Menu>>&) {
-    return Close_Internal();
+    return CloseInternal();
 }
 
 void Menu::SetSharedContent(bool active) {
@@ -28,7 +28,7 @@ void Menu::SetSharedContent(bool active) {
             shared->gameObject().SetActive(active);
 }
 
-bool Menu::Open_Internal() {
+bool Menu::OpenInternal() {
     if (opened()) return false;
     gameObject().SetActive(true);
     SetSharedContent(true);
@@ -37,7 +37,7 @@ bool Menu::Open_Internal() {
     return true;
 }
 
-bool Menu::Close_Internal() {
+bool Menu::CloseInternal() {
     if (!opened()) return false;
     gameObject().SetActive(false);
     SetSharedContent(false);

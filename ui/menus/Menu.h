@@ -25,8 +25,8 @@ public:
 
     bool Open(const std::vector<engine::Ref<Menu>>& others) override;
     bool Close(const std::vector<engine::Ref<Menu>>& others) override;
-    bool Open_Internal() override;
-    bool Close_Internal() override;
+    bool OpenInternal() override;
+    bool CloseInternal() override;
 
 protected:
     virtual void OnOpen() {}

@@ -22,7 +22,7 @@ void Page::Init() {
 }
 
 void PageGroup::Awake() {
-    canvas = gameObject().GetComponentInParent<engine::ui::Canvas>(true);
+    _canvas = gameObject().GetComponentInParent<engine::ui::Canvas>(true);
     engine::ui::RectTransform* content = _content.Get();
     Page* source = _pageSource.Get();
     if (!content || !source) return;

@@ -62,7 +62,7 @@ private:
     engine::Ref<engine::ui::RectTransform> _content;
     float _offset = 0;
     std::unique_ptr<Pool<Page>> _pagesPool;
-    engine::Ref<engine::ui::Canvas> canvas;
+    engine::Ref<engine::ui::Canvas> _canvas;
 };
 
 // Hands a page group authored items when the screen starts (fixed lists, the gallery); the

@@ -5,22 +5,22 @@ namespace quorvel::Runtime::UI {
 bool Tab::Open(const std::vector<engine::Ref<Tab>>& others) {
     if (_opened) return false;
     for (size_t i = 0; i < others.size(); ++i)
-        if (Tab* other = others[i].Get(); other && other != this) other->Close_Internal();
-    return Open_Internal();
+        if (Tab* other = others[i].Get(); other && other != this) other->CloseInternal();
+    return OpenInternal();
 }
 
 bool Tab::Close(const std::vector<engine::Ref<Tab>>&) {
-    return Close_Internal();
+    return CloseInternal();
 }
 
-bool Tab::Open_Internal() {
+bool Tab::OpenInternal() {
     _opened = true;
     _onOpen.Invoke();
     if (Menu* menu = _menu.Get()) menu->Open();
     return true;
 }
 
-bool Tab::Close_Internal() {
+bool Tab::CloseInternal() {
     if (!_opened) return false;
     _opened = false;
     _onClose.Invoke();

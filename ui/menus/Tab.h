@@ -17,8 +17,8 @@ public:
 
     bool Open(const std::vector<engine::Ref<Tab>>& others) override;
     bool Close(const std::vector<engine::Ref<Tab>>& others) override;
-    bool Open_Internal() override;
-    bool Close_Internal() override;
+    bool OpenInternal() override;
+    bool CloseInternal() override;
     void OnPointerClick(engine::ui::PointerEventData& e) override;
 
 private:

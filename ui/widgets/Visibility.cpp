@@ -78,12 +78,12 @@ void ShowFromLevel::OnEnable() {
 }
 
 void SafeAreaFitter::Awake() {
-    if (m_target.Empty()) m_target = GetComponent<engine::ui::RectTransform>();
+    if (_target.Empty()) _target = GetComponent<engine::ui::RectTransform>();
     Fit();
 }
 
 void SafeAreaFitter::Fit() {
-    engine::ui::RectTransform* target = m_target.Get();
+    engine::ui::RectTransform* target = _target.Get();
     const float w = static_cast<float>(engine::Screen::Width());
     const float h = static_cast<float>(engine::Screen::Height());
     if (!target || !(w > 0) || !(h > 0)) return;
@@ -117,6 +117,6 @@ QUORVEL_TYPE_NAMED(UI::ShowFromLevel, "ShowFromLevel") {
 }
 QUORVEL_TYPE_NAMED(UI::SafeAreaFitter, "SafeAreaFitter") {
     type.Base<engine::Behaviour>()
-        .Field<&UI::SafeAreaFitter::m_target>("m_target")
+        .Field<&UI::SafeAreaFitter::_target>("m_target")
         .Method<&UI::SafeAreaFitter::Fit>("Fit");
 }

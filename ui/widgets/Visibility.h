@@ -63,7 +63,7 @@ public:
 
 private:
     QUORVEL_REFLECTED
-    engine::Ref<engine::ui::RectTransform> m_target;
+    engine::Ref<engine::ui::RectTransform> _target;
 };
 
 } // namespace quorvel::Runtime::UI

@@ -10,24 +10,24 @@
 namespace Game::Scripts::Runtime::Store {
 
 void ParticleSystemGoal_FX::Start() {
-    if (particleSystem1.Empty()) particleSystem1 = GetComponent<engine::ParticleSystem>();
+    if (_particleSystem1.Empty()) _particleSystem1 = GetComponent<engine::ParticleSystem>();
     for (auto* counter : engine::GameObject::FindObjectsOfType<UI::CurrencyCounterIdentifier>())
         if (counter->Currency() && counter->Currency() == _targetCurrency.Get()) {
-            target = &counter->transform();
-            targetScale = counter->transform().LocalScale();
+            _target = &counter->transform();
+            _targetScale = counter->transform().LocalScale();
             break;
         }
 }
 
 void ParticleSystemGoal_FX::LateUpdate() {
-    engine::Transform* goal = target.Get();
-    engine::ParticleSystem* ps = particleSystem1.Get();
+    engine::Transform* goal = _target.Get();
+    engine::ParticleSystem* ps = _particleSystem1.Get();
     if (!goal || !ps) return;
     const engine::Vector3 to = goal->Position();
-    const int count = ps->GetParticles(array1.data(), BUFFER);
+    const int count = ps->GetParticles(_array1.data(), BUFFER);
     bool arrived = false;
     for (int i = 0; i < count; ++i) {
-        engine::Particle& p = array1[static_cast<size_t>(i)];
+        engine::Particle& p = _array1[static_cast<size_t>(i)];
         const float t = p.AgeFraction();
         p.position = p.position + (to - p.position) * engine::Mathf::Clamp01(t * t * t);
         if ((to - p.position).SqrMagnitude() < 0.1f) {
@@ -35,15 +35,15 @@ void ParticleSystemGoal_FX::LateUpdate() {
             arrived = true;
         }
     }
-    ps->SetParticles(array1.data(), count);
-    if (arrived) goal->SetLocalScale(targetScale * 1.7f);
+    ps->SetParticles(_array1.data(), count);
+    if (arrived) goal->SetLocalScale(_targetScale * 1.7f);
     const engine::Vector3 s = goal->LocalScale();
-    goal->SetLocalScale(s + (targetScale - s) * engine::Mathf::Clamp01(engine::Time::DeltaTime() * 20));
+    goal->SetLocalScale(s + (_targetScale - s) * engine::Mathf::Clamp01(engine::Time::DeltaTime() * 20));
 }
 
 void ParticleSystemGoal_FX::RestTarget() {
     // An effect that never found its counter has nothing to put back.
-    if (engine::Transform* goal = target.Get()) goal->SetLocalScale({1, 1, 1});
+    if (engine::Transform* goal = _target.Get()) goal->SetLocalScale({1, 1, 1});
 }
 
 void ParticleSystemGoal_FX::OnDisable() {
@@ -78,7 +78,7 @@ namespace St = Game::Scripts::Runtime::Store;
 QUORVEL_TYPE_NAMED(St::ParticleSystemGoal_FX, "ParticleSystemGoal_FX") {
     type.Base<engine::Behaviour>()
         .Field<&St::ParticleSystemGoal_FX::_targetCurrency>("_targetCurrency")
-        .Field<&St::ParticleSystemGoal_FX::particleSystem1>("particleSystem1");
+        .Field<&St::ParticleSystemGoal_FX::_particleSystem1>("particleSystem1");
 }
 QUORVEL_TYPE_NAMED(St::FadeInGloss, "FadeInGloss") {
     type.Base<engine::Behaviour>().Field<&St::FadeInGloss::_ps>("_ps").Field<&St::FadeInGloss::_delay>(

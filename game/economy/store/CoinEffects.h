@@ -16,7 +16,7 @@ class ParticleSystemGoal_FX : public engine::Behaviour {
 public:
     static constexpr int BUFFER = 50;
 
-    engine::Transform* Target() const { return target.Get(); }
+    engine::Transform* Target() const { return _target.Get(); }
     void Start() override;
     void LateUpdate() override;
     void OnDisable() override;
@@ -27,10 +27,10 @@ private:
     void RestTarget();
 
     engine::Ref<quorvel::Runtime::IntObject> _targetCurrency;
-    engine::Ref<engine::Transform> target;
-    engine::Ref<engine::ParticleSystem> particleSystem1;
-    std::array<engine::Particle, BUFFER> array1{};
-    engine::Vector3 targetScale{1, 1, 1};
+    engine::Ref<engine::Transform> _target;
+    engine::Ref<engine::ParticleSystem> _particleSystem1;
+    std::array<engine::Particle, BUFFER> _array1{};
+    engine::Vector3 _targetScale{1, 1, 1};
 };
 
 class FadeInGloss : public engine::Behaviour {

@@ -71,9 +71,9 @@ void StoreScrollSnap::MoveToIndex(int n) {
     }
     UpdateArrows();
     OnChangeIndex.Invoke(n);
-    targetPosition = {-_cellSize.x * static_cast<float>(n),
-                      _content.Get() ? _content.Get()->AnchoredPosition().y : 0};
-    PlaceContent(targetPosition.x);
+    _targetPosition = {-_cellSize.x * static_cast<float>(n),
+                       _content.Get() ? _content.Get()->AnchoredPosition().y : 0};
+    PlaceContent(_targetPosition.x);
 }
 
 void StoreScrollSnap::SnapToIndex(int n) {
@@ -83,8 +83,8 @@ void StoreScrollSnap::SnapToIndex(int n) {
     _cellIndex = n;
     UpdateArrows();
     OnChangeIndex.Invoke(n);
-    targetPosition = {-_cellSize.x * static_cast<float>(n),
-                      _content.Get() ? _content.Get()->AnchoredPosition().y : 0};
+    _targetPosition = {-_cellSize.x * static_cast<float>(n),
+                       _content.Get() ? _content.Get()->AnchoredPosition().y : 0};
     StartGlide();
 }
 
@@ -99,7 +99,7 @@ void StoreScrollSnap::SnapToPrev() {
 }
 
 void StoreScrollSnap::StartGlide() {
-    _releasedPosition = {ContentX(), targetPosition.y};
+    _releasedPosition = {ContentX(), _targetPosition.y};
     _lerpStartedAt = engine::Time::RealtimeSinceStartup();
     if (engine::ui::CanvasGroup* group = _canvasGroup.Get()) group->SetBlocksRaycasts(false);
     if (engine::ui::ScrollRect* scroll = _scrollRect.Get()) scroll->StopMovement();
@@ -112,9 +112,9 @@ void StoreScrollSnap::LateUpdate() {
     const float t = _lerpTimeMilliSeconds > 0
                         ? engine::Mathf::Clamp01(static_cast<float>(elapsedMs / _lerpTimeMilliSeconds))
                         : 1.0f;
-    const float x = engine::Mathf::Lerp(_releasedPosition.x, targetPosition.x, t);
+    const float x = engine::Mathf::Lerp(_releasedPosition.x, _targetPosition.x, t);
     PlaceContent(x);
-    if (std::fabs(x - targetPosition.x) < 0.001f) {
+    if (std::fabs(x - _targetPosition.x) < 0.001f) {
         _isLerping = false;
         if (engine::ui::CanvasGroup* group = _canvasGroup.Get()) group->SetBlocksRaycasts(true);
     }

@@ -55,7 +55,7 @@ private:
     float _lerpTimeMilliSeconds = 200;
     float _triggerPercent = 5;
     float _triggerAcceleration = 1;
-    engine::Vector2 targetPosition;
+    engine::Vector2 _targetPosition;
     engine::Ref<engine::GameObject> _leftNavigationButton;
     engine::Ref<engine::GameObject> _rightNavigationButton;
     int _actualIndex = 0;

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/level/LevelPacer.h"
+#include "game/rooms/HammerButton.h"
 #include "game/weapons/RagdollLauncher.h"
 #include "scenes/WorldGraphManager.h"
 
@@ -197,16 +198,27 @@ void LevelFlow::OpenRooms() {
 }
 
 namespace {
-template <typename T> void Rest(engine::Scene rooms, std::vector<engine::Ref<engine::Behaviour>>& resting) {
+// Only what was there before the rooms came: what they make as they start (their buttons' canvas)
+// stays awake wherever it was made.
+// The rooms' hammer buttons sit on one canvas that outlives a visit, made wherever the first visit
+// was: it is theirs, whichever scene holds it.
+bool RoomsOwn(engine::Behaviour& b) {
+    return dynamic_cast<engine::ui::Canvas*>(&b) &&
+           !b.gameObject().GetComponentsInChildren<Game::Scripts::Runtime::Rooms::HammerButton>(true).empty();
+}
+
+template <typename T> void Rest(std::vector<engine::Ref<engine::Behaviour>>& resting) {
     for (T* b : engine::GameObject::FindObjectsOfType<T>())
-        if (b->Enabled() && b->gameObject().scene() != rooms) {
-            b->SetEnabled(false);
-            resting.emplace_back(b);
-        }
+        if (b->Enabled()) resting.emplace_back(b);
 }
 } // namespace
 
 engine::Routine LevelFlow::VisitRooms() {
+    std::vector<engine::Ref<engine::Behaviour>> before;
+    Rest<engine::Camera>(before);
+    Rest<engine::VirtualCamera>(before);
+    Rest<engine::ui::Canvas>(before);
+    Rest<engine::ui::EventSystem>(before);
     engine::AsyncOperationPtr load =
         engine::SceneManager::LoadSceneAsync(_roomsScene, engine::LoadSceneMode::Additive);
     if (!load) {
@@ -215,12 +227,13 @@ engine::Routine LevelFlow::VisitRooms() {
         co_return;
     }
     co_await load;
-    const engine::Scene rooms = engine::SceneManager::GetSceneByPath(_roomsScene);
     _roomsOpen = true;
-    Rest<engine::Camera>(rooms, _resting);
-    Rest<engine::VirtualCamera>(rooms, _resting);
-    Rest<engine::ui::Canvas>(rooms, _resting);
-    Rest<engine::ui::EventSystem>(rooms, _resting);
+    for (auto& b : before)
+        if (engine::Behaviour* behaviour = b.Get();
+            behaviour && behaviour->Enabled() && !RoomsOwn(*behaviour)) {
+            behaviour->SetEnabled(false);
+            _resting.push_back(b);
+        }
 }
 
 void LevelFlow::OnRoomsClosed() {

@@ -201,6 +201,8 @@ TEST(GameProgram, AutoplayClearsTheShippedLevelsAndTheNextRunGoesOn) {
 
     GameRun second = GameIn(dir, "--autoplay 1 --report '" + (dir / "r2.jsonl").string() + "'");
     ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(first.output.find("autoplay: tap LevelScreens/Menus/Privacy/Accept"), std::string::npos);
+    EXPECT_EQ(second.output.find("Menus/Privacy"), std::string::npos) << "accepted once, never asked again";
     // The saved progress the second run read is what the first one ended with.
     auto progress = [](const std::string& output, const std::string& head) {
         const size_t at = output.find("\n" + head);

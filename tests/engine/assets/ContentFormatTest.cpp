@@ -14,15 +14,15 @@ using namespace engine;
 
 namespace {
 
-const char* kSword = R"({"root": {"name": "Sword", "components": [
+const char* SWORD = R"({"root": {"name": "Sword", "components": [
     {"type": "Everything", "fields": {"number": 7, "peer": {"$id": 2}}}],
   "children": [{"name": "Blade", "components": [{"type": "Everything", "id": 2}]}]}})";
 
 // Names its own prefab, as a spawner of copies of itself would.
-const char* kSpawner = R"({"root": {"name": "Spawner", "components": [
+const char* SPAWNER = R"({"root": {"name": "Spawner", "components": [
     {"type": "Everything", "fields": {"peer": {"$asset": "prefabs/Spawner", "component": "Everything"}}}]}})";
 
-const char* kLevel = R"({"objects": [
+const char* LEVEL = R"({"objects": [
   {"prefab": "prefabs/Sword", "name": "Hero Sword",
    "overrides": {"Everything": {"number": 2}, "Blade": {"Everything": {"number": 5, "other": {"$object": "Hero Sword/Blade/Gem"}}}},
    "children": [{"name": "Tassel", "components": [{"type": "Everything", "fields": {"peer": {"$object": "Hero Sword/Blade"}}}]}],
@@ -44,11 +44,11 @@ const char* kLevel = R"({"objects": [
 struct ContentFormat : ::testing::Test {
     Engine engine;
     TempContent content{{
-        {"prefabs/Sword.prefab.json", kSword},
-        {"prefabs/Spawner.prefab.json", kSpawner},
+        {"prefabs/Sword.prefab.json", SWORD},
+        {"prefabs/Spawner.prefab.json", SPAWNER},
         {"data/Weapon.asset.json",
          R"({"type": "Settings", "fields": {"part": {"$asset": "prefabs/Sword", "component": "Everything"}}})"},
-        {"scenes/Level.scene.json", kLevel},
+        {"scenes/Level.scene.json", LEVEL},
         {"build.json", R"({"scenes": ["scenes/Level.scene.json"]})"},
     }};
     AssetDatabase db{content.Dir()};
@@ -145,7 +145,7 @@ using FormatError = ContentErrorCase;
 class ContentFormatErrors : public ::testing::TestWithParam<FormatError> {};
 
 TEST_P(ContentFormatErrors, NameTheFileAndPointer) {
-    EXPECT_EQ(ContentCaseError(GetParam(), {{"prefabs/Sword.prefab.json", kSword}}), GetParam().message);
+    EXPECT_EQ(ContentCaseError(GetParam(), {{"prefabs/Sword.prefab.json", SWORD}}), GetParam().message);
 }
 
 std::map<std::string, std::string> BadScene(const std::string& objects) {

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DamagedContent, FilesOverTheSizeLimitAreRefusedBeforeParsing) {
     std::string big = R"({"type": "Settings", "fields": {"others": [)";
-    while (big.size() <= static_cast<size_t>(SceneFile::kMaxFileBytes))
+    while (big.size() <= static_cast<size_t>(SceneFile::MAX_FILE_BYTES))
         big += "null,";
     big += "null]}}";
     TempContent content({{"a/Big.asset.json", big}});

@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-const char* kEverythingScene = R"({"objects": [
+const char* EVERYTHING_SCENE = R"({"objects": [
   {"name": "Root", "id": 1, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2], "tag": "Player", "layer": 5,
    "components": [{"type": "Everything", "id": 10, "fields": {
       "flag": true, "number": -7, "big": 9000000000, "real": 0.25, "precise": 0.125, "text": "héllo",
@@ -34,7 +34,7 @@ struct SceneFixture : ::testing::Test {
     Engine engine;
     TempContent content{{
         {"data/Config.asset.json", R"({"type": "Settings"})"},
-        {"scenes/Main.scene.json", kEverythingScene},
+        {"scenes/Main.scene.json", EVERYTHING_SCENE},
         {"scenes/Broken.scene.json",
          R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"other": {"$object": "A/Missing"}}}]}]})"},
         {"prefabs/Pair.prefab.json",

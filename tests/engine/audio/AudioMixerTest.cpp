@@ -14,7 +14,7 @@ using namespace audiotest;
 namespace {
 
 // The game's mixer: master over music, effects and UI.
-const char* kMixer = R"({"type": "AudioMixer", "children": [
+const char* MIXER = R"({"type": "AudioMixer", "children": [
   {"name": "Master", "type": "AudioMixerGroup", "fields": {"_volumeParameter": "MasterVolume"}},
   {"name": "Music", "type": "AudioMixerGroup",
    "fields": {"_parent": {"$asset": "audio/Mixer#Master"}, "_volumeParameter": "MusicVolume"}},
@@ -25,7 +25,7 @@ const char* kMixer = R"({"type": "AudioMixer", "children": [
 
 class AudioMixerTest : public LoopbackTest {
 protected:
-    TempContent content{{{"audio/Mixer.asset.json", kMixer}}};
+    TempContent content{{{"audio/Mixer.asset.json", MIXER}}};
     AssetDatabase db{content.Dir()};
     AudioMixer& mixer = *db.Find<AudioMixer>("audio/Mixer");
     std::unique_ptr<AudioClip> clip = ConstantClip(1.0f);

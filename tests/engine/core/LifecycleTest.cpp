@@ -35,7 +35,7 @@ protected:
 
 namespace {
 
-constexpr float kFrame = 0.01f; // one fixed step per frame
+constexpr float FRAME = 0.01f; // one fixed step per frame
 
 struct LifecycleCase {
     const char* name;
@@ -56,12 +56,12 @@ TEST_P(LifecycleTest, DeliversHooksInEngineOrder) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
-const LifecycleCase kCases[] = {
+const LifecycleCase CASES[] = {
     {"AddToActiveObject",
      [](Journal& j) {
          auto& go = GameObject::Create("A");
          AddRecorder(go, j, "a");
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
      },
      {"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}},
     {"InactiveObjectWakesOnActivation",
@@ -69,10 +69,10 @@ const LifecycleCase kCases[] = {
          auto& go = GameObject::Create("A");
          go.SetActive(false);
          AddRecorder(go, j, "a");
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
          j.push_back("--");
          go.SetActive(true);
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
      },
      {"--", "a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}},
     {"DisabledBehaviourAwakesButDoesNotEnable",
@@ -82,10 +82,10 @@ const LifecycleCase kCases[] = {
          auto& r = AddRecorder(go, j, "a");
          r.SetEnabled(false);
          go.SetActive(true);
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
          j.push_back("--");
          r.SetEnabled(true);
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
      },
      {"a.Awake", "--", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}},
     {"AddedDuringUpdateStartsNextFrame",
@@ -96,9 +96,9 @@ const LifecycleCase kCases[] = {
              if (!added) AddRecorder(self.gameObject(), j, "b");
              added = true;
          };
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
          j.push_back("--");
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
      },
      {"a.Awake", "a.OnEnable", "a.Start", "b.Awake", "b.OnEnable", "--", "b.Start", "b.FixedUpdate",
       "b.Update", "b.LateUpdate"}},
@@ -109,7 +109,7 @@ const LifecycleCase kCases[] = {
          child.transform().SetParent(&parent.transform());
          AddRecorder(parent, j, "p", false);
          AddRecorder(child, j, "c", false);
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
          j.push_back("--");
          parent.SetActive(false);
          j.push_back("--");
@@ -125,7 +125,7 @@ const LifecycleCase kCases[] = {
              Object::Destroy(&self.gameObject());
              j.push_back("destroy asked");
          };
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
      },
      {"a.Awake", "a.OnEnable", "a.Start", "destroy asked", "a.OnDisable", "a.OnDestroy"}},
     {"NeverActiveObjectGetsNoDestroyCall",
@@ -134,7 +134,7 @@ const LifecycleCase kCases[] = {
          go.SetActive(false);
          AddRecorder(go, j, "a");
          Object::Destroy(&go);
-         Engine::Current().Frame(kFrame);
+         Engine::Current().Frame(FRAME);
      },
      {}},
     {"QuitReachesLiveBehaviours",
@@ -151,7 +151,7 @@ const LifecycleCase kCases[] = {
      {"a.OnApplicationQuit"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Engine, LifecycleTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Engine, LifecycleTest, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryPointExceptions, AreLoggedAndTheFrameGoesOn) {
@@ -161,8 +161,8 @@ TEST(EntryPointExceptions, AreLoggedAndTheFrameGoesOn) {
     auto& go = GameObject::Create("Bad");
     auto& thrower = go.AddComponent<Thrower>();
     AddRecorder(go, journal, "after", false);
-    engine.Frame(kFrame);
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
+    engine.Frame(FRAME);
     EXPECT_EQ(thrower.updates, 2);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Exception in Thrower.Awake on 'Bad': bad awake"))
         << log.Lines()[0].message;

@@ -118,16 +118,16 @@ TEST_F(TransformFixture, DescendantsSeeEveryAncestorWriteEvenUnread) {
 // Deeper than the stack could hold if world values were worked out, or the tree taken down, by
 // recursion.
 TEST(TransformDeepChain, WorldValuesAndDestructionOfAVeryDeepChain) {
-    constexpr int kDepth = 100000;
+    constexpr int DEPTH = 100000;
     Engine engine;
     engine.SuspendLifecycle(); // only transforms matter here
     // Built from the tip up, so that each step is cheap: the new object takes the chain so far.
     auto build = [] {
-        std::vector<GameObject*> chain(kDepth);
-        for (int i = kDepth - 1; i >= 0; --i) {
+        std::vector<GameObject*> chain(DEPTH);
+        for (int i = DEPTH - 1; i >= 0; --i) {
             chain[i] = &GameObject::Create("Link");
             chain[i]->transform().SetLocalPosition({0, 1, 0});
-            if (i + 1 < kDepth) chain[i + 1]->transform().SetParent(&chain[i]->transform(), false);
+            if (i + 1 < DEPTH) chain[i + 1]->transform().SetParent(&chain[i]->transform(), false);
         }
         return chain;
     };
@@ -135,10 +135,10 @@ TEST(TransformDeepChain, WorldValuesAndDestructionOfAVeryDeepChain) {
     Transform& root = chain.front()->transform();
     Transform& tip = chain.back()->transform();
     root.SetPosition({5, 0, 0});
-    EXPECT_EQ(tip.Position(), Vector3(5, kDepth - 1, 0));
+    EXPECT_EQ(tip.Position(), Vector3(5, DEPTH - 1, 0));
     for (GameObject* link : chain) // every node written, then the tip read
         link->transform().SetLocalPosition({0, 2, 0});
-    EXPECT_EQ(tip.Position(), Vector3(0, 2.0f * kDepth, 0));
+    EXPECT_EQ(tip.Position(), Vector3(0, 2.0f * DEPTH, 0));
     engine.ResumeLifecycle();
     Ref<GameObject> tipRef(tip.gameObject());
     Object::Destroy(&root.gameObject());

@@ -11,7 +11,7 @@ struct TrsCase {
     Vector3 s;
 };
 
-const TrsCase kTrsCases[] = {
+const TrsCase TRS_CASES[] = {
     {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
     {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
     {{-4, 0.5f, 9}, {30, -45, 60}, {2, 3, 0.5f}},
@@ -42,7 +42,7 @@ TEST(Matrix4x4, StorageIsColumnMajor) {
 
 TEST(Matrix4x4, TrsScalesThenRotatesThenTranslates) {
     const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, -3, 0.5f}};
-    for (const TrsCase& c : kTrsCases) {
+    for (const TrsCase& c : TRS_CASES) {
         SCOPED_TRACE(mathtest::Str(c.t) + " " + mathtest::Str(c.euler) + " " + mathtest::Str(c.s));
         Quaternion r = Quaternion::Euler(c.euler);
         Matrix4x4 trs = Matrix4x4::TRS(c.t, r, c.s);
@@ -61,7 +61,7 @@ TEST(Matrix4x4, TrsScalesThenRotatesThenTranslates) {
 
 TEST(Matrix4x4, InverseOfTrsUndoesIt) {
     const Vector3 p{2, -3, 0.5f};
-    for (const TrsCase& c : kTrsCases) {
+    for (const TrsCase& c : TRS_CASES) {
         SCOPED_TRACE(mathtest::Str(c.t) + " " + mathtest::Str(c.euler) + " " + mathtest::Str(c.s));
         Quaternion r = Quaternion::Euler(c.euler);
         Matrix4x4 trs = Matrix4x4::TRS(c.t, r, c.s);
@@ -96,7 +96,7 @@ TEST(Matrix4x4, InverseOfProjections) {
 }
 
 TEST(Matrix4x4, DecomposesTrsWithoutShear) {
-    for (const TrsCase& c : kTrsCases) {
+    for (const TrsCase& c : TRS_CASES) {
         SCOPED_TRACE(mathtest::Str(c.t) + " " + mathtest::Str(c.euler) + " " + mathtest::Str(c.s));
         Matrix4x4 trs = Matrix4x4::TRS(c.t, Quaternion::Euler(c.euler), c.s);
         EXPECT_EQ(trs.GetPosition(), c.t);
@@ -112,7 +112,7 @@ TEST(Matrix4x4, DecomposesTrsWithoutShear) {
 TEST(Matrix4x4, PerspectiveMapsNearAndFarToMinusOneAndOne) {
     const float fov = 60.0f, aspect = 16.0f / 9.0f, near = 0.3f, far = 100.0f;
     Matrix4x4 proj = Matrix4x4::Perspective(fov, aspect, near, far);
-    float halfHeight = std::tan(fov * 0.5f * Mathf::Deg2Rad);
+    float halfHeight = std::tan(fov * 0.5f * Mathf::DEG2RAD);
     struct Case {
         Vector3 view, ndc;
     } cases[] = {

@@ -54,7 +54,7 @@ TEST(Vector2, SignedAngleIsCounterClockwise) {
 
 TEST(Vector3, AngleStaysPreciseForNearlyParallelVectors) {
     // acos of a dot product this close to 1 rounds to 0 in float.
-    EXPECT_NEAR(Vector3::Angle(Vector3{1, 0, 0}, Vector3{1, 1e-4f, 0}), 1e-4f * Mathf::Rad2Deg, 1e-7f);
+    EXPECT_NEAR(Vector3::Angle(Vector3{1, 0, 0}, Vector3{1, 1e-4f, 0}), 1e-4f * Mathf::RAD2DEG, 1e-7f);
     EXPECT_NEAR(Vector3::Angle(Vector3{2, 0, 0}, Vector3{0, 0, 5}), 90.0f, 1e-5f);
     EXPECT_EQ(Vector3::Angle(Vector3::Zero(), Vector3::Up()), 0.0f);
 }

@@ -1,7 +1,7 @@
 // Replays need the same bits from the same inputs: run twice, after a different history of
 // objects made and destroyed (so the heap hands out other addresses), and against a pinned hash
 // of the world so drift across commits or compilers shows. A deliberate change to how the world
-// moves updates kWorldHash, and says why in its commit.
+// moves updates WORLD_HASH, and says why in its commit.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -21,8 +21,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSteps = 300;
-constexpr uint64_t kWorldHash = 0x86824e39bf79962eull; // drives at their full stiffness
+constexpr int STEPS = 300;
+constexpr uint64_t WORLD_HASH = 0x86824e39bf79962eull; // drives at their full stiffness
 
 // FNV-1a over the bits of every body's pose and velocities, in creation order.
 struct Hash {
@@ -103,7 +103,7 @@ uint64_t RunWorld(bool churnFirst) {
             previousCollider = &box;
         }
     }
-    engine.RunHeadless(kSteps, 0.01f);
+    engine.RunHeadless(STEPS, 0.01f);
     Hash h;
     for (Rigidbody* rb : bodies) {
         h.Add(rb->transform().Position());
@@ -128,5 +128,5 @@ TEST(PhysicsDeterminism, SameWorldGivesTheSameBitsWhateverCameBefore) {
 
 TEST(PhysicsDeterminism, WorldAfterItsStepsMatchesThePinnedHash) {
     uint64_t hash = RunWorld(false);
-    EXPECT_EQ(hash, kWorldHash) << std::hex << "hash now 0x" << hash;
+    EXPECT_EQ(hash, WORLD_HASH) << std::hex << "hash now 0x" << hash;
 }

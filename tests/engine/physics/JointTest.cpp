@@ -126,7 +126,7 @@ TEST_F(JointTest, AsymmetricLimitsBoundTheJointAngleTheTargetUses) {
         Step(400);
         Quaternion q = j.CurrentJointRotation();
         if (q.w < 0) q = Quaternion(-q.x, -q.y, -q.z, -q.w); // the same rotation, angle in (-180, 180]
-        float angle = 2.0f * std::atan2(q.x, q.w) * Mathf::Rad2Deg;
+        float angle = 2.0f * std::atan2(q.x, q.w) * Mathf::RAD2DEG;
         EXPECT_NEAR(angle, c.expected, 2.0f);
         Object::DestroyImmediate(&go);
     }

@@ -40,7 +40,7 @@ std::string Png(int w, int h, Color32 c) {
     return out;
 }
 
-const char* kMeshAsset = R"({"type": "Mesh", "fields": {"_file": "models/Quad.gltf"}})";
+const char* MESH_ASSET = R"({"type": "Mesh", "fields": {"_file": "models/Quad.gltf"}})";
 
 // The hand-made textured quad, changed by `edit`, as a content folder.
 std::map<std::string, std::string> QuadContent(const std::function<void(json&)>& edit = {}) {
@@ -48,7 +48,7 @@ std::map<std::string, std::string> QuadContent(const std::function<void(json&)>&
     if (edit) edit(doc);
     return {{"models/Quad.gltf", doc.dump()},
             {"models/Checker.png", ReadFixture("Checker.png")},
-            {"models/Quad.asset.json", kMeshAsset}};
+            {"models/Quad.asset.json", MESH_ASSET}};
 }
 
 } // namespace
@@ -219,7 +219,7 @@ TEST(ModelFile, DamagedFilesAreContentErrorsNamingThem) {
                                            ",");
     TempContent deepContent(deep);
     EXPECT_EQ(ContentLoadError(deepContent), "models/Quad.gltf: /: the JSON nests deeper than 64 levels");
-    TempContent missing({{"models/Quad.asset.json", std::string(kMeshAsset)}});
+    TempContent missing({{"models/Quad.asset.json", std::string(MESH_ASSET)}});
     EXPECT_EQ(ContentLoadError(missing), "models/Quad.asset.json: /fields/_file: no file 'models/Quad.gltf'");
 }
 

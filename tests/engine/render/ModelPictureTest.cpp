@@ -24,16 +24,16 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-const char* kShipped[] = {"Sword",           "Katana",    "Dagger",        "Axe",      "BattleAxe",
-                          "Hammer",          "Mace",      "Spear",         "Club",     "Chainsaw",
-                          "FlailHead",       "FlailLink", "PlasmaEmitter", "SawBlade", "PressHead",
-                          "ExplosiveBarrel", "WallPiece", "Table",         "Chair",    "Lamp",
-                          "Shelf",           "Bed",       "Door",          "Crate"};
+const char* SHIPPED[] = {"Sword",           "Katana",    "Dagger",        "Axe",      "BattleAxe",
+                         "Hammer",          "Mace",      "Spear",         "Club",     "Chainsaw",
+                         "FlailHead",       "FlailLink", "PlasmaEmitter", "SawBlade", "PressHead",
+                         "ExplosiveBarrel", "WallPiece", "Table",         "Chair",    "Lamp",
+                         "Shelf",           "Bed",       "Door",          "Crate"};
 
 // A content folder with the shipped models (files copied from content/models) and the quad.
 std::map<std::string, std::string> ModelContent() {
     std::map<std::string, std::string> files;
-    for (const char* name : kShipped) {
+    for (const char* name : SHIPPED) {
         std::string base = std::string(QUORVEL_CONTENT_DIR) + "/models/" + name;
         files[std::string("models/") + name + ".gltf"] = ReadFile(base + ".gltf");
         files[std::string("models/") + name + ".asset.json"] = ReadFile(base + ".asset.json");
@@ -106,16 +106,16 @@ TEST(ModelPicture, EveryShippedModelLoadsAndShows) {
     GameObject::Create("Sun").AddComponent<Light>().transform().SetEulerAngles({45, 200, 0});
     // Six to a row, each scaled to fit a cell and turned a little to show its front and side.
     std::vector<std::pair<const char*, Vector3>> placed;
-    for (size_t i = 0; i < std::size(kShipped); ++i) {
-        Mesh* mesh = db.Find<Mesh>(std::string("models/") + kShipped[i]);
-        ASSERT_NE(mesh, nullptr) << kShipped[i];
-        ASSERT_TRUE(mesh->HasModelMaterials()) << kShipped[i];
+    for (size_t i = 0; i < std::size(SHIPPED); ++i) {
+        Mesh* mesh = db.Find<Mesh>(std::string("models/") + SHIPPED[i]);
+        ASSERT_NE(mesh, nullptr) << SHIPPED[i];
+        ASSERT_TRUE(mesh->HasModelMaterials()) << SHIPPED[i];
         const Bounds& b = mesh->GetBounds();
         float size = std::max({b.extents.x, b.extents.y, b.extents.z}) * 2;
         float scale = 1.6f / size;
         Vector3 cell{(2.5f - float(i % 6)) * 1.9f, 2.85f - float(i / 6) * 1.9f, 0};
         Place(mesh, cell - Quaternion::Euler(0, 30, 0) * (b.center * scale), scale, 30);
-        placed.push_back({kShipped[i], cell});
+        placed.push_back({SHIPPED[i], cell});
     }
     SceneRenderer renderer(engine, *window, false);
     Image picture = renderer.Capture();

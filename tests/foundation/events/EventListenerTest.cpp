@@ -14,7 +14,7 @@ using namespace quorvel::Runtime;
 
 namespace {
 
-const char* kLevelScene = R"({"objects": [
+const char* LEVEL_SCENE = R"({"objects": [
   {"name": "Hud", "components": [{"type": "EventListenerV2", "fields": {"_eventCallbacks": [
       {"label": "Cleared", "events": [{"$asset": "events/LevelCleared"}],
        "callback": [{"target": {"$asset": "data/Counter"}, "method": "Add", "argument": 1}]},
@@ -39,7 +39,7 @@ protected:
                     {"events/Restart.asset.json", R"({"type": "EventObject"})"},
                     {"data/Coins.asset.json", R"({"type": "IntObject"})"},
                     {"data/Counter.asset.json", R"({"type": "TestCounter"})"},
-                    {"scenes/Level.scene.json", kLevelScene}});
+                    {"scenes/Level.scene.json", LEVEL_SCENE}});
         engine::SceneManager::LoadScene("scenes/Level.scene.json");
     }
     Counter& counter() { return Find<Counter>("data/Counter"); }

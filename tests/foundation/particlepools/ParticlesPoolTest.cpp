@@ -7,7 +7,7 @@ using namespace quorvel::Runtime;
 
 namespace {
 
-constexpr float kFrame = 0.02f;
+constexpr float FRAME = 0.02f;
 
 // One burst of 3 sparks living 0.1 s, played when the copy is activated; the prefab's own stop
 // action is None, as a designer might leave it.
@@ -25,8 +25,8 @@ protected:
     }
     ParticlesPool& Pool() { return Find<ParticlesPool>("effects/SparksPool"); }
     void Run(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += kFrame)
-            engine.Frame(kFrame);
+        for (float t = 0; t < seconds - 1e-4f; t += FRAME)
+            engine.Frame(FRAME);
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(ParticlesPoolTest, AnEffectReturnsItselfWhenItsLastParticleIsGone) {
     ASSERT_NE(system, nullptr) << "found on its own object";
     EXPECT_EQ(system->GetStopAction(), engine::StopAction::Callback);
     EXPECT_TRUE(system->IsPlaying()) << "plays when handed out";
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(system->ParticleCount(), 3);
     EXPECT_EQ(Pool().OutOfPoolItems().size(), 1u);
 

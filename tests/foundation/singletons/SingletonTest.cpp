@@ -58,7 +58,7 @@ QUORVEL_TYPE_NAMED(Greeter, "TestGreeter") {
 
 namespace {
 
-constexpr float kFrame = 0.02f;
+constexpr float FRAME = 0.02f;
 
 class SingletonTest : public ContentFixture {
 protected:
@@ -79,12 +79,12 @@ TEST_F(SingletonTest, SecondInitializerOfTheSameSingletonIsRefusedButStillTicksI
                 {"name": "B", "components": [{"type": "SOSInitializer", "fields": {"_start": [{"$asset": "sos/Audio"}]}}]})");
     EXPECT_EQ(AudioManager::Instance(), &Audio());
     EXPECT_TRUE(log.Lines().empty()); // B's list waits for the scene start
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
                              "Scriptable Object Singleton of type TestAudioManager is already initialized"));
     EXPECT_EQ(Audio().wins, 1);
     EXPECT_EQ(Audio().updates, 2);
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(Audio().updates, 4);
 }
 
@@ -110,9 +110,9 @@ TEST_F(SingletonTest, DestroyingTheInitializerTearsItsSingletonsDown) {
     LoadInit(
         R"({"name": "A", "components": [{"type": "SOSInitializer", "fields": {"_awake": [{"$asset": "sos/Audio"}],
                    "_start": [{"$asset": "sos/Other"}]}}]})");
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     engine::Object::Destroy(engine::GameObject::Find("A"));
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(Audio().destructs, 1);
     EXPECT_EQ(Find<AudioManager>("sos/Other").destructs, 1);
 }
@@ -131,12 +131,12 @@ TEST_F(SingletonTest, MonoSingletonSlotFreesWhenItsHolderIsDestroyed) {
     auto& duplicate = engine::GameObject::Create("Review 2").AddComponent<ReviewPrompt>();
     EXPECT_TRUE(first.won);
     EXPECT_FALSE(duplicate.won);
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(engine::GameObject::Find("Review 2"), nullptr);
     EXPECT_EQ(ReviewPrompt::Instance(), &first);
 
     engine::Object::Destroy(&first.gameObject());
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_FALSE(ReviewPrompt::IsOnScene());
     auto& next = engine::GameObject::Create("Review 3").AddComponent<ReviewPrompt>();
     EXPECT_TRUE(next.won);
@@ -153,7 +153,7 @@ TEST_F(SingletonTest, ModularSingletonClaimsItsIdentifierOnceAndAnnouncesIt) {
         {{"ids/Singletons.asset.json",
           R"({"type": "IdentifiersContainer", "children": [{"name": "Ads", "type": "SingletonIdentifier"}]})"},
          {"data/Greeter.asset.json", R"({"type": "TestGreeter"})"}});
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(Find<Greeter>("data/Greeter").greetings, 1);
     auto& id = Find<SingletonIdentifier>("ids/Singletons#Ads");
     auto* holder = dynamic_cast<ModularSingleton*>(id.instance.Get());
@@ -162,7 +162,7 @@ TEST_F(SingletonTest, ModularSingletonClaimsItsIdentifierOnceAndAnnouncesIt) {
     EXPECT_EQ(holder->gameObject().scene(), engine::SceneManager::DontDestroyOnLoadScene());
     EXPECT_EQ(engine::GameObject::Find("Ads 2"), nullptr);
     engine::Object::Destroy(&holder->gameObject());
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_TRUE(id.instance.Empty());
 }
 

@@ -23,8 +23,8 @@ namespace {
 
 using MoveState = State<Move>;
 using Machine = EnumStateMachine<Move>;
-constexpr float kFrame = 0.001f; // shorter than a fixed step: frames without physics
-constexpr float kPhysicsFrame = 0.01f;
+constexpr float FRAME = 0.001f; // shorter than a fixed step: frames without physics
+constexpr float PHYSICS_FRAME = 0.01f;
 
 class StateMachineTest : public ::testing::Test {
 public:
@@ -159,11 +159,11 @@ TEST_F(StateMachineTest, TransitionFiringMidPassLetsTheNewStatesTransitionsRunIn
     m.OverrideMainState(std::make_shared<State<Move>>(
         Move::Fall, nullptr, nullptr, nullptr, nullptr,
         std::vector<std::shared_ptr<Transition>>{When(UpdateType::Update, Move::Run, &go)}));
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(m.CurrentState(), idle);
     calls.clear();
     go = true;
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     go = false;
     EXPECT_EQ(m.CurrentState(), jump);
     EXPECT_EQ(calls,
@@ -177,21 +177,21 @@ TEST_F(StateMachineTest, TransitionsArePolledInTheirOwnPassOnly) {
     run = Make(Move::Run);
     jump = Make(Move::Jump);
     Machine m(owner, {idle, run, jump});
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(m.CurrentState(), idle);
-    engine.Frame(kPhysicsFrame);
+    engine.Frame(PHYSICS_FRAME);
     EXPECT_EQ(m.CurrentState(), run);
 }
 
 TEST_F(StateMachineTest, DisabledMachineRunsNoPassAndSwitchesWithoutCallbacks) {
     Standard();
     machine->SetEnabled(false);
-    engine.Frame(kPhysicsFrame);
+    engine.Frame(PHYSICS_FRAME);
     EXPECT_TRUE(machine->SwitchState(run, false));
     EXPECT_EQ(machine->CurrentState(), run);
     EXPECT_TRUE(calls.empty());
     machine->SetEnabled(true);
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(calls, std::vector<std::string>{"update Run"});
 }
 
@@ -248,7 +248,7 @@ TEST_F(StateMachineTest, OverridingTheCurrentStateSkipsItsCallbacksAndKeepsTheRe
     machine->OverrideState(run, newRun);
     EXPECT_EQ(machine->GetState(Move::Run), newRun);
     EXPECT_TRUE(calls.empty());
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(calls, std::vector<std::string>{"update Idle"});
 }
 
@@ -258,7 +258,7 @@ TEST_F(StateMachineTest, MergedMachinesShareOneEngine) {
     StateMachineBase::Merge(*machine, *other);
     EXPECT_EQ(other->Engine(), machine->Engine());
     calls.clear();
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     EXPECT_EQ(calls.size(), 2u); // Idle's and Fall's updates, from one component
     EXPECT_EQ(owner.GetComponents<StateMachineEngine>().size(), 1u);
 }
@@ -277,7 +277,7 @@ TEST_F(StateMachineTest, AMachineThatDiesTakesItsStatesOutOfTheEngine) {
         other.reset();
         calls.clear();
         fall = true;
-        engine.Frame(kFrame);
+        engine.Frame(FRAME);
         for (const std::string& call : calls)
             EXPECT_EQ(call.find("Fall"), std::string::npos) << call;
         for (const auto& t : shared->UpdateTransitions())

@@ -20,7 +20,7 @@ class Owner : public engine::Behaviour {};
 // already the steady one.
 class TimedEventTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine.Frame(kFrame); }
+    void SetUp() override { engine.Frame(FRAME); }
 
     void Watch(TimedEvent& timer) {
         timer.onTimerTick.Add([this](float v) { ticks.push_back(v); });
@@ -28,13 +28,13 @@ protected:
     // Frames until the completion (counted after the start), or -1.
     int FramesToCompletion(int limit = 20) {
         for (int f = 1; f <= limit; ++f) {
-            engine.Frame(kFrame);
+            engine.Frame(FRAME);
             if (completions > 0) return f;
         }
         return -1;
     }
 
-    static constexpr float kFrame = 0.25f;
+    static constexpr float FRAME = 0.25f;
     engine::Engine engine;
     Owner& owner = engine::GameObject::Create("owner").AddComponent<Owner>();
     std::vector<float> ticks;
@@ -60,7 +60,7 @@ TEST_F(TimedEventTest, StartWhileRunningIsIgnored) {
     TimedEvent timer(&owner, 1.0f, [this] { ++completions; });
     Watch(timer);
     timer.Start();
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     timer.Start(0.25f, [&] { ++other; });
     EXPECT_EQ(ticks.size(), 2u) << "no second routine, no extra tick";
     EXPECT_EQ(FramesToCompletion(), 4);
@@ -72,7 +72,7 @@ TEST_F(TimedEventTest, StopTicksOneAndNeverCompletes) {
     TimedEvent timer(&owner, 1.0f, [this] { ++completions; });
     Watch(timer);
     timer.Start();
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     timer.Stop();
     EXPECT_EQ(ticks.back(), 1.0f);
     EXPECT_FALSE(timer.IsRunning());
@@ -100,7 +100,7 @@ TEST_F(TimedEventTest, DefaultsAndOverridesAndZeroDuration) {
 
 TEST_F(TimedEventTest, SlowMotionStretchesTheTimer) {
     engine::Time::SetTimeScale(0.5f);
-    engine.Frame(kFrame);
+    engine.Frame(FRAME);
     TimedEvent timer(&owner, 1.0f, [this] { ++completions; });
     timer.Start();
     EXPECT_EQ(FramesToCompletion(), 9);

@@ -26,6 +26,8 @@
 #include "game/characters/Enemy.h"
 #include "game/characters/Player.h"
 #include "game/level/DeathReportUI.h"
+#include "game/rooms/HammerButton.h"
+#include "game/rooms/OpenableContent.h"
 #include "game/weapons/RagdollLauncher.h"
 #include "scenes/SceneHandle.h"
 #include "scenes/WorldGraphManager.h"
@@ -108,8 +110,12 @@ struct FlowGame : ::testing::Test {
     void Tap(const std::string& path) {
         Frames(2);
         ASSERT_TRUE(Shown(path)) << path;
+        TapOn(*At(path));
+    }
+    // A tap at the centre of any screen's object.
+    void TapOn(GameObject& o) {
         Vector3 c[4];
-        At(path)->GetComponent<ui::RectTransform>()->GetWorldCorners(c);
+        o.GetComponent<ui::RectTransform>()->GetWorldCorners(c);
         const auto samples = InputState::Tap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
         InputState::QueuePointer(samples);
         Frames(static_cast<int>(samples.size()) + 1);
@@ -251,11 +257,27 @@ TEST_F(FlowGame, TheRoomsOpenFromTheStartScreenAndBackReturnsToIt) {
     ASSERT_TRUE(Until([&] { return rooms().IsValid() && GameObject::Find("Hud/Back"); }, 2));
     EXPECT_FALSE(Shown("Menus/Start"));
     EXPECT_EQ(Camera::Main()->gameObject().scene(), rooms()) << "the rooms' camera shows them";
+    Frames(30);
+    // A hammer button takes a tap where the camera shows it.
+    Int("Hammers").SetValue(5);
+    Game::Scripts::Runtime::Rooms::HammerButton* offered = nullptr;
+    for (auto* b : GameObject::FindObjectsOfType<Game::Scripts::Runtime::Rooms::HammerButton>())
+        if (b->Owner() && !b->Owner()->IsLocked() && b->gameObject().ActiveInHierarchy()) offered = b;
+    ASSERT_TRUE(offered);
+    {
+        Vector3 face[4];
+        offered->transform().Find("Button")->gameObject().GetComponent<ui::RectTransform>()->GetWorldCorners(
+            face);
+        const Vector3 at = Camera::Main()->WorldToScreenPoint((face[0] + face[2]) * 0.5f);
+        InputState::QueuePointer(InputState::Tap({at.x, at.y}));
+        Frames(4);
+    }
+    EXPECT_EQ(Int("Hammers").Value(), 4);
     Frames(2);
-    Vector3 c[4];
-    GameObject::Find("Hud/Back")->GetComponent<ui::RectTransform>()->GetWorldCorners(c);
-    InputState::QueuePointer(InputState::Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2}));
+    TapOn(*GameObject::Find("Hud/Back"));
     ASSERT_TRUE(Until([&] { return !rooms().IsValid() && Shown("Menus/Start"); }, 2));
+    for (auto* b : GameObject::FindObjectsOfType<Game::Scripts::Runtime::Rooms::HammerButton>(true))
+        EXPECT_FALSE(b->gameObject().ActiveInHierarchy()) << "no hammer button over the level";
     EXPECT_EQ(Level(), "scenes/levels/Level1.scene.json");
     EXPECT_EQ(started, 0);
     Tap("Menus/Start");
@@ -308,15 +330,10 @@ TEST_F(FlowGame, ContinueGoesThroughRateUsChestsAndTheBonusOfferBeforeTheNextLev
             Frames(60);
             EXPECT_EQ(Level(), "scenes/levels/Level" + std::to_string(c.level) + ".scene.json")
                 << "waits for the offer";
-            GameObject* root = GameObject::Find("BonusLevelsScreen");
-            Vector3 corners[4];
-            root->transform()
-                .Find("Menus/BonusLevels/NoThanks")
-                ->gameObject()
-                .GetComponent<ui::RectTransform>()
-                ->GetWorldCorners(corners);
-            InputState::QueuePointer(
-                InputState::Tap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2}));
+            TapOn(GameObject::Find("BonusLevelsScreen")
+                      ->transform()
+                      .Find("Menus/BonusLevels/NoThanks")
+                      ->gameObject());
         }
         const std::string next = "scenes/levels/Level" + std::to_string(c.level + 1) + ".scene.json";
         ASSERT_TRUE(Until([&] { return Shown("Menus/Start") && Level() == next; }, 3));

@@ -29,8 +29,8 @@ QUORVEL_TYPE_NAMED(LoadsScene, "LoadsScene") {
 
 namespace {
 
-const char* kOneScene = R"({"scenes": ["scenes/A.scene.json"]})";
-const char* kEmptyScene = R"({"objects": []})";
+const char* ONE_SCENE = R"({"scenes": ["scenes/A.scene.json"]})";
+const char* EMPTY_SCENE = R"({"objects": []})";
 
 struct Case {
     const char* name;
@@ -54,9 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
              {{"build.json", R"({"scenes": []})"}},
              {"build.json: /scenes: no scenes, so the game has nothing to start"}},
         Case{"SceneHandleOutsideTheBuildList",
-             {{"build.json", kOneScene},
-              {"scenes/A.scene.json", kEmptyScene},
-              {"scenes/B.scene.json", kEmptyScene},
+             {{"build.json", ONE_SCENE},
+              {"scenes/A.scene.json", EMPTY_SCENE},
+              {"scenes/B.scene.json", EMPTY_SCENE},
               {"handles/A.asset.json",
                R"({"type": "SceneHandle", "fields": {"_buildPath": "scenes/A.scene.json"}})"},
               {"handles/B.asset.json",
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"handles/B.asset.json: /fields/_buildPath: the scene 'scenes/B.scene.json' is not in "
               "build.json's scenes, so loading it would fail"}},
         Case{"SaveEntriesSharingAKey",
-             {{"build.json", kOneScene},
-              {"scenes/A.scene.json", kEmptyScene},
+             {{"build.json", ONE_SCENE},
+              {"scenes/A.scene.json", EMPTY_SCENE},
               {"data/Coins.asset.json", R"({"type": "IntObject"})"},
               {"saving/Values.asset.json", R"({"type": "AdaptableGenericSave", "fields": {
                   "_ints": [{"key": {"idType": "SaveID", "_saveID": "coins"}, "objectReference": {"$asset": "data/Coins"}}],
@@ -76,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
               "every save of it would fail"}},
         Case{
             "JointWithoutABody",
-            {{"build.json", kOneScene}, {"scenes/A.scene.json", R"({"objects": [{"name": "Rope", "children": [
+            {{"build.json", ONE_SCENE}, {"scenes/A.scene.json", R"({"objects": [{"name": "Rope", "children": [
                   {"name": "Link", "components": [{"type": "FixedJoint"}]},
                   {"name": "Held", "components": [{"type": "Rigidbody"}, {"type": "FixedJoint"}]}]}]})"}},
             {"scenes/A.scene.json: object 'Rope/Link': its FixedJoint has no Rigidbody on its object"}},
         Case{"UnusedPrefabWithACycle",
-             {{"build.json", kOneScene},
-              {"scenes/A.scene.json", kEmptyScene},
+             {{"build.json", ONE_SCENE},
+              {"scenes/A.scene.json", EMPTY_SCENE},
               {"p/Loop.prefab.json", R"({"root": {"name": "Loop", "children": [{"prefab": "p/Loop"}]}})"}},
              {"p/Loop.prefab.json: /root/children/0/prefab: prefab instance cycle: p/Loop -> p/Loop"}},
         // The loading scene runs into the other scene's fault too; it counts once, at its own file.
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
               "Rigidbody"}},
         // The scenes close while the assets their listeners unbind from are still there.
         Case{"ListenersCloseBeforeTheirEvents",
-             {{"build.json", kOneScene},
+             {{"build.json", ONE_SCENE},
               {"events/Ping.asset.json", R"({"type": "EventObject"})"},
               {"scenes/A.scene.json", R"({"objects": [{"name": "L", "components": [
                   {"type": "EventListener", "fields": {"_events": [{"$asset": "events/Ping"}]}}]}]})"}},

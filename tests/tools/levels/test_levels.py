@@ -47,20 +47,24 @@ class ShippedLevels(unittest.TestCase):
 
 
     def test_a_bonus_level_leads_on_to_the_level_after_the_one_it_was_offered_at(self):
-        # Bonus level k is offered at level number 5k of the first round; a fixed successor that
-        # pointed anywhere else would send the player back to an old level.
+        # The offer goes by level number, the way on by the graph: over several rounds, a bonus
+        # level offered after a level must lead to the level that level leads to, or the player
+        # is sent back to one already played.
         with open(os.path.join(CONTENT, "level/BonusLevelManager.asset.json")) as f:
             manager = json.load(f)["fields"]
         with open(os.path.join(CONTENT, "graphs/Levels.asset.json")) as f:
-            nodes = {n["_sceneHandle"]["$asset"]: n["_connections"][0]["_to"]["$asset"]
-                     for n in json.load(f)["fields"]["_nodes"]}
+            graph = json.load(f)["fields"]
+        nodes = {n["_sceneHandle"]["$asset"]: n["_connections"][0]["_to"]["$asset"].split("#")[0]
+                 for n in graph["_nodes"]}
         handles = [h["$asset"] for h in manager["_bonusLevelHandles"]]
-        frequency, count = manager["_frequency"], len(make_levels.LEVELS)
-        self.assertEqual(len(handles) * frequency, count, "one bonus level per offer of the first round")
-        for k, handle in enumerate(handles, 1):
-            after = k * frequency + 1 if k * frequency < count else 2
-            self.assertEqual(nodes[handle], "scenes/handles/Level%d#Entry" % after, handle)
-        self.assertEqual(nodes["scenes/handles/Level%d" % count], "scenes/handles/Level2#Entry")
+        frequency = manager["_frequency"]
+        level = graph["_entryNode"]["_connection"]["$asset"].split("#")[0]
+        for number in range(1, 10 * len(make_levels.LEVELS)):
+            after = nodes[level]
+            if number % frequency == 0:
+                bonus = handles[((number - 1) // frequency) % len(handles)]
+                self.assertEqual(nodes[bonus], after, "%s offered at level number %d" % (bonus, number))
+            level = after
 
 
 class Compose(unittest.TestCase):
