@@ -1,7 +1,7 @@
 #include "game/characters/BodyPart.h"
 
 #include "engine/core/GameObject.h"
-#include "foundation/extensions_physics/ConfigurableJointExt.h"
+#include "foundation/extensions/physics/ConfigurableJointExt.h"
 
 namespace Game::Characters {
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "foundation/extensions_view/GraphicExt.h"
-#include "foundation/extensions_view/VectorScreenExt.h"
+#include "foundation/extensions/view/GraphicExt.h"
+#include "foundation/extensions/view/VectorScreenExt.h"
 
 namespace quorvel::Runtime::UI {
 

@@ -1,4 +1,4 @@
-#include "foundation/extensions_view/VectorScreenExt.h"
+#include "foundation/extensions/view/VectorScreenExt.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "foundation/extensions_physics/ConfigurableJointExt.h"
+#include "foundation/extensions/physics/ConfigurableJointExt.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/ConfigurableJoint.h"

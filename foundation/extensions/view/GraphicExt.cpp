@@ -1,4 +1,4 @@
-#include "foundation/extensions_view/GraphicExt.h"
+#include "foundation/extensions/view/GraphicExt.h"
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"

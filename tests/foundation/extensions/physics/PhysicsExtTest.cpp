@@ -1,6 +1,6 @@
-#include "foundation/extensions_physics/BodyExt.h"
-#include "foundation/extensions_physics/CameraExt.h"
-#include "foundation/extensions_physics/ConfigurableJointExt.h"
+#include "foundation/extensions/physics/BodyExt.h"
+#include "foundation/extensions/physics/CameraExt.h"
+#include "foundation/extensions/physics/ConfigurableJointExt.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "foundation/extensions_physics/BodyExt.h"
+#include "foundation/extensions/physics/BodyExt.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "foundation/extensions_animation/AnimationStateExt.h"
+#include "foundation/extensions/animation/AnimationStateExt.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"

@@ -1,5 +1,5 @@
-#include "foundation/extensions_view/GraphicExt.h"
-#include "foundation/extensions_view/VectorScreenExt.h"
+#include "foundation/extensions/view/GraphicExt.h"
+#include "foundation/extensions/view/VectorScreenExt.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "foundation/extensions_physics/CameraExt.h"
+#include "foundation/extensions/physics/CameraExt.h"
 
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
