@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kCount = 10000;
+constexpr int OBJECT_COUNT = 10000;
 
 class Spinner : public engine::Behaviour {
 public:
@@ -25,7 +25,7 @@ protected:
 };
 
 void MakeSpinners(std::vector<Spinner*>* out) {
-    for (int i = 0; i < kCount / 10; ++i) {
+    for (int i = 0; i < OBJECT_COUNT / 10; ++i) {
         auto& go = engine::GameObject::Create("Spinners");
         for (int k = 0; k < 10; ++k) {
             Spinner& s = go.AddComponent<Spinner>();
@@ -49,7 +49,7 @@ void BM_EngineFrameUpdate(benchmark::State& state) {
     }
     state.counters["allocs/frame"] =
         static_cast<double>(benchsupport::Allocations() - before) / static_cast<double>(frames);
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kCount);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * OBJECT_COUNT);
 }
 BENCHMARK(BM_EngineFrameUpdate);
 
@@ -63,7 +63,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
             o->Spin();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kCount);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * OBJECT_COUNT);
 }
 BENCHMARK(BM_PlainVirtualLoop);
 

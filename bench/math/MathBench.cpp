@@ -29,13 +29,13 @@ std::vector<Pose> MakePoses(std::size_t count) {
     return poses;
 }
 
-constexpr std::size_t kCount = 1024;
+constexpr std::size_t POSE_COUNT = 1024;
 
 void BM_TRS(benchmark::State& state) {
-    std::vector<Pose> poses = MakePoses(kCount);
+    std::vector<Pose> poses = MakePoses(POSE_COUNT);
     std::size_t i = 0;
     for (auto _ : state) {
-        const Pose& p = poses[i++ % kCount];
+        const Pose& p = poses[i++ % POSE_COUNT];
         benchmark::DoNotOptimize(Matrix4x4::TRS(p.position, p.rotation, p.scale));
     }
     state.SetItemsProcessed(state.iterations());
@@ -43,10 +43,10 @@ void BM_TRS(benchmark::State& state) {
 BENCHMARK(BM_TRS);
 
 void BM_TRSAndInverse(benchmark::State& state) {
-    std::vector<Pose> poses = MakePoses(kCount);
+    std::vector<Pose> poses = MakePoses(POSE_COUNT);
     std::size_t i = 0;
     for (auto _ : state) {
-        const Pose& p = poses[i++ % kCount];
+        const Pose& p = poses[i++ % POSE_COUNT];
         Matrix4x4 m = Matrix4x4::TRS(p.position, p.rotation, p.scale);
         benchmark::DoNotOptimize(m);
         benchmark::DoNotOptimize(m.Inverse());
@@ -56,10 +56,10 @@ void BM_TRSAndInverse(benchmark::State& state) {
 BENCHMARK(BM_TRSAndInverse);
 
 void BM_QuaternionTimesVector3(benchmark::State& state) {
-    std::vector<Pose> poses = MakePoses(kCount);
+    std::vector<Pose> poses = MakePoses(POSE_COUNT);
     std::size_t i = 0;
     for (auto _ : state) {
-        const Pose& p = poses[i++ % kCount];
+        const Pose& p = poses[i++ % POSE_COUNT];
         benchmark::DoNotOptimize(p.rotation * p.position);
     }
     state.SetItemsProcessed(state.iterations());

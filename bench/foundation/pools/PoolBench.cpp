@@ -22,11 +22,11 @@ QUORVEL_TYPE_NAMED(Spark, "BenchSpark") {
 
 namespace {
 
-constexpr int kBatch = 16; // copies taken before they are all given back
+constexpr int BATCH = 16; // copies taken before they are all given back
 
 template <typename T>
 void Cycle(benchmark::State& state, quorvel::Runtime::Pool<T>& pool, engine::Engine& engine) {
-    std::vector<T*> taken(kBatch);
+    std::vector<T*> taken(BATCH);
     // Warm up: every copy exists, has lived through frames while handed out (so behaviours have
     // started and left the phases they do not use), and the lists have their capacity.
     for (int round = 0; round < 3; ++round) {
@@ -44,7 +44,7 @@ void Cycle(benchmark::State& state, quorvel::Runtime::Pool<T>& pool, engine::Eng
         for (auto* t : taken)
             pool.Add(*t);
     }
-    const double calls = static_cast<double>(state.iterations()) * kBatch * 2;
+    const double calls = static_cast<double>(state.iterations()) * BATCH * 2;
     state.counters["allocs/call"] = static_cast<double>(benchsupport::Allocations() - before) / calls;
     state.SetItemsProcessed(static_cast<int64_t>(calls));
 }

@@ -100,8 +100,8 @@ void WinMultiplierTweener::UpdateMultiplier() {
     const engine::Vector3 dir = ToDir(needle->transform().Rotation().EulerAngles().z);
     for (const Zone& zone : _zones) {
         const engine::Vector3 centre = ToDir(zone.angle + zone.range * 0.5f);
-        const float signed_ = engine::Vector3::SignedAngle(dir, centre, {0, 0, 1});
-        if (signed_ > -zone.range * 0.5f && signed_ < zone.range * 0.5f) {
+        const float signedAngle = engine::Vector3::SignedAngle(dir, centre, {0, 0, 1});
+        if (signedAngle > -zone.range * 0.5f && signedAngle < zone.range * 0.5f) {
             currentMultiplier = zone.mult;
             // The offer shows what a paid video gives.
             if (engine::ui::Text* text = _multText.Get())

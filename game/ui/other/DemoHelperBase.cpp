@@ -40,9 +40,9 @@ void DemoHelperBase::Update() {
 }
 
 void DemoHelperBase::ToggleDrawing() {
-    draw = !draw;
+    _draw = !_draw;
     for (auto& child : _childs)
-        if (DemoHelperBase* c = child.Get(); c && c != this) c->draw = draw;
+        if (DemoHelperBase* c = child.Get(); c && c != this) c->_draw = _draw;
 }
 
 void DemoHelperBase::OnEnable() {
@@ -98,7 +98,7 @@ bool DemoHelperBase::Press(std::string_view name) {
 }
 
 void DemoHelperBase::OnGUI() {
-    if (!draw) return;
+    if (!_draw) return;
     OnDraw();
     const int fontSize = ButtonFontSize();
     // Index walk: an action may add nothing, but it may disable this panel.
@@ -126,6 +126,6 @@ QUORVEL_TYPE_NAMED(GU::DemoHelperBase, "DemoHelperBase") {
         .Field<&GU::DemoHelperBase::_referenceResolution>("_referenceResolution")
         .Field<&GU::DemoHelperBase::_referenceTextSize>("_referenceTextSize")
         .Field<&GU::DemoHelperBase::_childs>("_childs")
-        .Field<&GU::DemoHelperBase::draw>("draw")
+        .Field<&GU::DemoHelperBase::_draw>("draw")
         .Method<&GU::DemoHelperBase::ToggleDrawing>("ToggleDrawing");
 }

@@ -49,8 +49,8 @@ public:
     static constexpr int MULTITOUCH_HOLD_OFF_FRAMES = 20;
 
     void ToggleDrawing();
-    bool Drawing() const { return draw; }
-    void SetDrawing(bool on) { draw = on; }
+    bool Drawing() const { return _draw; }
+    void SetDrawing(bool on) { _draw = on; }
 
     // Screen size over reference size, per axis; and the mean of the two.
     engine::Vector2 GetAspectRatio() const;
@@ -91,7 +91,7 @@ private:
     int _referenceTextSize = 16;
     std::vector<engine::Ref<DemoHelperBase>> _childs;
     ButtonsMenu _buttons;
-    bool draw = true;
+    bool _draw = true;
     int _afterMultitouchFrames = 0;
     uint64_t _guiToken = 0;
 };

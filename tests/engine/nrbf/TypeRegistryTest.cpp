@@ -14,14 +14,14 @@ namespace {
 // Renames old library names before lookup, as the game's save binder does.
 class RenamingBinder : public TypeBinder {
 public:
-    explicit RenamingBinder(std::map<std::string, std::string> renames) : renames_(std::move(renames)) {}
+    explicit RenamingBinder(std::map<std::string, std::string> renames) : _renames(std::move(renames)) {}
     TypeKey BindToType(const std::string& library, const std::string& typeName) const override {
-        const auto found = renames_.find(library);
-        return {found != renames_.end() ? found->second : library, typeName};
+        const auto found = _renames.find(library);
+        return {found != _renames.end() ? found->second : library, typeName};
     }
 
 private:
-    std::map<std::string, std::string> renames_;
+    std::map<std::string, std::string> _renames;
 };
 
 template <class T> const T& As(const std::any& value) {

@@ -146,7 +146,7 @@ TEST_F(HazardsTest, AWallShattersOnceFlingsItsShardsAndFadesThemOut) {
 
     // Two boxes thrown at it, one after the other; the shards then tumble against each other and
     // the ground.
-    auto Throw = [&](float y) {
+    auto throwAt = [&](float y) {
         auto& go = engine::GameObject::Create("Box");
         go.transform().SetPosition({0, y, -1.5f});
         go.AddComponent<engine::BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
@@ -154,7 +154,7 @@ TEST_F(HazardsTest, AWallShattersOnceFlingsItsShardsAndFadesThemOut) {
         body.SetUseGravity(false);
         body.SetVelocity({0, 0, 12});
     };
-    Throw(1.0f);
+    throwAt(1.0f);
     Run(0.3f);
     ASSERT_TRUE(shattered.Shattered());
     engine::Transform* shards = wall.transform().Find("Shards");
@@ -166,7 +166,7 @@ TEST_F(HazardsTest, AWallShattersOnceFlingsItsShardsAndFadesThemOut) {
             moved,
             shards->GetChild(i).gameObject().GetComponent<engine::Rigidbody>()->Velocity().Magnitude());
     EXPECT_GT(moved, 1.0f);
-    Throw(0.5f);
+    throwAt(0.5f);
     Run(1.0f);
     EXPECT_EQ(shattered.ShatterCount(), 1);
 
