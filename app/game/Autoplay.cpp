@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -218,6 +219,13 @@ void Autoplay::EndAttempt(const char* result) {
         ++_played;
         if (!cleared) ++_gaveUp;
         MemoryUsage::PrintAtLevel(_played, _levels);
+        // A player comes back on other days, and each new day brings its daily bonus. A recorded
+        // run keeps the device's day, so that its replay meets the same screens.
+        if (!_recording && _played % DAY_EVERY == 0 && _played < _levels) {
+            engine::Clock::SetNow(engine::Clock::Now().AddDays(1));
+            std::printf("autoplay: the next day, %s\n",
+                        engine::Clock::FormatInvariantDate(engine::Clock::Now()).c_str());
+        }
     }
     const bool gaveUp = !cleared && _attempt > RETRIES;
     if (gaveUp && _keepGoing) _lastFailed = false;

@@ -28,6 +28,7 @@ public:
     static constexpr float SCREENS_TIMEOUT = 90.0f; // game seconds on the screens between two levels
     static constexpr int SHOP_EVERY = 4;            // levels between two visits to the shop
     static constexpr int ROOMS_EVERY = 3;           // and to the rooms
+    static constexpr int DAY_EVERY = 10;            // levels a day: then the bot comes back the next day
 
     // A recording, when given, is told of the bot's restarts.
     Autoplay(engine::Engine& engine, engine::AssetDatabase& assets, int levels, const std::string& report,

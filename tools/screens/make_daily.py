@@ -41,7 +41,11 @@ daily["components"].append({"type": "DailyBounsMenu", "fields": {
     "_reguralButton": ref(D + "/Take", "Button"),
     "_dailyBonuses": {"$asset": "daily/DailyBonus"},
     "_currency": {"$asset": "data/Coins"}}})
-# The group opens the bonus at start; with nothing to take today it closes at once.
-write(root, "ui/daily/DailyBonus.prefab.json", {"root": canvas("DailyBonusScreen", [
+# The group opens the bonus at start, and every level that loads asks again, so a day that began
+# while the game ran is offered at the next level's start; with nothing to take it closes at once.
+screen = canvas("DailyBonusScreen", [
     obj("Menus", [stretch(), {"type": "MenuGroup", "fields": {
-        "_openAtStart": {"enabled": True, "value": ref(D, "DailyBounsMenu")}}}], [daily])])})
+        "_openAtStart": {"enabled": True, "value": ref(D, "DailyBounsMenu")}}}], [daily])])
+screen["components"].append({"type": "EventListener", "fields": {
+    "_events": [{"$asset": "events/LevelLoaded"}], "_response": [call(D, "DailyBounsMenu", "Open")]}})
+write(root, "ui/daily/DailyBonus.prefab.json", {"root": screen})

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -338,6 +339,28 @@ TEST_F(FlowGame, ContinueGoesThroughRateUsChestsAndTheBonusOfferBeforeTheNextLev
         const std::string next = "scenes/levels/Level" + std::to_string(c.level + 1) + ".scene.json";
         ASSERT_TRUE(Until([&] { return Shown("Menus/Start") && Level() == next; }, 3));
     }
+}
+
+// A day that began while the game ran brings its daily bonus to the next level's start, once.
+TEST_F(FlowGame, ANewDayOffersItsDailyBonusAtTheNextLevelsStart) {
+    auto daily = [](const std::string& path) -> GameObject* {
+        Transform* t = GameObject::Find("DailyBonusScreen")->transform().Find("Menus/DailyBonus" + path);
+        return t && t->gameObject().ActiveInHierarchy() ? &t->gameObject() : nullptr;
+    };
+    LoadLevel(2);
+    Frames(5);
+    EXPECT_EQ(daily(""), nullptr) << "nothing on the day of installing";
+    Clock::SetNow(Clock::Now().AddDays(1));
+    LoadLevel(3);
+    Frames(5);
+    ASSERT_NE(daily("/Take"), nullptr) << "the next day's bonus";
+    const int coins = Int("Coins").Value();
+    TapOn(*daily("/Take"));
+    EXPECT_GT(Int("Coins").Value(), coins);
+    EXPECT_EQ(daily(""), nullptr);
+    LoadLevel(4);
+    Frames(5);
+    EXPECT_EQ(daily(""), nullptr) << "taken for today";
 }
 
 // The loop's screens as a player sees them, at the phone's reference size and at half of it;
