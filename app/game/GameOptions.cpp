@@ -25,7 +25,7 @@ const char* GameOptions::Usage() {
            "            [--screenshot FILE] [--ads reward|close|unavailable] [--level N] [--dump-scene "
            "FILE]\n"
            "            [--autoplay N [--report FILE] [--keep-going]] [--record FILE] [--replay FILE] [--dev]\n"
-           "            [--scene PATH] [--tap OBJECT/PATH]... [--tap-frames N] [--help]\n";
+           "            [--scene PATH] [--tap OBJECT/PATH]... [--tap-frames N] [--gallery DIR] [--help]\n";
 }
 
 std::optional<std::string> GameOptions::Parse(int argc, char** argv) {
