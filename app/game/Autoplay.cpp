@@ -363,7 +363,8 @@ bool Autoplay::PressScreens() {
             if (!Tap(STORE, "Menus/Shop/Right")) return false;
             return ++_shopPresses, true;
         }
-        if (_shopPresses == 1 && button && button->Interactable()) {
+        // With every item of the page owned the buy button is hidden: nothing to buy, so close.
+        if (_shopPresses == 1 && button && button->Interactable() && buy->ActiveInHierarchy()) {
             if (!Tap(STORE, "Menus/Shop/Buy")) return false;
             std::printf("autoplay: bought in the shop\n");
             return ++_shopPresses, true;
