@@ -161,8 +161,9 @@ int Run(const std::string& self, const std::string& dir, const std::string& cont
         std::fprintf(stderr, "game: --gallery: cannot make '%s': %s\n", dir.c_str(), ec.message().c_str());
         return 1;
     }
-    char pattern[] = "/tmp/quorvel-gallery-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    // The system's temporary folder (TMPDIR where set), not always /tmp.
+    std::string pattern = (fs::temp_directory_path(ec) / "quorvel-gallery-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
         std::fprintf(stderr, "game: --gallery: no temporary folder\n");
         return 1;
     }
