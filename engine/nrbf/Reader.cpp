@@ -61,8 +61,8 @@ std::string RecordName(std::uint8_t code) {
 class IdTable {
 public:
     explicit IdTable(std::size_t dense) : _dense(dense) {
-        // An object takes five bytes at least, so ids of files the formatter wrote stay below this.
-        _positive.assign(std::min(dense / 5, dense) + 1, NONE);
+        // Ids count up about one per record; the table grows past this when a file needs it.
+        _positive.assign(std::min(dense / 16, dense) + 1, NONE);
     }
 
     bool Insert(std::int32_t id, ObjectId node) {
@@ -109,6 +109,7 @@ public:
         : _data(bytes.data()), _size(bytes.size()), _limits(limits), _objects(bytes.size()), _counts(counts) {
         // Records take nine bytes or more, mostly; growing past this is fine.
         _graph.ReserveObjects(std::min(_size / 16, _limits.maxRecords));
+        if (_counts != nullptr) _counts->references.assign(std::min(_size / 16, _limits.maxRecords), 0);
         // Forward references take five bytes each; most files hold a few per hundred bytes.
         _fixups.reserve(std::min<std::size_t>(_size / 64, 4096));
     }
