@@ -15,7 +15,7 @@ DIM = [0.05, 0.06, 0.1, 0.97]
 
 
 # The widget helpers every screen tool shares.
-from screenkit import button, call, image, label, obj, rect, ref, stretch, text  # noqa: E402
+from screenkit import button, call, image, label, obj, rect, ref, stretch, text, video_icon  # noqa: E402
 
 
 def write(path, data):
@@ -55,6 +55,20 @@ write("ui/store/PagePointer.prefab.json", {"root": obj("Dot", [
     obj("On", [rect((0, 0), (36, 36)), image(GOLD, "ui/sprites/JoystickKnob", False)], active=False)])})
 
 S = "Screens/Menus/Shop"
+# The buy button: its caption over the price and coin. Short of coins it stays legible, light on a
+# dimmed, see-through button.
+buy = button("Buy", "Buy", (-200, -720), (420, 150), [call(S + "/Buy", "BuyStoreItemButton", "OnClick")],
+             extra=[{"type": "BuyStoreItemButton", "fields": {
+                 "_storeController": ref(S, "StoreController"), "_textStars": ref(S + "/Buy/Price", "Text"),
+                 "_textOpen": ref(S + "/Buy/Label", "Text"), "_starImage": ref(S + "/Buy/Coin", "Image"),
+                 "_currency": {"$asset": "data/Coins"}, "_activeColor": INK, "_inactiveColor": [0.9, 0.9, 0.94, 1],
+                 "_inactiveIconColor": [0.75, 0.75, 0.78, 0.9]}}],
+             children=[obj("Coin", [rect((72, -32), (52, 52)), image(WHITE, "ui/sprites/Coin", False)]),
+                       obj("Price", [rect((-30, -32), (140, 60)), text("300", 46, INK, "MiddleRight")])])
+buy["components"][2]["fields"]["_colors"] = {"normalColor": WHITE, "highlightedColor": [0.96, 0.96, 0.96, 1],
+                                             "pressedColor": [0.78, 0.78, 0.78, 1],
+                                             "disabledColor": [0.42, 0.44, 0.52, 0.75], "colorMultiplier": 1}
+buy["children"][0]["components"][0] = rect((0, 32), (400, 64))
 shop = obj("Shop", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}}], [
     label("Title", "Shop", (0, 860), (800, 110), 72, GOLD),
     obj("Coins", [rect((330, 860), (360, 90)), text("", 52, GOLD),
@@ -87,21 +101,15 @@ shop = obj("Shop", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": 
                              "_pagePointerPrefab": {"$asset": "ui/store/PagePointer", "component": "PagePointer"},
                              "_background": ref(S + "/Dots", "RectTransform"),
                              "_parent": ref(S + "/Dots/Row", "RectTransform")}}]),
-    button("Buy", "Buy", (-200, -720), (420, 150), [call(S + "/Buy", "BuyStoreItemButton", "OnClick")],
-           extra=[{"type": "BuyStoreItemButton", "fields": {
-               "_storeController": ref(S, "StoreController"), "_textStars": ref(S + "/Buy/Price", "Text"),
-               "_textOpen": ref(S + "/Buy/Label", "Text"), "_starImage": ref(S + "/Buy/Coin", "Image"),
-               "_currency": {"$asset": "data/Coins"}, "_inactiveColor": [0.45, 0.45, 0.5, 1]}}],
-           children=[obj("Coin", [rect((70, -40), (50, 50)), image(WHITE, "ui/sprites/Coin", False)]),
-                     obj("Price", [rect((-20, -40), (160, 60)), text("300", 40, WHITE)])]),
+    buy,
     button("MoreCoins", "+200", (230, -720), (300, 150), [],
            extra=[{"type": "RewardAdButton", "fields": {"_loadingCircle": ref(S + "/MoreCoins/Loading"),
                                                         "_videoIcon": ref(S + "/MoreCoins/Video")}},
                   {"type": "AddCurrencyButton", "fields": {"_currencyAmount": 200,
                                                            "_text": ref(S + "/MoreCoins/Label", "Text"),
                                                            "_currency": {"$asset": "data/Coins"}}}],
-           children=[obj("Video", [rect((110, 45), (50, 50)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)]),
-                     obj("Loading", [rect((110, 45), (50, 50)), image(WHITE, "ui/sprites/JoystickBase", False)])]),
+           children=[video_icon("Video", (-95, 0), 64),
+                     obj("Loading", [rect((-95, 0), (50, 50)), image(WHITE, "ui/sprites/JoystickBase", False)])]),
     button("Close", "Back", (-400, 860), (200, 100), [call(S, "Menu", "Close")], color=[0.8, 0.8, 0.85, 1]),
 ])
 # The controller sits on the menu itself so it builds its pages each time the shop opens.
@@ -139,7 +147,7 @@ for i, (name, guid, keys) in enumerate(stats):
                          obj("Price", [rect((30, 0), (180, 80)), text("0", 48, INK)])]),
         button("Video", "Free", (250, 0), (320, 150), [], color=[0.55, 0.85, 0.45, 1],
                extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(r + "/Video/Icon")}}],
-               children=[obj("Icon", [rect((-110, 0), (50, 50)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)])],
+               children=[video_icon("Icon", (-105, 0), 64)],
                ),
         label("Upgrade", "Upgrade", (250, 100), (320, 50), 32),
         obj("Overlay", [stretch(), image([0, 0, 0, 0.35], "ui/sprites/Panel", False, True)], active=False),
