@@ -99,6 +99,10 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     json d = json::parse(ReadFile(dump));
     fs::remove(dump);
     EXPECT_EQ(d["activeScene"], "Level3");
+    // The HUD counts the level being played, not the saved progress (none here) plus one.
+    const json* number = FindObject(d, "LevelScreens/Hud/LevelBar/Level");
+    ASSERT_NE(number, nullptr);
+    EXPECT_NE(number->dump().find("\"_text\":\"Level 3\""), std::string::npos) << number->dump();
     struct Case {
         const char* args;
         const char* message;
@@ -236,6 +240,7 @@ TEST(GameProgram, AutoplayGetsPastEachLaterLevelsObstacles) {
         const json& last = attempts.back();
         EXPECT_EQ(last["scene"], "scenes/levels/Level" + std::to_string(level) + ".scene.json");
         EXPECT_EQ(last["result"], "cleared");
+        EXPECT_EQ(last["level"], level) << "played as that level number";
         EXPECT_LE(last["attempt"].get<int>(), 3);
         fs::remove_all(dir);
     }

@@ -17,6 +17,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
@@ -160,6 +161,9 @@ TEST_F(FlowGame, TheLevelBeginsOnTheTapAndAClearedLevelShowsTheWinScreenThenTheN
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(Shown("Menus/Start"));
     EXPECT_TRUE(launcher->Enabled());
+    ASSERT_TRUE(launcher->Input() && launcher->Input()->Background());
+    EXPECT_FALSE(launcher->Input()->Background()->gameObject().ActiveInHierarchy())
+        << "a level played with swipes draws no stick";
 
     KillEnemies();
     Frames(30);
