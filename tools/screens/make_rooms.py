@@ -191,7 +191,7 @@ def rect(pos, size, amin=(0.5, 0.5), amax=(0.5, 0.5)):
 # bar, so it reads over any wall; a locked piece shows a padlock instead.
 B = "HammerButton"
 write("rooms/HammerButton.prefab.json", {"root": {"name": B, "components": [
-    rect((0, 0), (240, 150)), {"type": "CanvasGroup"},
+    rect((0, 0), (180, 150)), {"type": "CanvasGroup"},
     {"type": "HammerButton", "fields": {
         "_disabledAlpha": 0.65,
         "_canvasGroup": {"$object": B, "component": "CanvasGroup"},
@@ -203,33 +203,33 @@ write("rooms/HammerButton.prefab.json", {"root": {"name": B, "components": [
         "_label": {"$object": B + "/Label"}, "_button": {"$object": B + "/Button"},
         "_lockImage": {"$object": B + "/Lock", "component": "Image"}}}], "children": [
     {"name": "Button", "components": [
-        rect((0, 12), (240, 96)), {"type": "CanvasGroup"},
+        rect((0, 14), (180, 84)), {"type": "CanvasGroup"},
         {"type": "Image", "fields": {"_color": GOLD, "_sprite": {"$asset": "ui/sprites/Panel"}, "_type": "Sliced"}},
         {"type": "Button", "fields": {"_onClick": [{"target": {"$object": B, "component": "HammerButton"},
                                                    "method": "OnClick"}]}},
         {"type": "UITweener", "fields": {"_duration": 0.2, "_data": {"scale": [1.2, 1.2]}}}], "children": [
-        {"name": "Text", "components": [rect((0, 0), (230, 86)),
-                                        {"type": "Text", "fields": {"_text": "Build", "_fontSize": 48, "_color": INK,
+        {"name": "Text", "components": [rect((0, 0), (176, 80)),
+                                        {"type": "Text", "fields": {"_text": "Build", "_fontSize": 46, "_color": INK,
                                                                     "_alignment": "MiddleCenter", "_raycastTarget": False}}]}]},
     {"name": "Bar", "components": [
-        rect((0, -64), (240, 46)),
+        rect((0, -56), (180, 50)),
         {"type": "Image", "fields": {"_color": [0.07, 0.08, 0.12, 0.95], "_raycastTarget": False}},
         {"type": "ProgressBar", "fields": {"_type": "ImageFill", "_graphic": {"$object": B + "/Bar/Fill", "component": "Image"},
                                            "_interpolationTime": {"enabled": True, "value": 0.25}}}], "children": [
-        {"name": "Fill", "components": [rect((0, 0), (234, 40)),
+        {"name": "Fill", "components": [rect((0, 0), (174, 44)),
                                         {"type": "Image", "fields": {"_color": [0.24, 0.55, 0.28, 1], "_type": "Filled",
                                                                      "_fillMethod": "Horizontal", "_raycastTarget": False}}]},
-        {"name": "Count", "components": [rect((0, 0), (240, 46)),
-                                         {"type": "Text", "fields": {"_text": "0/1", "_fontSize": 38, "_color": WHITE,
+        {"name": "Count", "components": [rect((0, 0), (180, 50)),
+                                         {"type": "Text", "fields": {"_text": "0/1", "_fontSize": 44, "_color": WHITE,
                                                                      "_alignment": "MiddleCenter", "_raycastTarget": False}}]}]},
-    {"name": "Label", "components": [rect((0, 86), (260, 44)),
+    {"name": "Label", "components": [rect((0, 82), (220, 44)),
                                      {"type": "Text", "fields": {"_text": "", "_fontSize": 32, "_color": WHITE,
                                                                  "_alignment": "MiddleCenter", "_raycastTarget": False}}]},
     {"name": "Lock", "active": False, "components": [
-        rect((0, 14), (110, 110)),
-        {"type": "Image", "fields": {"_color": [0.72, 0.74, 0.82, 1], "_sprite": {"$asset": "ui/sprites/Lock"},
+        rect((0, 14), (100, 100)),
+        {"type": "Image", "fields": {"_color": [0.32, 0.34, 0.44, 1], "_sprite": {"$asset": "ui/sprites/Lock"},
                                      "_raycastTarget": False}}]}]}})
-write("rooms/HammerButtonsCanvas.prefab.json", {"root": {"name": "HammerButtons", "scale": [0.0065, 0.0065, 0.0065],
+write("rooms/HammerButtonsCanvas.prefab.json", {"root": {"name": "HammerButtons", "scale": [0.0072, 0.0072, 0.0072],
     "components": [{"type": "RectTransform", "fields": {"_sizeDelta": [100, 100]}},
                    {"type": "Canvas", "fields": {"_renderMode": "WorldSpace", "_sortingOrder": 5}}]}})
 write("rooms/HammerButtons.asset.json", {"type": "HammerButtonsPool", "fields": {
