@@ -211,6 +211,17 @@ void Autoplay::EndAttempt(const char* result) {
                 _bonus ? "bonus " : "", _levelNumber, _scene.c_str(), _attempt, result,
                 static_cast<unsigned long long>(frames), seconds, _swipes, kills, _coinsBefore, coins,
                 Wielded().c_str());
+    // Where a level was left unfinished: the hero and every enemy still standing.
+    if (std::string(result) != "cleared") {
+        auto players = engine::GameObject::FindObjectsOfType<Player>();
+        std::printf("autoplay:   left");
+        if (engine::Rigidbody* hero = players.empty() ? nullptr : Hips(*players.front()))
+            std::printf(" with the hero at (%.1f, %.1f)", hero->Position().x, hero->Position().y);
+        for (Enemy* enemy : engine::GameObject::FindObjectsOfType<Enemy>())
+            if (engine::Rigidbody* hips = Dead(*enemy) ? nullptr : Hips(*enemy))
+                std::printf(", an enemy at (%.1f, %.1f)", hips->Position().x, hips->Position().y);
+        std::printf("\n");
+    }
     std::fflush(stdout);
     if (_report) {
         std::fprintf(
