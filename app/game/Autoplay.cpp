@@ -346,10 +346,19 @@ bool Autoplay::Tap(engine::GameObject& object, const std::string& name) {
     return true;
 }
 
-// A video asked for once; one that has not paid a while later is declined as a person would.
+bool Autoplay::VideoReady(const std::string& root, const std::string& video) const {
+    engine::GameObject* object = ScreenObject(root, video);
+    auto* button =
+        object && object->ActiveInHierarchy() ? object->GetComponent<engine::ui::Button>() : nullptr;
+    return button && button->Interactable();
+}
+
+// A video asked for once; one that has not paid a while later is declined as a person would, and
+// one that cannot play (no video to show) is declined at once.
 bool Autoplay::Video(const std::string& root, const std::string& video, const std::string& decline) {
     const float now = engine::Time::TimeSinceStart();
     if (_video != root + video) {
+        if (!VideoReady(root, video)) return Tap(root, decline);
         if (!Tap(root, video)) return false;
         _video = root + video;
         _videoAt = now;
@@ -430,7 +439,8 @@ bool Autoplay::PressScreens() {
         // Every third level waits the countdown out; otherwise a first attempt on an odd level
         // takes the video, the rest say no.
         if (level % 3 == 0) return false;
-        if (_attempt == 1 && !even && !_revived) return (_revived = Tap(LEVEL, "Menus/Revive/Video"));
+        if (_attempt == 1 && !even && !_revived && VideoReady(LEVEL, "Menus/Revive/Video"))
+            return (_revived = Tap(LEVEL, "Menus/Revive/Video"));
         return !_revived && Tap(LEVEL, "Menus/Revive/NoThanks");
     }
     if (Shown(LEVEL, "Menus/Lose")) return Tap(LEVEL, "Menus/Lose/Retry");

@@ -189,7 +189,8 @@ win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "M
                            "_tweener": ref(W + "/Multiplier/Dial", "WinMultiplierTweener"),
                            "_levelReward": {"$asset": "data/LevelReward"},
                            "_nButton": ref(W + "/Multiplier/NoThanks"), "_currency": {"$asset": "data/Coins"},
-                           "_levelMoneyLabel": ref(W + "/Reward", "ValueLabel"), "_nButtonAppearTime": 3}}], [
+                           "_levelMoneyLabel": ref(W + "/Reward", "ValueLabel"), "_nButtonAppearTime": 3,
+                           "_coinSound": {"$asset": "audio/events/Coin"}}}], [
         obj("Dial", [rect((0, 120), (600, 320)),
                      {"type": "WinMultiplierTweener", "fields": {
                          "_rotator": ref(W + "/Multiplier/Dial/Needle", "RectTransform"),
@@ -287,7 +288,8 @@ flow = {"type": "LevelFlow", "fields": {
     "_reviveMenu": ref(M + "Revive", "ReviveMenu"), "_loseMenu": ref(M + "Lose", "Menu"),
     "_privacyMenu": ref(M + "Privacy", "PrivacyPolicyMenu"),
     "_gift": ref(M + "Win/Gift"), "_giftOpen": ref(M + "Win/Gift/Menus/Open"), "_winChoice": ref(M + "Win/Choice"),
-    "_afterWin": [ref(M + "RateUs", "RateUsMenu")], "_startOnly": [ref("Hud/Hint")]}}
+    "_afterWin": [ref(M + "RateUs", "RateUsMenu")], "_startOnly": [ref("Hud/Hint")],
+    "_coinSound": {"$asset": "audio/events/Coin"}, "_levelReward": {"$asset": "data/LevelReward"}}}
 screens = obj(P, [rect((0, 0), (1080, 1920)), {"type": "Canvas", "fields": {"_sortingOrder": 5}},
                   {"type": "CanvasScaler", "fields": {"_uiScaleMode": "ScaleWithScreenSize",
                                                       "_referenceResolution": [1080, 1920], "_matchWidthOrHeight": 0.5}},

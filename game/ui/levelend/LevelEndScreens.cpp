@@ -167,6 +167,7 @@ void WinMultiplierPanel::RewardCallback() {
     const int total = GetLevelMoney();
     if (auto* coins = _currency.Get()) coins->SetValue(coins->Value() + total * m - total);
     if (auto* label = _levelMoneyLabel.Get()) label->UpdateValue(static_cast<int32_t>(total * m));
+    if (auto* sound = _coinSound.Get(); sound && total * m > total) sound->Invoke();
     if (WinButtonsSelector* selector = _selector.Get()) selector->OpenReguralButton();
 }
 
@@ -277,6 +278,7 @@ QUORVEL_TYPE_NAMED(GU::WinMultiplierPanel, "WinMultiplierPanel") {
         .Field<&GU::WinMultiplierPanel::_nButton>("_nButton")
         .Field<&GU::WinMultiplierPanel::_currency>("_currency")
         .Field<&GU::WinMultiplierPanel::_levelMoneyLabel>("_levelMoneyLabel")
+        .Field<&GU::WinMultiplierPanel::_coinSound>("_coinSound")
         .Field<&GU::WinMultiplierPanel::_nButtonAppearTime>("_nButtonAppearTime");
 }
 QUORVEL_TYPE_NAMED(GU::ReviveMenu, "ReviveMenu") {

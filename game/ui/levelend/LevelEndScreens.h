@@ -3,6 +3,7 @@
 // revive menu counting down to the restart, and the one-time rate-us prompt.
 #pragma once
 
+#include "audio/AudioEvent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
 #include "engine/tween/Ease.h"
@@ -107,6 +108,8 @@ private:
     engine::Ref<engine::GameObject> _nButton;
     engine::Ref<quorvel::Runtime::IntObject> _currency;
     engine::Ref<quorvel::Runtime::UI::ValueLabel> _levelMoneyLabel;
+    // Rings as the video's extra coins are paid.
+    engine::Ref<quorvel::Runtime::Audio::AudioEvent> _coinSound;
     float _nButtonAppearTime = 5;
     float _captured = 1;
 };
