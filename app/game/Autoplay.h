@@ -54,6 +54,9 @@ private:
     bool Tap(engine::GameObject& object, const std::string& name);
     bool Shown(const std::string& root, const std::string& path) const;
     bool Video(const std::string& root, const std::string& video, const std::string& decline);
+    // A video button that can play: shown and pressable (with no video to show it turns its
+    // loading circle and takes no press).
+    bool VideoReady(const std::string& root, const std::string& video) const;
     int Coins() const;
     int CompletedLevels() const;
     int Kills() const;

@@ -8,6 +8,7 @@
 #include "scenes/SceneHandle.h"
 #include "scenes/WorldGraphManager.h"
 
+using quorvel::Runtime::VariableRef;
 using quorvel::Runtime::SceneManagement::SceneHandle;
 using quorvel::Runtime::SceneManagement::WorldGraphManager;
 
@@ -40,6 +41,10 @@ bool LevelSelect::StartAt(int number, std::string& whyNot) {
         whyNot = "the world graph has " + std::to_string(count) + " level" + (count == 1 ? "" : "s");
         return false;
     }
+    // Played as level number N: the level number (the HUD's, the offers', the bot's) is the
+    // completed count plus one, and the levels after it count on from there.
+    VariableRef<int32_t> completed = manager.GetReferences().completedLevelsCount;
+    completed.SetValue(number - 1);
     // The level manager takes a level that is open at start as the one to play.
     manager.BeforeStartScenesLoad({found->BuildPath()});
     return true;

@@ -1,6 +1,6 @@
 // --level N: the run starts at level number N of the world graph (1 is the graph's entry, each
 // next one the level its first connection leads to), as if that level were open when the game
-// started; saved progress is otherwise kept.
+// started and N - 1 levels were completed; coins, items and the rest of the saves are kept.
 #pragma once
 
 #include <string>

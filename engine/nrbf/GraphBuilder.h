@@ -6,6 +6,7 @@
 #include "engine/nrbf/Graph.h"
 
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,18 +66,28 @@ template <class T> PrimitiveType PrimitiveOf() {
 }
 } // namespace detail
 
+class TypedWriter;
+
 class ClassWriter {
 public:
     // Sets a member by name; the value is converted like GraphBuilder::Add does.
     template <class T> void Set(std::string_view member, const T& value);
-    void SetValue(std::string_view member, Value value) { _values[Index(member)] = value; }
-    GraphBuilder& Builder() { return _builder; }
+    void SetValue(std::string_view member, Value value);
+    // Only while building a graph: a conversion that asks for it is always run on the graph path.
+    GraphBuilder& Builder();
 
 private:
     friend class GraphBuilder;
+    friend class TypedWriter;
     ClassWriter(GraphBuilder& builder, const std::string& className, const std::vector<MemberInfo>& members,
                 ValueList& values)
-        : _builder(builder), _className(className), _members(members), _values(values) {}
+        : _builder(&builder), _className(className), _members(members), _values(&values) {}
+    // Straight to a stream: the values are kept in the writer's slots from `base` on; values that
+    // are not copied must lie inside the record [record, record + recordSize).
+    ClassWriter(TypedWriter& writer, const std::string& className, const std::vector<MemberInfo>& members,
+                std::size_t base, const void* record, std::size_t recordSize)
+        : _className(className), _members(members), _typed(&writer), _base(base),
+          _record(static_cast<const char*>(record)), _recordSize(recordSize) {}
     // Members are mostly set in their declared order: the search starts after the last one.
     std::size_t Index(std::string_view member) {
         const std::size_t count = _members.size();
@@ -90,11 +101,20 @@ private:
         NoMember(member);
     }
     [[noreturn]] void NoMember(std::string_view member) const;
+    bool Inside(const void* value, std::size_t size) const {
+        const char* at = static_cast<const char*>(value);
+        return at >= _record && size <= _recordSize &&
+               at - _record <= static_cast<std::ptrdiff_t>(_recordSize - size);
+    }
 
-    GraphBuilder& _builder;
+    GraphBuilder* _builder = nullptr;
     const std::string& _className;
     const std::vector<MemberInfo>& _members;
-    ValueList& _values;
+    ValueList* _values = nullptr;
+    TypedWriter* _typed = nullptr;
+    std::size_t _base = 0;
+    const char* _record = nullptr;
+    std::size_t _recordSize = 0;
     std::size_t _next = 0;
 };
 
@@ -174,10 +194,5 @@ private:
     mutable std::size_t _nextRecent = 0;
     int _depth = 0;
 };
-
-template <class T> void ClassWriter::Set(std::string_view member, const T& value) {
-    const std::size_t index = Index(member);
-    _values[index] = _builder.Add(value);
-}
 
 } // namespace engine::nrbf

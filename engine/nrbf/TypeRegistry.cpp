@@ -22,6 +22,7 @@ void TypeRegistry::Add(TypeRegistration registration, std::type_index vectorType
         throw GraphError("a C++ type is registered twice, the second time as " + registration.key.typeName);
     }
     const std::size_t index = _registrations.size();
+    registration.index = index;
     _byKey.emplace(registration.key, index);
     _byType.Emplace(registration.type, index);
     _byVectorType.Emplace(vectorType, index);

@@ -8,7 +8,9 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
-    Press();
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    clicked().Invoke(*this);
+    _onClick.Invoke();
 }
 
 } // namespace engine::ui

@@ -47,11 +47,29 @@ Vector2 Joystick::Direction() const {
 void Joystick::SetBackground(RectTransform* r) {
     Release();
     _background = r;
+    ApplyShown();
 }
 
 void Joystick::SetHandle(RectTransform* r) {
     _handle = r;
     PlaceKnob();
+    ApplyShown();
+}
+
+void Joystick::SetShown(bool shown) {
+    _shown = shown;
+    ApplyShown();
+}
+
+// The base carries the knob; a stick whose base is its own drag area hides just the knob.
+void Joystick::ApplyShown() {
+    RectTransform* own = GetComponent<RectTransform>();
+    RectTransform* base = _background.Get();
+    if (base && base != own) {
+        base->gameObject().SetActive(_shown);
+    } else if (RectTransform* knob = _handle.Get(); knob && knob != own) {
+        knob->gameObject().SetActive(_shown);
+    }
 }
 
 void Joystick::SetDeadZone(float share) {

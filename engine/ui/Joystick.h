@@ -2,7 +2,8 @@
 // a raycast graphic on it) grabs the stick; dragging moves the knob inside the base circle and
 // Direction() reads where it is: length up to 1, zero inside the dead zone. A fixed stick stays
 // put; a floating one jumps its base to the press and goes back on release. Releasing the
-// pointer, disabling the stick, losing focus or calling Release() centres it.
+// pointer, disabling the stick, losing focus or calling Release() centres it. A hidden stick
+// draws neither base nor knob (a game steered some other way keeps it for its drag area).
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -35,6 +36,8 @@ public:
     bool Held() const { return _held; }
     // Lets go as if the pointer went up: the knob centres and the direction reads zero.
     void Release();
+    bool Shown() const { return _shown; }
+    void SetShown(bool shown);
 
     // The base circle (the knob's parent); the joystick's own rectangle when unset.
     RectTransform* Background() const { return _background.Get(); }
@@ -66,6 +69,7 @@ private:
     RectTransform* Base() const;
     void Follow(const Vector2& screenPoint);
     void PlaceKnob();
+    void ApplyShown();
 
     Ref<RectTransform> _background;
     Ref<RectTransform> _handle;
@@ -77,6 +81,7 @@ private:
     Vector2 _input;        // knob offset over the radius, length up to 1
     Vector2 _restPosition; // the base's anchored position before a floating press moved it
     bool _held = false;
+    bool _shown = true;
     bool _moved = false; // a floating press moved the base
     uint64_t _movedFrame = 0;
 };

@@ -30,6 +30,11 @@ SelectionState Selectable::CurrentState() const {
     return SelectionState::Normal;
 }
 
+Event<Selectable&>& Selectable::clicked() {
+    static Event<Selectable&> event;
+    return event;
+}
+
 void Selectable::Awake() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
     if (_targetGraphic.Empty()) _targetGraphic = GetComponent<Graphic>();

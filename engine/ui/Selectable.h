@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Color.h"
 #include "engine/ui/EventHandlers.h"
@@ -43,6 +44,11 @@ public:
     void SetColors(const ColorBlock& c) { _colors = c; }
 
     SelectionState CurrentState() const;
+
+    // Raised as any button or toggle takes a pointer click, before it acts on it (which may
+    // destroy it): what every click shares, such as its sound, hangs here rather than on each
+    // widget. A press made by code is no click.
+    static Event<Selectable&>& clicked();
 
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;

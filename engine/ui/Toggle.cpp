@@ -36,7 +36,9 @@ void Toggle::ShowValue() {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-    if (IsActiveAndEnabled() && IsInteractable()) SetIsOn(!_isOn);
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    clicked().Invoke(*this);
+    SetIsOn(!_isOn);
 }
 
 } // namespace engine::ui

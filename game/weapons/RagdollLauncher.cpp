@@ -30,7 +30,18 @@ float RagdollLauncher::ForceStepFactor() {
 }
 
 void RagdollLauncher::Init() {
+    ShowStick();
     SetActive(true);
+}
+
+void RagdollLauncher::SetMode(ControlMode mode) {
+    _controlMode = mode;
+    ShowStick();
+}
+
+void RagdollLauncher::ShowStick() {
+    if (engine::ui::Joystick* stick = _input.Reference())
+        stick->SetShown(_controlMode == ControlMode::Joystik);
 }
 
 void RagdollLauncher::LateInit() {

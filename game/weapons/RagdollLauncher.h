@@ -30,7 +30,8 @@ public:
     static float ForceStepFactor();
 
     ControlMode Mode() const { return _controlMode; }
-    void SetMode(ControlMode mode) { _controlMode = mode; }
+    // The stick is drawn only when it steers; swipes keep it for its drag area alone.
+    void SetMode(ControlMode mode);
     bool Swiping() const { return _swipe.IsRunning(); }
     engine::ui::Joystick* Input() const { return _input.Reference(); }
 
@@ -44,6 +45,7 @@ protected:
 private:
     QUORVEL_REFLECTED
     void SetBalance(bool on);
+    void ShowStick();
 
     ControlMode _controlMode = ControlMode::Swipes;
     float _joysticForce = 1000;

@@ -39,8 +39,7 @@ bool WinButtonsSelector::OffersMultiplier(int level, bool bonus) const {
 }
 
 void WinButtonsSelector::OnEnable() {
-    if (engine::GameObject* plain = _reguralPanel.Get()) plain->SetActive(false);
-    if (WinMultiplierPanel* ads = _adsPanel.Get()) ads->Disable();
+    HidePanels();
     const int level = _level.Get() ? _level.Get()->Value() : 1;
     const bool bonus = _bonusLevelManager.Get() && _bonusLevelManager.Get()->CurrentLevelIsBonus();
     if (OffersMultiplier(level, bonus)) {
@@ -48,6 +47,15 @@ void WinButtonsSelector::OnEnable() {
     } else if (engine::GameObject* plain = _reguralPanel.Get()) {
         plain->SetActive(true);
     }
+}
+
+void WinButtonsSelector::OnDisable() {
+    HidePanels();
+}
+
+void WinButtonsSelector::HidePanels() {
+    if (engine::GameObject* plain = _reguralPanel.Get()) plain->SetActive(false);
+    if (WinMultiplierPanel* ads = _adsPanel.Get()) ads->Disable();
 }
 
 void WinButtonsSelector::OpenReguralButton() {
@@ -167,6 +175,7 @@ void WinMultiplierPanel::RewardCallback() {
     const int total = GetLevelMoney();
     if (auto* coins = _currency.Get()) coins->SetValue(coins->Value() + total * m - total);
     if (auto* label = _levelMoneyLabel.Get()) label->UpdateValue(static_cast<int32_t>(total * m));
+    if (auto* sound = _coinSound.Get(); sound && total * m > total) sound->Invoke();
     if (WinButtonsSelector* selector = _selector.Get()) selector->OpenReguralButton();
 }
 
@@ -277,6 +286,7 @@ QUORVEL_TYPE_NAMED(GU::WinMultiplierPanel, "WinMultiplierPanel") {
         .Field<&GU::WinMultiplierPanel::_nButton>("_nButton")
         .Field<&GU::WinMultiplierPanel::_currency>("_currency")
         .Field<&GU::WinMultiplierPanel::_levelMoneyLabel>("_levelMoneyLabel")
+        .Field<&GU::WinMultiplierPanel::_coinSound>("_coinSound")
         .Field<&GU::WinMultiplierPanel::_nButtonAppearTime>("_nButtonAppearTime");
 }
 QUORVEL_TYPE_NAMED(GU::ReviveMenu, "ReviveMenu") {

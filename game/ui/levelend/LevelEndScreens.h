@@ -3,6 +3,7 @@
 // revive menu counting down to the restart, and the one-time rate-us prompt.
 #pragma once
 
+#include "audio/AudioEvent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
 #include "engine/tween/Ease.h"
@@ -39,9 +40,13 @@ public:
     // Whether level `level` offers the multiplier (not a bonus level, at least the minimum, on the step).
     bool OffersMultiplier(int level, bool bonus) const;
     void OnEnable() override;
+    // A closed choice takes its buttons with it: the next win screen's gift comes before them.
+    void OnDisable() override;
 
 private:
     QUORVEL_REFLECTED
+    void HidePanels();
+
     engine::Ref<engine::GameObject> _reguralPanel;
     engine::Ref<WinMultiplierPanel> _adsPanel;
     engine::Ref<quorvel::Runtime::IntObject> _level;
@@ -107,6 +112,8 @@ private:
     engine::Ref<engine::GameObject> _nButton;
     engine::Ref<quorvel::Runtime::IntObject> _currency;
     engine::Ref<quorvel::Runtime::UI::ValueLabel> _levelMoneyLabel;
+    // Rings as the video's extra coins are paid.
+    engine::Ref<quorvel::Runtime::Audio::AudioEvent> _coinSound;
     float _nButtonAppearTime = 5;
     float _captured = 1;
 };

@@ -148,6 +148,8 @@ void LevelFlow::OpenWin() {
     quorvel::Runtime::UI::Menu* win = _winMenu.Get();
     if (!win) return Continue();
     win->Open();
+    if (auto* sound = _coinSound.Get())
+        if (auto* reward = _levelReward.Get(); reward && reward->Value() > 0) sound->Invoke();
     // The gift chooses first; an unwrapping gift hands on to the choice itself when it is done.
     if (engine::GameObject* gift = _gift.Get()) gift->SetActive(true);
     const bool unwrapping = _giftOpen && _giftOpen->ActiveInHierarchy();
@@ -293,6 +295,8 @@ QUORVEL_TYPE_NAMED(GU::LevelFlow, "LevelFlow") {
         .Field<&GU::LevelFlow::_roomsClosed>("_roomsClosed")
         .Field<&GU::LevelFlow::_completedLevels>("_completedLevels")
         .Field<&GU::LevelFlow::_levelNumber>("_levelNumber")
+        .Field<&GU::LevelFlow::_coinSound>("_coinSound")
+        .Field<&GU::LevelFlow::_levelReward>("_levelReward")
         .Field<&GU::LevelFlow::_winDelay>("_winDelay")
         .Field<&GU::LevelFlow::_reviveDelay>("_reviveDelay")
         .Field<&GU::LevelFlow::_loseDelay>("_loseDelay")

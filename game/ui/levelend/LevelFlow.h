@@ -5,6 +5,7 @@
 // another, when the next level loads. While a flow is enabled the level pacers leave the level to it.
 #pragma once
 
+#include "audio/AudioEvent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
@@ -93,6 +94,10 @@ private:
     // level begins to load, before the observer's modules look at it.
     engine::Ref<quorvel::Runtime::IntObject> _completedLevels;
     engine::Ref<quorvel::Runtime::IntObject> _levelNumber;
+
+    // Rings as the win screen shows the coins the level paid (none when it paid nothing).
+    engine::Ref<quorvel::Runtime::Audio::AudioEvent> _coinSound;
+    engine::Ref<quorvel::Runtime::IntObject> _levelReward;
 
     float _winDelay = 1.5f;    // the hero's win pose before the screen covers it
     float _reviveDelay = 1.0f; // the fall before the offer

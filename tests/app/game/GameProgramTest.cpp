@@ -99,6 +99,10 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     json d = json::parse(ReadFile(dump));
     fs::remove(dump);
     EXPECT_EQ(d["activeScene"], "Level3");
+    // The HUD counts the level being played, not the saved progress (none here) plus one.
+    const json* number = FindObject(d, "LevelScreens/Hud/LevelBar/Level");
+    ASSERT_NE(number, nullptr);
+    EXPECT_NE(number->dump().find("\"_text\":\"Level 3\""), std::string::npos) << number->dump();
     struct Case {
         const char* args;
         const char* message;
@@ -236,7 +240,38 @@ TEST(GameProgram, AutoplayGetsPastEachLaterLevelsObstacles) {
         const json& last = attempts.back();
         EXPECT_EQ(last["scene"], "scenes/levels/Level" + std::to_string(level) + ".scene.json");
         EXPECT_EQ(last["result"], "cleared");
+        EXPECT_EQ(last["level"], level) << "played as that level number";
         EXPECT_LE(last["attempt"].get<int>(), 3);
+        fs::remove_all(dir);
+    }
+}
+
+// Level 2 offers a trial item at its start and the multiplier at its end, and the bot takes
+// videos on even levels. With no video to show those buttons take no press: the bot says no
+// thanks at once, as a person would, rather than pressing a dead button until a time limit.
+TEST(GameProgram, AutoplayDeclinesVideosThatCannotPlay) {
+    struct Case {
+        const char* ads;
+        bool videos;
+    } cases[] = {{"reward", true}, {"unavailable", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ads);
+        fs::path dir = RunDir(std::string("ads-") + c.ads);
+        GameRun run = GameIn(dir, std::string("--level 2 --autoplay 2 --ads ") + c.ads);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("autoplay: 2 of 2 levels played, 2 cleared, 0 given up, 2 attempts"),
+                  std::string::npos)
+            << run.output;
+        for (const char* video :
+             {"TryItemScreen/Menus/TryItem/Try", "LevelScreens/Menus/Win/Multiplier/Video"})
+            EXPECT_EQ(run.output.find(std::string("autoplay: tap ") + video) != std::string::npos, c.videos)
+                << video;
+        if (!c.videos) {
+            for (const char* decline :
+                 {"TryItemScreen/Menus/TryItem/NoThanks", "LevelScreens/Menus/Win/Multiplier/NoThanks"})
+                EXPECT_NE(run.output.find(std::string("autoplay: tap ") + decline), std::string::npos)
+                    << decline;
+        }
         fs::remove_all(dir);
     }
 }

@@ -1,6 +1,7 @@
 #include "SaveRecords.h"
 
 #include "engine/nrbf/GraphError.h"
+#include "engine/nrbf/Writer.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,77 @@ TEST(TypeRegistryTest, LibraryNamesFollowTheGamesRule) {
               "type quorvel.Runtime.Saving.AdaptableSave+Entry in quorvel.Runtime, Version=0.0.0.0, "
               "Culture=neutral, "
               "PublicKeyToken=null is registered twice");
+}
+
+// The bytes the typed writer gives must be those of the graph path, record for record; and where it
+// gives up, Serialize still gives the graph path's bytes.
+DecimalNumber Decimal(std::string_view text) {
+    DecimalNumber number;
+    EXPECT_TRUE(DecimalNumber::TryParse(text, number));
+    return number;
+}
+
+template <class T> void ExpectSameBytes(const TypeRegistry& registry, const T& root, bool typed) {
+    const std::vector<std::uint8_t> viaGraph = Writer().Write(registry.ToGraph(root));
+    std::vector<std::uint8_t> direct;
+    EXPECT_EQ(TypedWriter(registry).Write(root, direct), typed);
+    if (typed) {
+        EXPECT_EQ(direct, viaGraph);
+    }
+    EXPECT_EQ(registry.Serialize(root), viaGraph);
+}
+
+TEST(TypeRegistryTest, TypedWriterGivesTheGraphWritersBytes) {
+    const TypeRegistry& registry = SaveRegistry();
+    // Key/value saves with every kind of boxed value the saves hold.
+    ExpectSameBytes(
+        registry,
+        std::vector<Entry>{{"coins", std::int32_t{150}},
+                           {"volume", 0.75f},
+                           {"name", std::string("hero")},
+                           {"sound", true},
+                           {"item-1", ItemSave{true}},
+                           {"item-2", ItemSave{false}},
+                           {"stat", StatSave{4}},
+                           {"room", ContentSave{7}},
+                           {"spot", Vec3{1, 2, 3}},
+                           {"levels", std::vector<std::int32_t>{1, 2, 3}},
+                           {"names", std::vector<std::string>{"a", "", "c"}},
+                           {"mixed", std::vector<std::any>{{}, std::int64_t{5}, ItemSave{true}, {}, {}}},
+                           {"when", Value::DateTime(637000000000000000ull)},
+                           {"price", Decimal("12.50")},
+                           {"nothing", std::any()}},
+        true);
+    // An object array of arrays and named records, as the generic save writes it.
+    ExpectSameBytes(registry,
+                    std::vector<std::any>{std::vector<float>{0.5f}, std::vector<std::int32_t>{},
+                                          std::vector<std::string>{"x"}, std::vector<bool>{true, false},
+                                          std::vector<std::any>{MonoSaveEntry{"door", ItemSave{true}},
+                                                                MonoSaveEntry{"gate", std::any()}}},
+                    true);
+    // Structs in place, inside structs and in arrays.
+    ExpectSameBytes(registry, TransformSave{{1, 2, 3}, {0, 0, 0, 1}, {{1, 1, 1}, {2, 2, 2}}, "start"}, true);
+    ExpectSameBytes(registry, std::vector<TransformSave>(3), true);
+    ExpectSameBytes(registry, std::any(std::vector<Entry>{{"a", std::any(StatSave{2})}}), true);
+    ExpectSameBytes(registry, std::string("just text"), true);
+    ExpectSameBytes(registry, std::vector<Entry>{}, true);
+
+    // What it does not take goes through the graph: a record set from outside its own values, a
+    // Char array, a graph value, a conversion that builds graph values itself.
+    struct Holder {
+        std::int32_t n = 0;
+    };
+    TypeRegistry more;
+    RegisterSaveRecords(more);
+    more.Register<Holder>(
+        {more.GameLibrary(), "Holder"}, {{"item", more.TypeOf<ItemSave>()}, {"text", MemberType::String()}},
+        [](const Holder& h, ClassWriter& w) {
+            w.Set("item", ItemSave{h.n > 0});
+            w.SetValue("text", w.Builder().GetGraph().AddString("built"));
+        },
+        [](const ClassReader&, Holder&) {});
+    ExpectSameBytes(more, Holder{1}, false);
+    ExpectSameBytes(more, std::vector<Entry>{{"chars", std::vector<char16_t>{u'a', u'\u00e9'}}}, false);
 }
 
 } // namespace

@@ -66,6 +66,39 @@ TEST_F(WidgetTest, ToggleFlipsOnClickAndReportsEachChange) {
     EXPECT_EQ(canvas->Graphics().size(), 1u) << "a hidden check mark is not drawn";
 }
 
+// The click every button and toggle shares (its sound hangs on it) comes with a finger's click
+// that the widget acts on, and before it acts; not with a press by code or a click on a widget
+// that takes none.
+TEST_F(WidgetTest, EveryClickAButtonOrToggleTakesIsAnnouncedOnce) {
+    auto& button = Box("Button", CanvasRect(), {-300, 0}, {200, 200}).gameObject().AddComponent<Button>();
+    auto& toggle = Box("Toggle", CanvasRect(), {300, 0}, {200, 200}).gameObject().AddComponent<Toggle>();
+    std::vector<const Selectable*> heard;
+    int acted = 0;
+    button.OnClick().listeners.Add([&] { ++acted; });
+    Subscription clicks = Selectable::clicked().Subscribe([&](Selectable& s) {
+        heard.push_back(&s);
+        if (&s == &button) {
+            EXPECT_EQ(acted, 0) << "announced before the button acts";
+        } else {
+            EXPECT_TRUE(toggle.IsOn()) << "announced before the toggle flips";
+        }
+    });
+    const Vector2 onButton{240, 960}, onToggle{840, 960};
+    Tap(onButton);
+    Tap(onToggle);
+    EXPECT_EQ(heard, (std::vector<const Selectable*>{&button, &toggle}));
+    clicks.Reset();
+    heard.clear();
+    clicks = Selectable::clicked().Subscribe([&](Selectable& s) { heard.push_back(&s); });
+    button.Press();
+    button.SetInteractable(false);
+    toggle.SetInteractable(false);
+    Tap(onButton);
+    Tap(onToggle);
+    EXPECT_TRUE(heard.empty()) << "a press by code, then widgets that take no click";
+    EXPECT_EQ(acted, 2);
+}
+
 TEST_F(WidgetTest, SliderFollowsPressAndDragAndDrivesItsFill) {
     // A 600-wide bar centred on screen: x 240..840.
     RectTransform& bar = Element("Slider", CanvasRect(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {600, 40});

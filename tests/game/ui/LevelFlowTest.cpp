@@ -1,6 +1,7 @@
 // The level's loop in the shipped game: the start tap, the win screen and what continuing does,
 // the revive countdown and the lose path, all through the scripted pointer on the real screens.
 #include "game/ui/levelend/LevelFlow.h"
+#include "audio/AudioEvent.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -17,9 +18,11 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
+#include "foundation/data/BoolObject.h"
 #include "foundation/data/IntObject.h"
 #include "foundation/events/EventObject.h"
 #include "game/characters/Character.h"
@@ -160,6 +163,9 @@ TEST_F(FlowGame, TheLevelBeginsOnTheTapAndAClearedLevelShowsTheWinScreenThenTheN
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(Shown("Menus/Start"));
     EXPECT_TRUE(launcher->Enabled());
+    ASSERT_TRUE(launcher->Input() && launcher->Input()->Background());
+    EXPECT_FALSE(launcher->Input()->Background()->gameObject().ActiveInHierarchy())
+        << "a level played with swipes draws no stick";
 
     KillEnemies();
     Frames(30);
@@ -195,6 +201,42 @@ TEST_F(FlowGame, TheMultiplierVideoPaysTheFactorAndContinueFollows) {
     EXPECT_EQ(paid % reward, 0) << "a whole factor of the reward";
     EXPECT_EQ(At("Menus/Win/Reward")->GetComponent<ui::Text>()->GetText(),
               "+" + std::to_string(paid + reward));
+}
+
+// Every click a finger gives a button or a toggle sounds, on any screen; the win screen rings
+// its coins as it shows the level's pay and again when the video pays more.
+TEST_F(FlowGame, ButtonsAndTogglesClickAndTheWinScreenRingsItsCoins) {
+    using quorvel::Runtime::Audio::AudioEvent;
+    using quorvel::Runtime::Audio::AudioEventData;
+    int clicks = 0, coins = 0;
+    quorvel::Runtime::Callback<const AudioEventData&> onClick{[&](const AudioEventData&) { ++clicks; }};
+    quorvel::Runtime::Callback<const AudioEventData&> onCoins{[&](const AudioEventData&) { ++coins; }};
+    auto& click = *db->Find<AudioEvent>("audio/events/Button");
+    auto& coin = *db->Find<AudioEvent>("audio/events/Coin");
+    click.BindEvent(onClick);
+    coin.BindEvent(onCoins);
+    LoadLevel(2);
+    Tap("Menus/Start");
+    EXPECT_EQ(clicks, 1);
+    Tap("Hud/SettingsButton");
+    Frames(30); // the drop-down grows open
+    auto& vibration = *db->Find<quorvel::Runtime::BoolObject>("data/VibrationEnabled");
+    const bool vibrating = vibration.Value();
+    Tap("Hud/Settings/Content/Vibration");
+    EXPECT_NE(vibration.Value(), vibrating) << "the toggle took the tap";
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(coins, 0);
+
+    KillEnemies();
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win"); }, 3));
+    EXPECT_EQ(coins, 1) << "the level's pay";
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Multiplier/Video"); }, 3));
+    Tap("Menus/Win/Multiplier/Video");
+    ASSERT_TRUE(Until([] { return Shown("Menus/Win/Plain/Continue"); }, 3));
+    EXPECT_EQ(coins, 2) << "the video's extra coins";
+    EXPECT_EQ(clicks, 4);
+    click.UnbindEvent(onClick);
+    coin.UnbindEvent(onCoins);
 }
 
 TEST_F(FlowGame, TheHerosDeathOpensTheReviveCountdownWhoseEndRestartsTheLevel) {
@@ -306,8 +348,13 @@ TEST_F(FlowGame, ContinueGoesThroughRateUsChestsAndTheBonusOfferBeforeTheNextLev
         Tap("Menus/Start");
         KillEnemies();
         Int("Keys").SetValue(c.keys);
-        ASSERT_TRUE(Until(
-            [] { return Shown("Menus/Win/Plain/Continue") || Shown("Menus/Win/Multiplier/NoThanks"); }, 6));
+        // A gift that is due comes before the choice; "no thanks" lets it go.
+        auto choice = [] {
+            return Shown("Menus/Win/Plain/Continue") || Shown("Menus/Win/Multiplier/NoThanks");
+        };
+        ASSERT_TRUE(Until([&] { return choice() || Shown("Menus/Win/Gift/Menus/Open/NoThanks"); }, 6));
+        if (Shown("Menus/Win/Gift/Menus/Open/NoThanks")) Tap("Menus/Win/Gift/Menus/Open/NoThanks");
+        ASSERT_TRUE(Until(choice, 6));
         if (Shown("Menus/Win/Multiplier/NoThanks")) Tap("Menus/Win/Multiplier/NoThanks");
         log.Clear();
         Tap("Menus/Win/Plain/Continue");

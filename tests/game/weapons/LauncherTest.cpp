@@ -3,6 +3,11 @@
 #include "WeaponsFixture.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 using namespace Game::Characters;
 using weapontest::WeaponsFixture;
@@ -139,4 +144,41 @@ TEST_F(UnarmedTest, WithNoWeaponAPushMovesNothing) {
         engine.Frame(STEP);
     }
     EXPECT_LT((Body(*hero).PhysicsHips()->Position() - before).Magnitude(), 0.05f);
+}
+
+namespace {
+// Whether the UI canvas drew a graphic of the stick's base or knob at its last layout.
+bool StickDrawn(RagdollLauncher& launcher) {
+    auto* canvas = engine::GameObject::Find("UI")->GetComponent<engine::ui::Canvas>();
+    const engine::Transform* base = &launcher.Input()->Background()->transform();
+    for (const auto& g : canvas->Graphics())
+        if (g && (&g->transform() == base || g->transform().IsChildOf(*base))) return true;
+    return false;
+}
+} // namespace
+
+// The ring is drawn only where the stick steers: never on a swipe level, before, during or after
+// a swipe (which still pushes), and always on a stick level; switching the mode switches it.
+TEST_F(SwipeTest, TheStickIsNotDrawnOnASwipeLevel) {
+    EXPECT_FALSE(StickDrawn(*launcher));
+    Hold(Low(100), Low(400));
+    EXPECT_FALSE(StickDrawn(*launcher)) << "held";
+    Play({{Low(400), false}});
+    EXPECT_TRUE(launcher->Swiping());
+    EXPECT_FALSE(StickDrawn(*launcher)) << "released";
+    launcher->SetMode(ControlMode::Joystik);
+    Run(0.05f);
+    EXPECT_TRUE(StickDrawn(*launcher)) << "switched to the stick";
+}
+
+TEST_F(LauncherTest, TheStickIsDrawnWhereItSteers) {
+    EXPECT_TRUE(StickDrawn(*launcher));
+    Hold(Low(200), Low(2000));
+    EXPECT_TRUE(StickDrawn(*launcher)) << "held";
+    EXPECT_GT(launcher->Input()->Direction().x, 0.9f);
+    Play({{Low(2000), false}});
+    EXPECT_TRUE(StickDrawn(*launcher)) << "released";
+    launcher->SetMode(ControlMode::Swipes);
+    Run(0.05f);
+    EXPECT_FALSE(StickDrawn(*launcher)) << "switched to swipes";
 }
