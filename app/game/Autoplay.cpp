@@ -24,10 +24,14 @@
 #include "game/characters/Player.h"
 #include "game/economy/chests/ChestController.h"
 #include "game/economy/chests/ChestItem.h"
+#include "game/economy/items/Skin.h"
 #include "game/economy/store/BuyStoreItemButton.h"
 #include "game/level/GameStateObserver.h"
 #include "game/rooms/HammerButton.h"
 #include "game/rooms/OpenableContent.h"
+#include "game/saving/InventorySave.h"
+#include "game/saving/ItemsSave.h"
+#include "game/weapons/WeaponsController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +107,19 @@ engine::Vector2 OverWall(float dx, float distance, float rise, int attempt) {
     if (distance < 0.4f) return engine::Vector2(-side, 0.4f);
     return engine::Vector2(side * (distance + 0.8f),
                            std::max(rise, 0.0f) * 1.5f + 2.0f + 0.35f * float(attempt - 1));
+}
+
+// The weapon in the hero's hand (a trial one too), by its name; empty with no hero in play.
+std::string Wielded() {
+    for (auto* weapons : engine::GameObject::FindObjectsOfType<Game::Characters::WeaponsController>()) {
+        const auto* player = weapons->gameObject().GetComponentInParent<Player>();
+        auto* weapon = player ? weapons->Equipped(weapons->LeftHand()) : nullptr;
+        if (weapon) {
+            const std::string& name = weapon->gameObject().Name();
+            return name.substr(0, name.find('('));
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -192,9 +209,21 @@ void Autoplay::EndAttempt(const char* result) {
     const float seconds = std::max(0.0f, float(engine::Time::TimeSinceStart() - _startTime));
     const int kills = Kills(), coins = Coins();
     std::printf("autoplay: %slevel %d (%s) attempt %d: %s after %llu frames (%.2f s), %d swipes, kills %d, "
-                "coins %d -> %d\n",
+                "coins %d -> %d, weapon %s\n",
                 _bonus ? "bonus " : "", _levelNumber, _scene.c_str(), _attempt, result,
-                static_cast<unsigned long long>(frames), seconds, _swipes, kills, _coinsBefore, coins);
+                static_cast<unsigned long long>(frames), seconds, _swipes, kills, _coinsBefore, coins,
+                Wielded().c_str());
+    // Where a level was left unfinished: the hero and every enemy still standing.
+    if (std::string(result) != "cleared") {
+        auto players = engine::GameObject::FindObjectsOfType<Player>();
+        std::printf("autoplay:   left");
+        if (engine::Rigidbody* hero = players.empty() ? nullptr : Hips(*players.front()))
+            std::printf(" with the hero at (%.1f, %.1f)", hero->Position().x, hero->Position().y);
+        for (Enemy* enemy : engine::GameObject::FindObjectsOfType<Enemy>())
+            if (engine::Rigidbody* hips = Dead(*enemy) ? nullptr : Hips(*enemy))
+                std::printf(", an enemy at (%.1f, %.1f)", hips->Position().x, hips->Position().y);
+        std::printf("\n");
+    }
     std::fflush(stdout);
     if (_report) {
         std::fprintf(
@@ -386,11 +415,18 @@ bool Autoplay::PressScreens() {
         // With every item of the page owned the buy button is hidden: nothing to buy, so close.
         if (_shopPresses == 1 && button && button->Interactable() && buy->ActiveInHierarchy()) {
             if (!Tap(STORE, "Menus/Shop/Buy")) return false;
-            std::printf("autoplay: bought in the shop\n");
+            return ++_shopPresses, true;
+        }
+        // The roulette has stopped on the item bought, and the hero wears it.
+        if (_shopPresses == 2) {
+            auto* inventory =
+                _assets.Find<Game::Scripts::Runtime::Saving::InventorySave>("saving/InventorySave");
+            auto* skin = inventory ? inventory->CurrentSkin() : nullptr;
+            std::printf("autoplay: bought in the shop: %s\n", skin ? skin->Name().c_str() : "?");
             return ++_shopPresses, true;
         }
         if (!Tap(STORE, "Menus/Shop/Close")) return false;
-        _shopPresses = 2;
+        _shopPresses = 3;
         _upgradesDue = true;
         return true;
     }
@@ -400,7 +436,7 @@ bool Autoplay::PressScreens() {
             auto* buy = ScreenObject(STORE, path);
             auto* button =
                 buy && buy->ActiveInHierarchy() ? buy->GetComponent<engine::ui::Button>() : nullptr;
-            if (_shopPresses < 3 && button && button->Interactable()) {
+            if (_shopPresses < 4 && button && button->Interactable()) {
                 if (!Tap(STORE, path)) return false;
                 std::printf("autoplay: upgraded %s\n", row + 3);
                 return ++_shopPresses, true;

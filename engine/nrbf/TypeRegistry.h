@@ -13,11 +13,13 @@
 #include "engine/nrbf/Writer.h"
 
 #include <any>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +61,7 @@ struct TypeRegistration {
     std::function<std::any(GraphExtractor&, Value)> readAnyVector;       // a T[] array as vector<T>
     // Straight to a stream: an any holding a T, an any holding a vector<T>, and vector<T> itself.
     void (*describeAny)(TypedWriter&, const std::any&, PendingValue&) = nullptr;
+    const void* (*anyObject)(const std::any&) = nullptr; // the T an any holds
     void (*describeAnyVector)(TypedWriter&, const std::any&, PendingValue&) = nullptr;
     ArrayWriter vectorWriter;
 };
@@ -73,18 +76,20 @@ public:
 
     // Registers T (default-constructible) under key. write fills the members from a T, read
     // fills a T from a file's instance, whose members may be fewer or more than declared here.
-    template <class T>
-    void Register(TypeKey key, std::vector<MemberInfo> members,
-                  std::function<void(const T&, ClassWriter&)> write,
-                  std::function<void(const ClassReader&, T&)> read, TypeKind kind = TypeKind::ReferenceType) {
+    template <class T, class WriteConversion, class ReadConversion>
+    void Register(TypeKey key, std::vector<MemberInfo> members, WriteConversion write, ReadConversion read,
+                  TypeKind kind = TypeKind::ReferenceType) {
+        static_assert(std::is_invocable_v<const WriteConversion&, const T&, ClassWriter&>,
+                      "write takes (const T&, ClassWriter&)");
+        static_assert(std::is_invocable_v<const ReadConversion&, const ClassReader&, T&>,
+                      "read takes (const ClassReader&, T&)");
         TypeRegistration r;
         r.key = std::move(key);
         r.kind = kind;
         r.members = std::move(members);
         r.type = typeid(T);
         r.size = sizeof(T);
-        using WriteConversion = std::function<void(const T&, ClassWriter&)>;
-        using ReadConversion = std::function<void(const ClassReader&, T&)>;
+        // Kept as given (a lambda stays a lambda), so the thunks below call it directly.
         r.writeConversion = std::make_shared<const WriteConversion>(std::move(write));
         r.readConversion = std::make_shared<const ReadConversion>(std::move(read));
         r.writeThunk = [](const void* conversion, const void* object, ClassWriter& w) {
@@ -106,6 +111,7 @@ public:
         r.describeAny = [](TypedWriter& w, const std::any& a, PendingValue& out) {
             w.Describe(*std::any_cast<T>(&a), out);
         };
+        r.anyObject = [](const std::any& a) -> const void* { return std::any_cast<T>(&a); };
         r.describeAnyVector = [](TypedWriter& w, const std::any& a, PendingValue& out) {
             w.Describe(*std::any_cast<std::vector<T>>(&a), out);
         };
@@ -148,6 +154,11 @@ public:
         return Writer().Write(ToGraph(root));
     }
     std::size_t RegistrationCount() const { return _registrations.size(); }
+    // How long the last file written through the typed writer was: where the next one starts.
+    std::size_t WriteSizeHint() const { return _writeSizeHint.bytes.load(std::memory_order_relaxed); }
+    void NoteWriteSize(std::size_t bytes) const {
+        _writeSizeHint.bytes.store(bytes, std::memory_order_relaxed);
+    }
     template <class T>
     T Deserialize(std::span<const std::uint8_t> bytes, const ReaderLimits& limits = {}) const {
         SlotCounts counts;
@@ -166,6 +177,16 @@ private:
     TypeTable<std::size_t> _byType;
     TypeTable<std::size_t> _byVectorType;
     std::map<TypeKey, std::size_t> _byKey;
+    struct SizeHint {
+        std::atomic<std::size_t> bytes{0};
+        SizeHint() = default;
+        SizeHint(const SizeHint& other) : bytes(other.bytes.load()) {}
+        SizeHint& operator=(const SizeHint& other) {
+            bytes = other.bytes.load();
+            return *this;
+        }
+    };
+    mutable SizeHint _writeSizeHint;
 };
 
 template <class T> void ClassWriter::Set(std::string_view member, const T& value) {

@@ -78,19 +78,29 @@ void TypedWriter::DescribeAny(const std::any& value, PendingValue& out) {
     }
     const char* name = value.type().name();
     for (const RecentAny& recent : _recentAny) {
-        if (recent.type == name) return recent.describe(*this, value, out);
+        if (recent.type != name) continue;
+        if (recent.registration != nullptr) {
+            out = PendingValue();
+            out.kind = PendingValue::Kind::Record;
+            out.object = recent.registration->anyObject(value);
+            out.registration = recent.registration;
+            return;
+        }
+        return recent.describe(*this, value, out);
     }
     AnyDescriber describe = nullptr;
+    const TypeRegistration* registered = nullptr;
     if (const AnyDescriber* builtIn = BuiltIns().Find(value.type())) {
         describe = *builtIn;
     } else if (const TypeRegistration* r = _registry.FindByType(value.type())) {
         describe = r->describeAny;
+        registered = r;
     } else if (const TypeRegistration* v = _registry.FindByVectorType(value.type())) {
         describe = v->describeAnyVector;
     } else {
         detail::GiveUpTyped(); // the graph path names the type
     }
-    _recentAny[_nextRecentAny++ % std::size(_recentAny)] = {name, describe};
+    _recentAny[_nextRecentAny++ % std::size(_recentAny)] = {name, describe, registered};
     describe(*this, value, out);
 }
 
@@ -99,7 +109,7 @@ TypedWriter::~TypedWriter() {
 }
 
 void TypedWriter::Grow(std::size_t bytes) {
-    const std::size_t capacity = std::max<std::size_t>({2 * _capacity, _size + bytes, 16384});
+    const std::size_t capacity = std::max<std::size_t>({2 * _capacity, _size + bytes, 4096});
     void* grown = std::realloc(_out, capacity);
     if (grown == nullptr) throw std::bad_alloc();
     _out = static_cast<std::uint8_t*>(grown);
@@ -119,22 +129,32 @@ void TypedWriter::Text(std::string_view text) {
     Bytes(text.data(), text.size());
 }
 
-std::int32_t TypedWriter::LibraryId(const std::string& library) {
-    if (library.empty()) return 0;
+std::int32_t TypedWriter::FindLibrary(const std::string& library) {
     for (const Library& known : _libraries) {
-        if (known.name == &library) return known.id;
+        if (known.name == &library) {
+            _lastLibrary = known;
+            return known.id;
+        }
     }
     for (const Library& known : _libraries) {
         if (*known.name == library) {
-            _libraries.push_back({&library, known.id});
-            return known.id;
+            const std::int32_t id = known.id; // push_back may move the entries
+            _libraries.push_back({&library, id});
+            return id;
         }
     }
     const std::int32_t id = Next();
     _libraries.push_back({&library, id});
+    _lastLibrary = {&library, id};
     Byte(static_cast<std::uint8_t>(RecordType::BinaryLibrary));
     I32(id);
     Text(library);
+    return id;
+}
+
+inline std::int32_t TypedWriter::LibraryOf(const TypeRegistration& r) {
+    std::int32_t& id = _known[r.index].libraryId;
+    if (id < 0) id = LibraryId(r.key.library);
     return id;
 }
 
@@ -167,6 +187,20 @@ void TypedWriter::Raw(Value value, PrimitiveType type) {
         break;
     }
     const std::uint64_t bits = value.Bits();
+    switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+        Byte(static_cast<std::uint8_t>(bits));
+        return;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+        I32(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+        return;
+    default:
+        break;
+    }
     const std::size_t size = PrimitiveFixedSize(type);
     std::uint8_t* at = Room(size);
     for (std::size_t i = 0; i < size; ++i)
@@ -216,7 +250,7 @@ void TypedWriter::Slot(const PendingValue& value, const MemberType& declared, in
         if (value.registration->kind == TypeKind::ValueType && declared.kind != BinaryType::Object) {
             // A struct in a slot of its own type: written in place, under a negative id.
             if (++_nesting > MAX_NESTING) detail::GiveUpTyped();
-            LibraryId(value.registration->key.library);
+            LibraryOf(*value.registration);
             WriteRecord(*value.registration, value.object, -Next(), depth + 1);
             --_nesting;
             return;
@@ -235,8 +269,11 @@ void TypedWriter::WriteRecord(const TypeRegistration& r, const void* object, std
     if (depth > MAX_DEPTH) detail::GiveUpTyped();
     const std::vector<MemberInfo>& members = r.members;
     const std::size_t count = members.size();
-    const std::size_t base = _slots.size();
-    _slots.resize(base + count);
+    const std::size_t base = _usedSlots;
+    if (_slots.size() < base + count) _slots.resize(std::max(base + count, 2 * _slots.size()));
+    for (std::size_t i = 0; i < count; ++i)
+        _slots[base + i] = PendingValue();
+    _usedSlots = base + count;
     {
         ClassWriter writer(*this, r.key.typeName, members, base, object, r.size);
         r.Write(object, writer);
@@ -247,7 +284,11 @@ void TypedWriter::WriteRecord(const TypeRegistration& r, const void* object, std
         const MemberType& declared = members[i].type;
         if (declared.kind == BinaryType::Primitive || declared.kind == BinaryType::String) continue;
         const PendingValue& value = _slots[base + i];
-        LibraryId(value.kind == PendingValue::Kind::Null ? declared.Library() : LibraryOf(value));
+        if (value.kind == PendingValue::Kind::Record) {
+            LibraryOf(*value.registration);
+        } else {
+            LibraryId(value.kind == PendingValue::Kind::Null ? declared.Library() : LibraryOf(value));
+        }
     }
     Known& known = _known[r.index];
     if (!known.declaredLibrariesDone) {
@@ -281,7 +322,7 @@ void TypedWriter::WriteRecord(const TypeRegistration& r, const void* object, std
                 I32(LibraryId(type.library));
             }
         }
-        if (!system) I32(LibraryId(r.key.library));
+        if (!system) I32(LibraryOf(r));
         known.metadataId = id;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -289,7 +330,7 @@ void TypedWriter::WriteRecord(const TypeRegistration& r, const void* object, std
         const PendingValue value = _slots[base + i];
         Slot(value, members[i].type, depth);
     }
-    _slots.resize(base);
+    _usedSlots = base;
 }
 
 void TypedWriter::ArrayHeader(const MemberType& element, std::int32_t id, std::size_t length) {
@@ -325,6 +366,8 @@ void TypedWriter::ArrayHeader(const MemberType& element, std::int32_t id, std::s
 bool TypedWriter::Run(const PendingValue& root, std::vector<std::uint8_t>& bytes) {
     if (root.kind == PendingValue::Kind::Null || root.kind == PendingValue::Kind::Primitive) return false;
     try {
+        const std::size_t hint = _registry.WriteSizeHint();
+        if (hint != 0) Grow(hint + hint / 8 + 256);
         const std::int32_t rootId = Next();
         Byte(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
         I32(rootId);
@@ -341,7 +384,7 @@ bool TypedWriter::Run(const PendingValue& root, std::vector<std::uint8_t>& bytes
                 Text(*static_cast<const std::string*>(item.value.object));
                 break;
             case PendingValue::Kind::Record:
-                LibraryId(item.value.registration->key.library);
+                LibraryOf(*item.value.registration);
                 WriteRecord(*item.value.registration, item.value.object, item.id, item.depth);
                 break;
             case PendingValue::Kind::Array:
@@ -358,6 +401,7 @@ bool TypedWriter::Run(const PendingValue& root, std::vector<std::uint8_t>& bytes
         return false;
     }
     bytes.assign(_out, _out + _size);
+    _registry.NoteWriteSize(_size);
     return true;
 }
 

@@ -80,6 +80,7 @@ private:
     struct Known {
         std::int32_t metadataId = 0; // 0 until the class's metadata is written
         bool declaredLibrariesDone = false;
+        std::int32_t libraryId = -1; // -1 until looked up
     };
     struct Library {
         const std::string* name;
@@ -95,8 +96,16 @@ private:
     void ArrayHeader(const MemberType& element, std::int32_t id, std::size_t length);
     void Raw(Value value, PrimitiveType type);
     void Nulls(std::size_t count);
-    std::int32_t LibraryId(const std::string& library);
+    // The id of a library, writing its record first when it is new.
+    std::int32_t LibraryId(const std::string& library) {
+        if (library.empty()) return 0;
+        if (_lastLibrary.name == &library) return _lastLibrary.id;
+        return FindLibrary(library);
+    }
+    std::int32_t FindLibrary(const std::string& library);
     static const std::string& LibraryOf(const PendingValue& value);
+    // The id of a registered type's library, looked up once per pass.
+    std::int32_t LibraryOf(const TypeRegistration& r);
     std::int32_t Next() {
         if (_counter >= 0x7FFFFFFF) detail::GiveUpTyped();
         return _counter++;
@@ -133,10 +142,12 @@ private:
     std::int32_t _counter = 1;
     int _nesting = 0;
     std::vector<PendingValue> _slots; // the members of the records being written, innermost last
+    std::size_t _usedSlots = 0;
     std::vector<Queued> _queue;
     std::size_t _head = 0;
     std::vector<Known> _known; // by registration
     std::vector<Library> _libraries;
+    Library _lastLibrary{nullptr, 0};
     struct Recent {
         const char* type = nullptr;
         const TypeRegistration* registration = nullptr;
@@ -146,6 +157,7 @@ private:
     struct RecentAny {
         const char* type = nullptr;
         AnyDescriber describe = nullptr;
+        const TypeRegistration* registration = nullptr; // for a registered type, held directly
     };
     RecentAny _recentAny[4];
     std::size_t _nextRecentAny = 0;
