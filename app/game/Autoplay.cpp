@@ -187,6 +187,8 @@ void Autoplay::BeginAttempt(const std::string& scenePath) {
     _enemies = int(engine::GameObject::FindObjectsOfType<Enemy>().size());
     _nextSwipe = _startTime + 0.6f;
     _swipes = 0;
+    _killsSeen = 0;
+    _swipesSinceKill = 0;
 }
 
 // The level's clock runs from the start tap.
@@ -296,7 +298,13 @@ void Autoplay::Aim() {
     // with nothing overhead, straight for the rim instead). Each retry aims a little higher, so a
     // level it failed is not played the same way again.
     const float dx = best.x - from.x, dy = best.y - from.y;
-    const float lift = 0.8f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1);
+    // Eight swipes in a row that killed nothing: the aim changes height, so a stalled fight is not
+    // fought the same way until the time runs out.
+    const int kills = Kills();
+    _swipesSinceKill = kills > _killsSeen ? 0 : _swipesSinceKill + 1;
+    _killsSeen = kills;
+    const float stall = 0.35f * float((_swipesSinceKill / 8) % 3);
+    const float lift = 0.8f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1) + stall;
     engine::Vector2 d(dx, dy + lift);
     float obstacleDistance = 0, obstacleTop = 0;
     if (dy > 0.6f && std::abs(dx) < 1.8f && LedgeOverhead(from, dy))
@@ -307,6 +315,9 @@ void Autoplay::Aim() {
         // Under a ledge an arc only hits its underside: out from under it first, low and level.
         d = LedgeOverhead(from, 0.8f) ? engine::Vector2(dx > 0 ? 1.0f : -1.0f, 0.15f)
                                       : OverWall(dx, obstacleDistance, obstacleTop - from.y, _attempt);
+    else if (LedgeOverhead(best, 0.8f))
+        // A target sheltering under a ledge: an arc lands on the ledge, a low run reaches it.
+        d = engine::Vector2(dx, 0.25f * std::abs(dx));
     const float length = d.Magnitude();
     if (!(length > 1e-4f)) return;
     d = d / length;
