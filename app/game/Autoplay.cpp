@@ -24,10 +24,14 @@
 #include "game/characters/Player.h"
 #include "game/economy/chests/ChestController.h"
 #include "game/economy/chests/ChestItem.h"
+#include "game/economy/items/Skin.h"
 #include "game/economy/store/BuyStoreItemButton.h"
 #include "game/level/GameStateObserver.h"
 #include "game/rooms/HammerButton.h"
 #include "game/rooms/OpenableContent.h"
+#include "game/saving/InventorySave.h"
+#include "game/saving/ItemsSave.h"
+#include "game/weapons/WeaponsController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +109,19 @@ engine::Vector2 OverWall(float dx, float distance, float rise, int attempt) {
                            std::max(rise, 0.0f) * 1.5f + 2.0f + 0.35f * float(attempt - 1));
 }
 
+// The weapon in the hero's hand (a trial one too), by its name; empty with no hero in play.
+std::string Wielded() {
+    for (auto* weapons : engine::GameObject::FindObjectsOfType<Game::Characters::WeaponsController>()) {
+        const auto* player = weapons->gameObject().GetComponentInParent<Player>();
+        auto* weapon = player ? weapons->Equipped(weapons->LeftHand()) : nullptr;
+        if (weapon) {
+            const std::string& name = weapon->gameObject().Name();
+            return name.substr(0, name.find('('));
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, engine::AssetDatabase& assets, int levels,
@@ -170,6 +187,8 @@ void Autoplay::BeginAttempt(const std::string& scenePath) {
     _enemies = int(engine::GameObject::FindObjectsOfType<Enemy>().size());
     _nextSwipe = _startTime + 0.6f;
     _swipes = 0;
+    _killsSeen = 0;
+    _swipesSinceKill = 0;
 }
 
 // The level's clock runs from the start tap.
@@ -190,9 +209,21 @@ void Autoplay::EndAttempt(const char* result) {
     const float seconds = std::max(0.0f, float(engine::Time::TimeSinceStart() - _startTime));
     const int kills = Kills(), coins = Coins();
     std::printf("autoplay: %slevel %d (%s) attempt %d: %s after %llu frames (%.2f s), %d swipes, kills %d, "
-                "coins %d -> %d\n",
+                "coins %d -> %d, weapon %s\n",
                 _bonus ? "bonus " : "", _levelNumber, _scene.c_str(), _attempt, result,
-                static_cast<unsigned long long>(frames), seconds, _swipes, kills, _coinsBefore, coins);
+                static_cast<unsigned long long>(frames), seconds, _swipes, kills, _coinsBefore, coins,
+                Wielded().c_str());
+    // Where a level was left unfinished: the hero and every enemy still standing.
+    if (std::string(result) != "cleared") {
+        auto players = engine::GameObject::FindObjectsOfType<Player>();
+        std::printf("autoplay:   left");
+        if (engine::Rigidbody* hero = players.empty() ? nullptr : Hips(*players.front()))
+            std::printf(" with the hero at (%.1f, %.1f)", hero->Position().x, hero->Position().y);
+        for (Enemy* enemy : engine::GameObject::FindObjectsOfType<Enemy>())
+            if (engine::Rigidbody* hips = Dead(*enemy) ? nullptr : Hips(*enemy))
+                std::printf(", an enemy at (%.1f, %.1f)", hips->Position().x, hips->Position().y);
+        std::printf("\n");
+    }
     std::fflush(stdout);
     if (_report) {
         std::fprintf(
@@ -267,7 +298,13 @@ void Autoplay::Aim() {
     // with nothing overhead, straight for the rim instead). Each retry aims a little higher, so a
     // level it failed is not played the same way again.
     const float dx = best.x - from.x, dy = best.y - from.y;
-    const float lift = 0.8f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1);
+    // Eight swipes in a row that killed nothing: the aim changes height, so a stalled fight is not
+    // fought the same way until the time runs out.
+    const int kills = Kills();
+    _swipesSinceKill = kills > _killsSeen ? 0 : _swipesSinceKill + 1;
+    _killsSeen = kills;
+    const float stall = 0.35f * float((_swipesSinceKill / 8) % 3);
+    const float lift = 0.8f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1) + stall;
     engine::Vector2 d(dx, dy + lift);
     float obstacleDistance = 0, obstacleTop = 0;
     if (dy > 0.6f && std::abs(dx) < 1.8f && LedgeOverhead(from, dy))
@@ -278,6 +315,9 @@ void Autoplay::Aim() {
         // Under a ledge an arc only hits its underside: out from under it first, low and level.
         d = LedgeOverhead(from, 0.8f) ? engine::Vector2(dx > 0 ? 1.0f : -1.0f, 0.15f)
                                       : OverWall(dx, obstacleDistance, obstacleTop - from.y, _attempt);
+    else if (LedgeOverhead(best, 0.8f))
+        // A target sheltering under a ledge: an arc lands on the ledge, a low run reaches it.
+        d = engine::Vector2(dx, 0.25f * std::abs(dx));
     const float length = d.Magnitude();
     if (!(length > 1e-4f)) return;
     d = d / length;
@@ -375,11 +415,18 @@ bool Autoplay::PressScreens() {
         // With every item of the page owned the buy button is hidden: nothing to buy, so close.
         if (_shopPresses == 1 && button && button->Interactable() && buy->ActiveInHierarchy()) {
             if (!Tap(STORE, "Menus/Shop/Buy")) return false;
-            std::printf("autoplay: bought in the shop\n");
+            return ++_shopPresses, true;
+        }
+        // The roulette has stopped on the item bought, and the hero wears it.
+        if (_shopPresses == 2) {
+            auto* inventory =
+                _assets.Find<Game::Scripts::Runtime::Saving::InventorySave>("saving/InventorySave");
+            auto* skin = inventory ? inventory->CurrentSkin() : nullptr;
+            std::printf("autoplay: bought in the shop: %s\n", skin ? skin->Name().c_str() : "?");
             return ++_shopPresses, true;
         }
         if (!Tap(STORE, "Menus/Shop/Close")) return false;
-        _shopPresses = 2;
+        _shopPresses = 3;
         _upgradesDue = true;
         return true;
     }
@@ -389,7 +436,7 @@ bool Autoplay::PressScreens() {
             auto* buy = ScreenObject(STORE, path);
             auto* button =
                 buy && buy->ActiveInHierarchy() ? buy->GetComponent<engine::ui::Button>() : nullptr;
-            if (_shopPresses < 3 && button && button->Interactable()) {
+            if (_shopPresses < 4 && button && button->Interactable()) {
                 if (!Tap(STORE, path)) return false;
                 std::printf("autoplay: upgraded %s\n", row + 3);
                 return ++_shopPresses, true;

@@ -90,6 +90,7 @@ private:
     int _enemies = 0;
     float _nextSwipe = 0;
     int _swipes = 0;
+    int _killsSeen = 0, _swipesSinceKill = 0; // a run of swipes that kill nothing changes the aim
 
     // The screens between levels.
     float _nextPress = 0;

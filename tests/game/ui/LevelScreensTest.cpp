@@ -154,6 +154,77 @@ TEST_F(LevelScreens, NoThanksKeepsTheLevelRewardOnly) {
     EXPECT_TRUE(At("Menus/Win/Plain").ActiveSelf());
 }
 
+// Whatever shows together on the win screen (the gift's bar or its buttons, the multiplier's dial
+// or the plain continue, each "no thanks" out), no part covers another, on any screen shape.
+TEST_F(LevelScreens, TheWinScreensPartsNeverOverlap) {
+    const char* parts[] = {"Title",
+                           "RewardIcon",
+                           "Reward",
+                           "Report",
+                           "Gift/Menus/Progress/Frame",
+                           "Gift/Menus/Progress/Caption",
+                           "Gift/Menus/Progress/Bar",
+                           "Gift/Menus/Open/Take",
+                           "Gift/Menus/Open/NoThanks",
+                           "Plain/Continue",
+                           "Multiplier/Dial",
+                           "Multiplier/Video",
+                           "Multiplier/NoThanks"};
+    struct Box {
+        std::string name;
+        float left, bottom, right, top;
+    };
+    const std::pair<int, int> screens[] = {{540, 960}, {1080, 1920}, {1536, 2048}};
+    for (const auto& [width, height] : screens) {
+        engine::Screen::SetSize(width, height);
+        for (int level : {1, 5}) { // the plain continue, then the multiplier
+            OpenWin(level, 40);
+            At("Menus/Win/Gift").SetActive(true); // with no gift due it hands on to the choice
+            for (const char* shown : {"Gift/Menus/Progress", "Gift/Menus/Open", "Gift/Menus/Open/NoThanks",
+                                      "Multiplier/NoThanks"})
+                At(std::string("Menus/Win/") + shown).SetActive(true);
+            Frames(1);
+            std::vector<Box> boxes;
+            for (const char* part : parts) {
+                engine::GameObject& o = At(std::string("Menus/Win/") + part);
+                if (!o.ActiveInHierarchy()) continue;
+                engine::Vector3 c[4];
+                o.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+                boxes.push_back({part, c[0].x, c[0].y, c[2].x, c[2].y});
+            }
+            const std::string where =
+                std::to_string(width) + "x" + std::to_string(height) + " level " + std::to_string(level);
+            // The plain choice is one part; the multiplier's three.
+            ASSERT_EQ(boxes.size(), std::size(parts) - (level == 1 ? 3 : 1)) << where;
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const Box& a = boxes[i];
+                EXPECT_TRUE(a.left >= 0 && a.bottom >= 0 && a.right <= width && a.top <= height)
+                    << where << ": " << a.name << " off the screen";
+                for (size_t j = i + 1; j < boxes.size(); ++j) {
+                    const Box& b = boxes[j];
+                    const bool apart =
+                        a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+                    EXPECT_TRUE(apart) << where << ": " << a.name << " covers " << b.name;
+                }
+            }
+            Get<quorvel::Runtime::UI::Menu>("Menus/Win").Close();
+        }
+    }
+}
+
+// A choice closed with the win screen takes its buttons along: the next win screen's gift comes
+// before them.
+TEST_F(LevelScreens, TheNextWinScreenDoesNotShowTheLastOnesButtons) {
+    OpenWin(1, 40);
+    ASSERT_TRUE(At("Menus/Win/Plain").ActiveInHierarchy());
+    Get<quorvel::Runtime::UI::Menu>("Menus/Win").Close();
+    At("Menus/Win/Choice").SetActive(false);
+    Get<quorvel::Runtime::UI::Menu>("Menus/Win").Open();
+    Frames(1);
+    EXPECT_FALSE(At("Menus/Win/Plain").ActiveInHierarchy());
+    EXPECT_FALSE(At("Menus/Win/Multiplier").ActiveInHierarchy());
+}
+
 TEST_F(LevelScreens, TheReviveCountdownEndsInTheRestartUnlessAVideoRevives) {
     const int fail = Raised("characters/events/LevelFailed"), restart = Raised("events/Restart"),
               revive = Raised("characters/events/Revive");

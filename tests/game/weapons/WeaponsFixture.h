@@ -136,10 +136,17 @@ inline std::map<std::string, std::string> Files(const std::string& scene) {
     return files;
 }
 
+inline std::map<std::string, std::string> With(std::map<std::string, std::string> files,
+                                               std::map<std::string, std::string> more) {
+    files.merge(more);
+    return files;
+}
+
 class WeaponsFixture : public chartest::CharacterFixture {
 protected:
-    explicit WeaponsFixture(const std::string& scene = Scene(DefaultController(), Launcher("Joystik")))
-        : CharacterFixture(Files(scene)) {
+    explicit WeaponsFixture(const std::string& scene = Scene(DefaultController(), Launcher("Joystik")),
+                            std::map<std::string, std::string> more = {})
+        : CharacterFixture(With(Files(scene), std::move(more))) {
         Game::Scripts::Runtime::Level::GameStateObserver::levelCleared = false;
         engine::InputState::Reset();
         db.InstallSceneLoading();
