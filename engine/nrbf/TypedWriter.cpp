@@ -280,9 +280,8 @@ void TypedWriter::WriteRecord(const TypeRegistration& r, const void* object, std
     }
     // The libraries of the members that are neither primitive nor string come first (of the
     // value's type, or the declared type when null), then those the declared types name.
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const std::size_t i : r.objectMembers) {
         const MemberType& declared = members[i].type;
-        if (declared.kind == BinaryType::Primitive || declared.kind == BinaryType::String) continue;
         const PendingValue& value = _slots[base + i];
         if (value.kind == PendingValue::Kind::Record) {
             LibraryOf(*value.registration);
