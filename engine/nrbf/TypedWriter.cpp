@@ -365,7 +365,8 @@ void TypedWriter::ArrayHeader(const MemberType& element, std::int32_t id, std::s
 bool TypedWriter::Run(const PendingValue& root, std::vector<std::uint8_t>& bytes) {
     if (root.kind == PendingValue::Kind::Null || root.kind == PendingValue::Kind::Primitive) return false;
     try {
-        const std::size_t hint = _registry.WriteSizeHint();
+        // Room for a file like the last one, but no more than a few MB ahead of need.
+        const std::size_t hint = std::min<std::size_t>(_registry.WriteSizeHint(), std::size_t{1} << 22);
         if (hint != 0) Grow(hint + hint / 8 + 256);
         const std::int32_t rootId = Next();
         Byte(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));
