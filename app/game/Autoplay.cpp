@@ -188,6 +188,8 @@ void Autoplay::BeginAttempt(const std::string& scenePath) {
     _nextSwipe = _startTime + 0.6f;
     _swipes = 0;
     _stuckSwipes = 0;
+    _killsSeen = 0;
+    _swipesSinceKill = 0;
 }
 
 // The level's clock runs from the start tap.
@@ -297,7 +299,13 @@ void Autoplay::Aim() {
     // with nothing overhead, straight for the rim instead). Each retry aims a little higher, so a
     // level it failed is not played the same way again.
     const float dx = best.x - from.x, dy = best.y - from.y;
-    const float lift = 0.8f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1);
+    // Eight swipes in a row that killed nothing: the aim changes height, so a stalled fight is not
+    // fought the same way until the time runs out.
+    const int kills = Kills();
+    _swipesSinceKill = kills > _killsSeen ? 0 : _swipesSinceKill + 1;
+    _killsSeen = kills;
+    const float stall = 0.35f * float((_swipesSinceKill / 8) % 3);
+    const float lift = 0.8f + 0.15f * std::min(bestDistance, 6.0f) + 0.35f * float(_attempt - 1) + stall;
     engine::Vector2 d(dx, dy + lift);
     float obstacleDistance = 0, obstacleTop = 0;
     if (dy > 0.6f && std::abs(dx) < 1.8f && LedgeOverhead(from, dy))
@@ -314,6 +322,9 @@ void Autoplay::Aim() {
         // step back when the target is too close to hit at speed.
         d = std::abs(dx) < 1.2f ? engine::Vector2(dx > 0 ? -1.0f : 1.0f, 0.15f)
                                 : engine::Vector2(dx > 0 ? 1.0f : -1.0f, 0.1f);
+    else if (LedgeOverhead(best, 0.8f))
+        // A target sheltering under a ledge: an arc lands on the ledge, a low run reaches it.
+        d = engine::Vector2(dx, 0.25f * std::abs(dx));
     // Two swipes that did not move the hero (caught on a ledge's edge, its blade over the top): a
     // hop back, away from the target, frees it, and the next swipe comes from somewhere else.
     _stuckSwipes = _swipes > 0 && (from - _swipedFrom).Magnitude() < 0.3f ? _stuckSwipes + 1 : 0;

@@ -91,8 +91,9 @@ private:
     int _enemies = 0;
     float _nextSwipe = 0;
     int _swipes = 0;
-    engine::Vector3 _swipedFrom; // where the hero was at the last swipe
-    int _stuckSwipes = 0;        // swipes in a row that left it there
+    engine::Vector3 _swipedFrom;              // where the hero was at the last swipe
+    int _stuckSwipes = 0;                     // swipes in a row that left it there
+    int _killsSeen = 0, _swipesSinceKill = 0; // a run of swipes that kill nothing changes the aim
 
     // The screens between levels.
     float _nextPress = 0;

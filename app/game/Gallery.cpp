@@ -51,8 +51,9 @@ const std::vector<GalleryShot>& Shots() {
         {"ui-test-screen", {"--scene", "ui/TestScreen.scene.json", "--frames", "60"}},
         {"widget-gallery", {"--scene", "gallery/Gallery.scene.json", "--frames", "60"}},
         // Screens in their later states. The win screen after the first level (the gift on its way),
-        // then after the third (the gift complete) with the gift taken for a video.
+        // then after the third (the gift complete): offered, then taken for a video.
         {"win", {"--frames", "150"}, {}, {"--autoplay", "1"}},
+        {"gift-offered", {"--frames", "400"}, {}, {"--autoplay", "3"}},
         {"gift-opened",
          {"--frames", "150", "--tap", "LevelScreens/Menus/Win/Gift/Menus/Open/Take", "--tap-frames", "150"},
          {},

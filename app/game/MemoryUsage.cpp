@@ -1,6 +1,13 @@
 #include "MemoryUsage.h"
 
 #include <charconv>
+#if defined(__SANITIZE_ADDRESS__)
+#include <cstddef>
+// The sanitizer runtime's count; not every compiler ships the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -40,19 +47,32 @@ bool MemoryUsage::Parse(std::string_view status, MemoryUsage& out) {
     return ok;
 }
 
+uint64_t MemoryUsage::HeapInUseKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes() / 1024;
+#else
+    // Small blocks plus the large ones the allocator maps on their own.
+    const struct mallinfo2 info = mallinfo2();
+    return (info.uordblks + info.hblkhd) / 1024;
+#endif
+}
+
 bool MemoryUsage::Read(MemoryUsage& out) {
     std::ifstream in("/proc/self/status");
     std::stringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), out);
+    if (!Parse(text.str(), out)) return false;
+    out.heapKb = HeapInUseKb();
+    return true;
 }
 
 void MemoryUsage::PrintAtLevel(int played, int total) {
     if (played != total && (played < 20 || played % 20 != 0)) return;
     MemoryUsage usage;
     if (!Read(usage)) return;
-    std::printf("autoplay: memory at level %d: peak RSS %llu kB, RSS %llu kB\n", played,
+    std::printf("autoplay: memory at level %d: peak RSS %llu kB, RSS %llu kB, heap %llu kB\n", played,
                 static_cast<unsigned long long>(usage.peakKb),
-                static_cast<unsigned long long>(usage.currentKb));
+                static_cast<unsigned long long>(usage.currentKb),
+                static_cast<unsigned long long>(usage.heapKb));
     std::fflush(stdout);
 }

@@ -6,8 +6,9 @@
 
 namespace Game::Scripts::Runtime::Level {
 
-void DeathReportEntryUI::Set(const std::string& name, int value) {
+void DeathReportEntryUI::Set(const std::string& name, int count, int value) {
     if (auto* text = _nameText.Get()) text->SetText(name);
+    if (auto* text = _countText.Get()) text->SetText("\u00d7" + std::to_string(count));
     if (auto* text = _valueText.Get()) text->SetText(std::to_string(value));
 }
 
@@ -38,7 +39,7 @@ void DeathReportUI::Show() {
         if (!analyzer || analyzer->Count <= 0) continue;
         DeathReportEntryUI& row = _pool->Get(parent);
         row.transform().SetAsLastSibling();
-        row.Set(analyzer->UIName(), analyzer->TotalValue());
+        row.Set(analyzer->UIName(), analyzer->Count, analyzer->TotalValue());
     }
     if (auto* money = _levelMoney.Get()) money->UpdateValue(int32_t(report.totalValue));
 }

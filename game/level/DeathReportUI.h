@@ -16,13 +16,16 @@ namespace Game::Scripts::Runtime::Level {
 
 class DeathReportEntryUI : public quorvel::Runtime::PoolItem<DeathReportEntryUI> {
 public:
-    void Set(const std::string& name, int value);
+    // The value is the coins the row paid; the count is how many deaths earned them.
+    void Set(const std::string& name, int count, int value);
     std::string NameText() const { return _nameText ? _nameText->GetText() : std::string(); }
+    std::string CountText() const { return _countText ? _countText->GetText() : std::string(); }
     std::string ValueText() const { return _valueText ? _valueText->GetText() : std::string(); }
 
 private:
     QUORVEL_REFLECTED
     engine::Ref<engine::ui::Text> _nameText;
+    engine::Ref<engine::ui::Text> _countText;
     engine::Ref<engine::ui::Text> _valueText;
 };
 

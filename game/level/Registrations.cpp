@@ -62,6 +62,7 @@ QUORVEL_TYPE_NAMED(L::DeathObserver, "DeathObserver") {
 QUORVEL_TYPE_NAMED(L::DeathReportEntryUI, "DeathReportEntryUI") {
     type.Base<engine::Behaviour>()
         .Field<&L::DeathReportEntryUI::_nameText>("_nameText")
+        .Field<&L::DeathReportEntryUI::_countText>("_countText")
         .Field<&L::DeathReportEntryUI::_valueText>("_valueText");
 }
 QUORVEL_TYPE_NAMED(L::DeathReportUI, "DeathReportUI") {

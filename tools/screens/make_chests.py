@@ -21,8 +21,9 @@ def chest(kind, fields, reward):
             obj("Box", [stretch(), image(WOOD, "ui/sprites/Panel", False, True)]),
             obj("Reward", [stretch()], reward),
             obj("Lid", [stretch(), image(LID, "ui/sprites/Panel", False, True)], [
-                obj("Lock", [rect((0, 0), (90, 90)), image(GOLD, "ui/sprites/JoystickKnob", False)]),
-                label("Mark", "?", (0, 0), (90, 90), 56, INK)]),
+                # A padlock with the question on its body: what is inside is still a surprise.
+                obj("Lock", [rect((0, 6), (120, 120)), image(GOLD, "ui/sprites/Lock", False)]),
+                label("Mark", "?", (0, -16), (80, 64), 48, INK)]),
         ], active=False)])
 
 
@@ -46,13 +47,13 @@ write(root, "chests/KeysManager.asset.json", {"type": "KeysManager", "fields": {
 
 
 def key_icons(path, count, size):
-    """A row of key slots; each lights its gold key when held."""
+    """A row of key slots: a faint key while empty, a gold one when held."""
     keys = []
     for i in range(count):
-        x = (i - (count - 1) / 2) * (size + 20)
-        keys.append(obj("Key%d" % i, [rect((x, 0), (size, size)), image([1, 1, 1, 0.2], "ui/sprites/JoystickBase", False),
+        x = (i - (count - 1) / 2) * (size + 10)
+        keys.append(obj("Key%d" % i, [rect((x, 0), (size, size)), image([1, 1, 1, 0.25], "ui/sprites/Key", False),
                                        {"type": "Key", "fields": {"_keyEnabled": ref("%s/Key%d/On" % (path, i), "Image")}}],
-                        [obj("On", [rect((0, 0), (size * 0.8, size * 0.8)), image(GOLD, "ui/sprites/JoystickKnob", False)])]))
+                        [obj("On", [rect((0, 0), (size, size)), image(GOLD, "ui/sprites/Key", False)])]))
     return keys
 
 
@@ -69,7 +70,7 @@ menu = obj("Chests", [stretch(), image(DIM)], [
     obj("Keys", [rect((0, -550), (500, 110)),
                  {"type": "KeysLabel", "fields": {"_value": {"$asset": "data/Keys"},
                                                   "_keys": [ref(C + "/Keys/Key%d" % i, "Key") for i in range(3)]}}],
-        key_icons(C + "/Keys", 3, 90)),
+        key_icons(C + "/Keys", 3, 120)),
     video_button(C, "MoreKeys", "", (0, -700), (560, 150), active=False,
                  extra=[{"type": "AddKeysButton", "fields": {"_keysCurrency": {"$asset": "data/Keys"},
                                                              "_label": ref(C + "/MoreKeys/Offer", "KeysLabel"),

@@ -16,7 +16,7 @@ DIM = [0.04, 0.05, 0.09, 0.88]
 P = "LevelScreens"
 
 # The widget helpers every screen tool shares.
-from screenkit import label, obj, rect, stretch, text  # noqa: E402
+from screenkit import label, obj, rect, stretch, text, video_icon  # noqa: E402
 
 
 def image(color, sprite="ui/sprites/Panel", raycast=True, extra=None):
@@ -83,9 +83,10 @@ hud_children = [
     obj("Keys", [rect((300, -90), (260, 80), (0, 1), (0, 1)),
                  {"type": "KeysLabel", "fields": {"_value": {"$asset": "data/Keys"},
                                                   "_keys": [ref("Hud/Keys/Key%d" % i, "Key") for i in range(3)]}}],
-        [obj("Key%d" % i, [rect((-80 + 80 * i, 0), (64, 64)), image([1, 1, 1, 0.25], "ui/sprites/JoystickBase", False),
+        # An empty slot is the key's faint outline; a held key is gold.
+        [obj("Key%d" % i, [rect((-80 + 80 * i, 0), (72, 72)), image([1, 1, 1, 0.3], "ui/sprites/Key", False),
                            {"type": "Key", "fields": {"_keyEnabled": ref("Hud/Keys/Key%d/On" % i, "Image")}}],
-             [obj("On", [rect((0, 0), (64, 64)), image(GOLD, "ui/sprites/JoystickKnob", False)], active=False)])
+             [obj("On", [rect((0, 0), (72, 72)), image(GOLD, "ui/sprites/Key", False)], active=False)])
          for i in range(3)]),
     button("SettingsButton", "=", (90, -90), (100, 100), [call("Hud/Settings", "DropdownSettings", "Toggle")],
            color=[0.8, 0.82, 0.9, 1], font=56, extra=[], children=[]),
@@ -120,8 +121,12 @@ zones = [{"color": [0.5, 0.8, 0.4, 1], "angle": -70, "range": 28, "mult": 2},
          {"color": [0.5, 0.8, 0.4, 1], "angle": 42, "range": 28, "mult": 2}]
 W = "Menus/Win"
 G = W + "/Gift"
-GIFT_AT = (-300, 100)  # the gift's picture; the bar beside it
-BAR_AT = (110, 80)
+# Top to bottom the win screen keeps its parts apart, whichever of them show together: the title
+# and the reward, the kill report, the gift's row with its own buttons under its bar, then the
+# choice (the multiplier's dial over its video button, or the plain continue) at the bottom.
+GIFT_AT = (-300, 120)  # the gift's picture; its bar and buttons in the column beside it
+BAR_AT = (110, 140)
+DIAL_RADIUS = 280
 gift = obj("Gift", [stretch(), {"type": "ItemGiftMenu", "fields": {
     "_itemOpener": {"$asset": "items/ItemOpener"}, "_skinIcon": ref(G + "/Menus/Progress/Icon", "Image"),
     "_openMenu": ref(G + "/Menus/Open", "ItemOpenMenu"), "_nextMenu": ref(W + "/Choice"),
@@ -129,10 +134,10 @@ gift = obj("Gift", [stretch(), {"type": "ItemGiftMenu", "fields": {
     obj("Menus", [stretch()], [
         obj("Progress", [stretch(), {"type": "ItemProgressMenu", "fields": {
             "_itemOpener": {"$asset": "items/ItemOpener"}, "_bar": ref(G + "/Menus/Progress/Bar", "Slider")}}], [
-            obj("Frame", [rect(GIFT_AT, (230, 230)), image([1, 1, 1, 0.12])]),
-            obj("Icon", [rect(GIFT_AT, (200, 200)), image(WHITE, None, False)]),
-            label("Caption", "Next gift", (BAR_AT[0], BAR_AT[1] + 70), (520, 70), 44, WHITE),
-            obj("Bar", [rect(BAR_AT, (520, 50)), image([0.1, 0.1, 0.15, 1], None, False),
+            obj("Frame", [rect(GIFT_AT, (210, 210)), image([1, 1, 1, 0.12])]),
+            obj("Icon", [rect(GIFT_AT, (180, 180)), image(WHITE, None, False)]),
+            label("Caption", "Next gift", (BAR_AT[0], BAR_AT[1] + 55), (520, 56), 42, WHITE),
+            obj("Bar", [rect(BAR_AT, (520, 44)), image([0.1, 0.1, 0.15, 1], None, False),
                         {"type": "Slider", "fields": {"_fillRect": ref(G + "/Menus/Progress/Bar/Fill", "RectTransform"),
                                                       "_value": 0}}],
                 [obj("Fill", [stretch(), image(GOLD, None, False)])])], active=False),
@@ -142,33 +147,32 @@ gift = obj("Gift", [stretch(), {"type": "ItemGiftMenu", "fields": {
             "_nextMenu": ref(W + "/Choice"), "_progressBar": ref(G + "/Menus/Open/Bar", "Slider"),
             "_giftIcon": ref(G + "/Menus/Open/Box"), "_itemIcon": ref(G + "/Menus/Progress/Icon"),
             "_shakeCurve": {"keys": [[0, 0], [0.25, 1], [0.5, -1], [0.75, 1], [1, 0]]}}}], [
-            obj("Sparkle", [rect(GIFT_AT, (360, 360)), image([1, 1, 0.6, 0.3], "ui/sprites/JoystickKnob", False)],
+            obj("Sparkle", [rect(GIFT_AT, (280, 280)), image([1, 1, 0.6, 0.3], "ui/sprites/JoystickKnob", False)],
                 active=False),
-            obj("Box", [rect(GIFT_AT, (190, 190)), image([0.8, 0.2, 0.3, 1], None, False)],
-                [obj("Ribbon", [rect((0, 0), (40, 190)), image(GOLD, None, False)])]),
-            obj("Bar", [rect(BAR_AT, (520, 50)), image([0.1, 0.1, 0.15, 1], None, False),
+            obj("Box", [rect(GIFT_AT, (170, 170)), image([0.8, 0.2, 0.3, 1], None, False)],
+                [obj("Ribbon", [rect((0, 0), (36, 170)), image(GOLD, None, False)])]),
+            obj("Bar", [rect(BAR_AT, (520, 44)), image([0.1, 0.1, 0.15, 1], None, False),
                         {"type": "Slider", "fields": {"_fillRect": ref(G + "/Menus/Open/Bar/Fill", "RectTransform"),
                                                       "_value": 0}}],
                 [obj("Fill", [stretch(), image(GOLD, None, False)])]),
-            button("Take", "Get the gift", (0, -330), (620, 160), [], color=[0.55, 0.85, 0.45, 1], font=52,
+            button("Take", "Get the gift", (BAR_AT[0], 40), (520, 110), [], color=[0.55, 0.85, 0.45, 1], font=48,
                    extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(G + "/Menus/Open/Take/Icon")}}],
-                   children=[obj("Icon", [rect((-250, 0), (60, 60)),
-                                          image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)])]),
-            button("NoThanks", "No thanks", (0, -520), (360, 100),
+                   children=[video_icon("Icon", (-200, 0), 64)]),
+            button("NoThanks", "No thanks", (BAR_AT[0], -70), (320, 80),
                    [call(G + "/Menus/Open", "ItemOpenMenu", "NoThanksCallback")], color=[0.7, 0.7, 0.75, 1],
-                   active=False)], active=False)])], active=False)
+                   font=40, active=False)], active=False)])], active=False)
 win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}}], [
     label("Title", "Level cleared!", (0, 760), (1000, 140), 92, GOLD),
     obj("RewardIcon", [rect((-150, 630), (84, 84)), image(WHITE, "ui/sprites/Coin", False)]),
-    obj("Reward", [rect((60, 630), (320, 110)), text("", 76, WHITE, "MiddleLeft"),
+    obj("Reward", [rect((60, 630), (320, 90)), text("", 76, WHITE, "MiddleLeft"),
                    {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/LevelReward"},
                                                      "_prefix": {"_constantValue": "+"}}}]),
-    obj("Report", [rect((0, 395), (860, 390)),
+    obj("Report", [rect((0, 415), (860, 330)),
                    {"type": "VerticalLayoutGroup", "fields": {"_spacing": 4, "_childAlignment": "UpperCenter",
                                                               "_childControlWidth": False, "_childControlHeight": False,
                                                               "_childForceExpandWidth": False,
                                                               "_childForceExpandHeight": False,
-                                                              "_padding": {"left": 0, "right": 0, "top": 10, "bottom": 0}}},
+                                                              "_padding": {"left": 0, "right": 0, "top": 0, "bottom": 0}}},
                    {"type": "DeathReportUI", "fields": {
                        "_entryPrefab": {"$asset": "level/DeathReportEntry"},
                        "_contentParent": ref(W + "/Report", "RectTransform"),
@@ -179,10 +183,10 @@ win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "M
                        "_reguralPanel": ref(W + "/Plain"), "_adsPanel": ref(W + "/Multiplier", "WinMultiplierPanel"),
                        "_level": {"$asset": "data/LevelNumber"}, "_step": {"$asset": "data/MultiplierStep"},
                        "_bonusLevelManager": {"$asset": "level/BonusLevelManager"}}}], active=False),
-    obj("Plain", [rect((0, -480), (600, 200))], [
+    obj("Plain", [rect((0, -520), (600, 200))], [
         button("Continue", "Continue", (0, 0), (520, 170), [call("", "LevelFlow", "Continue")], font=60)],
         active=False),
-    obj("Multiplier", [rect((0, -330), (900, 700)),
+    obj("Multiplier", [rect((0, -440), (900, 640)),
                        {"type": "WinMultiplierPanel", "fields": {
                            "_adButton": ref(W + "/Multiplier/Video", "RewardAdButton"),
                            "_selector": ref(W + "/Choice", "WinButtonsSelector"),
@@ -191,26 +195,26 @@ win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "M
                            "_nButton": ref(W + "/Multiplier/NoThanks"), "_currency": {"$asset": "data/Coins"},
                            "_levelMoneyLabel": ref(W + "/Reward", "ValueLabel"), "_nButtonAppearTime": 3,
                            "_coinSound": {"$asset": "audio/events/Coin"}}}], [
-        obj("Dial", [rect((0, 120), (600, 320)),
+        obj("Dial", [rect((0, 170), (600, 300)),
                      {"type": "WinMultiplierTweener", "fields": {
                          "_rotator": ref(W + "/Multiplier/Dial/Needle", "RectTransform"),
                          "_rotationRange": [-68, 68], "_zones": zones, "_tweenDur": 1.1,
                          "_multText": ref(W + "/Multiplier/Video/Amount", "Text")}}],
             [obj("Zones", [rect((0, -150), (10, 10))],
                  # Each zone is a wedge of a disc, turned to where the zone starts.
-                 [obj("Z%d" % i, [rect((0, 0), (600, 600)),
+                 [obj("Z%d" % i, [rect((0, 0), (2 * DIAL_RADIUS, 2 * DIAL_RADIUS)),
                                   image(z["color"], "ui/sprites/JoystickKnob", False,
                                         {"_type": "Filled", "_fillMethod": "Radial360", "_fillOrigin": 2,
                                          "_fillClockwise": False, "_fillAmount": z["range"] / 360.0})])
                   for i, z in enumerate(zones)]
                  + [label("Mult%d" % i, "x%d" % z["mult"], (0, 0), (100, 60), 44, INK) for i, z in enumerate(zones)]),
-             obj("Needle", [rect((0, -150), (14, 290), pivot=(0.5, 0)), image(WHITE, None, False)])]),
-        button("Video", "", (0, -200), (560, 160), [], color=[0.55, 0.85, 0.45, 1],
+             obj("Needle", [rect((0, -150), (14, DIAL_RADIUS - 20), pivot=(0.5, 0)), image(WHITE, None, False)])]),
+        button("Video", "", (0, -80), (560, 150), [], color=[0.55, 0.85, 0.45, 1],
                extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(W + "/Multiplier/Video/Icon")}}],
-               children=[obj("Icon", [rect((-210, 0), (60, 60)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)]),
+               children=[video_icon("Icon", (-205, 0), 72),
                          obj("CoinIcon", [rect((-120, 0), (64, 64)), image(WHITE, "ui/sprites/Coin", False)]),
                          obj("Amount", [rect((60, 0), (260, 100)), text("", 64, INK, "MiddleLeft")])]),
-        button("NoThanks", "No thanks", (0, -370), (360, 100), [call(W + "/Choice", "WinButtonsSelector", "OpenReguralButton")],
+        button("NoThanks", "No thanks", (0, -240), (360, 100), [call(W + "/Choice", "WinButtonsSelector", "OpenReguralButton")],
                color=[0.7, 0.7, 0.75, 1], active=False)], active=False),
 ])
 # Each wedge turned to its zone's start; each label at its zone's centre, on the rim.
@@ -220,8 +224,8 @@ for i, z in enumerate(zones):
     zones_obj["children"][i]["rotation"] = [0, 0, z["angle"]]
     centre = math.radians(z["angle"] + z["range"] / 2)
     label_obj = zones_obj["children"][len(zones) + i]
-    label_obj["components"][0]["fields"]["_anchoredPosition"] = [round(-math.sin(centre) * 230, 2),
-                                                                  round(math.cos(centre) * 230, 2)]
+    label_obj["components"][0]["fields"]["_anchoredPosition"] = [round(-math.sin(centre) * DIAL_RADIUS * 0.73, 2),
+                                                                  round(math.cos(centre) * DIAL_RADIUS * 0.73, 2)]
 # The level's start: a tap anywhere begins it; the store's and the rooms' buttons sit above the tap area.
 start = obj("Start", [stretch(), image([0, 0, 0, 0.01]), {"type": "Menu", "fields": {"_type": "Main"}},
                       {"type": "Button", "fields": {"_onClick": [call("", "LevelFlow", "StartLevel")]}}], [
@@ -235,6 +239,10 @@ start = obj("Start", [stretch(), image([0, 0, 0, 0.01]), {"type": "Menu", "field
                                                                 "onDisable": [call("Menus/Start/Prompt", "UITweener",
                                                                                    "CancelAndReset")]}}}]),
 ])
+# The rooms' button in the top-right corner, under the hint whatever the screen's height.
+for child in start["children"]:
+    if child["name"] == "Rooms":
+        child["components"][0] = rect((-160, -360), (240, 100), (1, 1), (1, 1))
 lose = obj("Lose", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}}], [
     label("Title", "Level failed", (0, 420), (1000, 140), 96, [0.95, 0.4, 0.35, 1]),
     label("Body", "The enemies got you this time.", (0, 250), (1000, 90), 48, WHITE),
@@ -254,9 +262,9 @@ revive = obj("Revive", [stretch(), image(DIM),
                                                    "_interpolationTime": {"enabled": False, "value": 0}}}],
         [obj("Fill", [rect((0, 0), (690, 40)), image(GOLD, None, False, {"_type": "Filled", "_fillMethod": "Horizontal",
                                                                          "_fillAmount": 1})])]),
-    button("Video", "Revive", (0, -160), (520, 170), [], color=[0.55, 0.85, 0.45, 1],
+    button("Video", "Revive", (0, -160), (520, 170), [], color=[0.55, 0.85, 0.45, 1], font=60,
            extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(R + "/Video/Icon")}}],
-           children=[obj("Icon", [rect((-200, 0), (60, 60)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)])]),
+           children=[video_icon("Icon", (-190, 0), 80)]),
     button("NoThanks", "No thanks", (0, -380), (360, 100), [call(R, "ReviveMenu", "NoThanksCallback")],
            color=[0.7, 0.7, 0.75, 1], active=False),
 ])

@@ -187,10 +187,13 @@ def rect(pos, size, amin=(0.5, 0.5), amax=(0.5, 0.5)):
             "_anchoredPosition": list(pos), "_sizeDelta": list(size)}}
 
 
+# Over its piece: the build button, under it the pieces' progress ("2/5") in large white on a dark
+# bar, so it reads over any wall; a locked piece shows a padlock instead.
 B = "HammerButton"
 write("rooms/HammerButton.prefab.json", {"root": {"name": B, "components": [
-    rect((0, 0), (200, 120)), {"type": "CanvasGroup"},
+    rect((0, 0), (180, 150)), {"type": "CanvasGroup"},
     {"type": "HammerButton", "fields": {
+        "_disabledAlpha": 0.65,
         "_canvasGroup": {"$object": B, "component": "CanvasGroup"},
         "_progressBar": {"$object": B + "/Bar", "component": "ProgressBar"},
         "_progressText": {"$object": B + "/Bar/Count", "component": "Text"},
@@ -200,33 +203,33 @@ write("rooms/HammerButton.prefab.json", {"root": {"name": B, "components": [
         "_label": {"$object": B + "/Label"}, "_button": {"$object": B + "/Button"},
         "_lockImage": {"$object": B + "/Lock", "component": "Image"}}}], "children": [
     {"name": "Button", "components": [
-        rect((0, 10), (200, 90)), {"type": "CanvasGroup"},
+        rect((0, 14), (180, 84)), {"type": "CanvasGroup"},
         {"type": "Image", "fields": {"_color": GOLD, "_sprite": {"$asset": "ui/sprites/Panel"}, "_type": "Sliced"}},
         {"type": "Button", "fields": {"_onClick": [{"target": {"$object": B, "component": "HammerButton"},
                                                    "method": "OnClick"}]}},
         {"type": "UITweener", "fields": {"_duration": 0.2, "_data": {"scale": [1.2, 1.2]}}}], "children": [
-        {"name": "Text", "components": [rect((0, 0), (190, 80)),
-                                        {"type": "Text", "fields": {"_text": "Build", "_fontSize": 40, "_color": INK,
+        {"name": "Text", "components": [rect((0, 0), (176, 80)),
+                                        {"type": "Text", "fields": {"_text": "Build", "_fontSize": 46, "_color": INK,
                                                                     "_alignment": "MiddleCenter", "_raycastTarget": False}}]}]},
     {"name": "Bar", "components": [
-        rect((0, -55), (200, 30)),
-        {"type": "Image", "fields": {"_color": [0.15, 0.15, 0.2, 0.9], "_raycastTarget": False}},
+        rect((0, -56), (180, 50)),
+        {"type": "Image", "fields": {"_color": [0.07, 0.08, 0.12, 0.95], "_raycastTarget": False}},
         {"type": "ProgressBar", "fields": {"_type": "ImageFill", "_graphic": {"$object": B + "/Bar/Fill", "component": "Image"},
                                            "_interpolationTime": {"enabled": True, "value": 0.25}}}], "children": [
-        {"name": "Fill", "components": [rect((0, 0), (196, 26)),
-                                        {"type": "Image", "fields": {"_color": [0.45, 0.85, 0.4, 1], "_type": "Filled",
+        {"name": "Fill", "components": [rect((0, 0), (174, 44)),
+                                        {"type": "Image", "fields": {"_color": [0.24, 0.55, 0.28, 1], "_type": "Filled",
                                                                      "_fillMethod": "Horizontal", "_raycastTarget": False}}]},
-        {"name": "Count", "components": [rect((0, 0), (200, 30)),
-                                         {"type": "Text", "fields": {"_text": "0/1", "_fontSize": 24, "_color": WHITE,
+        {"name": "Count", "components": [rect((0, 0), (180, 50)),
+                                         {"type": "Text", "fields": {"_text": "0/1", "_fontSize": 44, "_color": WHITE,
                                                                      "_alignment": "MiddleCenter", "_raycastTarget": False}}]}]},
-    {"name": "Label", "components": [rect((0, 70), (200, 40)),
-                                     {"type": "Text", "fields": {"_text": "", "_fontSize": 26, "_color": WHITE,
+    {"name": "Label", "components": [rect((0, 82), (220, 44)),
+                                     {"type": "Text", "fields": {"_text": "", "_fontSize": 32, "_color": WHITE,
                                                                  "_alignment": "MiddleCenter", "_raycastTarget": False}}]},
     {"name": "Lock", "active": False, "components": [
-        rect((0, 10), (90, 90)),
-        {"type": "Image", "fields": {"_color": [0.35, 0.35, 0.4, 1], "_sprite": {"$asset": "ui/sprites/JoystickKnob"},
+        rect((0, 14), (100, 100)),
+        {"type": "Image", "fields": {"_color": [0.32, 0.34, 0.44, 1], "_sprite": {"$asset": "ui/sprites/Lock"},
                                      "_raycastTarget": False}}]}]}})
-write("rooms/HammerButtonsCanvas.prefab.json", {"root": {"name": "HammerButtons", "scale": [0.0065, 0.0065, 0.0065],
+write("rooms/HammerButtonsCanvas.prefab.json", {"root": {"name": "HammerButtons", "scale": [0.0072, 0.0072, 0.0072],
     "components": [{"type": "RectTransform", "fields": {"_sizeDelta": [100, 100]}},
                    {"type": "Canvas", "fields": {"_renderMode": "WorldSpace", "_sortingOrder": 5}}]}})
 write("rooms/HammerButtons.asset.json", {"type": "HammerButtonsPool", "fields": {

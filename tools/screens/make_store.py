@@ -15,7 +15,7 @@ DIM = [0.05, 0.06, 0.1, 0.97]
 
 
 # The widget helpers every screen tool shares.
-from screenkit import button, call, image, label, obj, rect, ref, stretch, text  # noqa: E402
+from screenkit import button, call, image, label, obj, rect, ref, stretch, text, video_icon  # noqa: E402
 
 
 def write(path, data):
@@ -54,7 +54,32 @@ write("ui/store/PagePointer.prefab.json", {"root": obj("Dot", [
     {"type": "PagePointer", "fields": {"_on": ref("Dot/On")}}], [
     obj("On", [rect((0, 0), (36, 36)), image(GOLD, "ui/sprites/JoystickKnob", False)], active=False)])})
 
+
+
+def disabled_look(b, tint):
+    """A gold button that turns `tint` while it cannot be pressed: its picture is white and the
+    button's state tints it, gold while live."""
+    b["components"][1]["fields"]["_color"] = WHITE
+    b["components"][2]["fields"]["_colors"] = {"normalColor": GOLD, "highlightedColor": [c * 0.96 for c in GOLD[:3]] + [1],
+                                               "pressedColor": [c * 0.78 for c in GOLD[:3]] + [1],
+                                               "disabledColor": tint, "colorMultiplier": 1}
+    return b
+
+
 S = "Screens/Menus/Shop"
+# A button short of coins is slate grey, its caption and price still dark and legible on it.
+DISABLED = [0.56, 0.58, 0.65, 1]
+# The buy button: its caption over the price and coin.
+buy = button("Buy", "Buy", (-200, -720), (420, 150), [call(S + "/Buy", "BuyStoreItemButton", "OnClick")],
+             extra=[{"type": "BuyStoreItemButton", "fields": {
+                 "_storeController": ref(S, "StoreController"), "_textStars": ref(S + "/Buy/Price", "Text"),
+                 "_textOpen": ref(S + "/Buy/Label", "Text"), "_starImage": ref(S + "/Buy/Coin", "Image"),
+                 "_currency": {"$asset": "data/Coins"}, "_activeColor": INK, "_inactiveColor": [0.16, 0.18, 0.25, 1],
+                 "_inactiveIconColor": [0.7, 0.7, 0.72, 1]}}],
+             children=[obj("Coin", [rect((72, -32), (52, 52)), image(WHITE, "ui/sprites/Coin", False)]),
+                       obj("Price", [rect((-30, -32), (140, 60)), text("300", 46, INK, "MiddleRight")])])
+disabled_look(buy, DISABLED)
+buy["children"][0]["components"][0] = rect((0, 32), (400, 64))
 shop = obj("Shop", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}}], [
     label("Title", "Shop", (0, 860), (800, 110), 72, GOLD),
     obj("Coins", [rect((330, 860), (360, 90)), text("", 52, GOLD),
@@ -87,21 +112,15 @@ shop = obj("Shop", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": 
                              "_pagePointerPrefab": {"$asset": "ui/store/PagePointer", "component": "PagePointer"},
                              "_background": ref(S + "/Dots", "RectTransform"),
                              "_parent": ref(S + "/Dots/Row", "RectTransform")}}]),
-    button("Buy", "Buy", (-200, -720), (420, 150), [call(S + "/Buy", "BuyStoreItemButton", "OnClick")],
-           extra=[{"type": "BuyStoreItemButton", "fields": {
-               "_storeController": ref(S, "StoreController"), "_textStars": ref(S + "/Buy/Price", "Text"),
-               "_textOpen": ref(S + "/Buy/Label", "Text"), "_starImage": ref(S + "/Buy/Coin", "Image"),
-               "_currency": {"$asset": "data/Coins"}, "_inactiveColor": [0.45, 0.45, 0.5, 1]}}],
-           children=[obj("Coin", [rect((70, -40), (50, 50)), image(WHITE, "ui/sprites/Coin", False)]),
-                     obj("Price", [rect((-20, -40), (160, 60)), text("300", 40, WHITE)])]),
+    buy,
     button("MoreCoins", "+200", (230, -720), (300, 150), [],
            extra=[{"type": "RewardAdButton", "fields": {"_loadingCircle": ref(S + "/MoreCoins/Loading"),
                                                         "_videoIcon": ref(S + "/MoreCoins/Video")}},
                   {"type": "AddCurrencyButton", "fields": {"_currencyAmount": 200,
                                                            "_text": ref(S + "/MoreCoins/Label", "Text"),
                                                            "_currency": {"$asset": "data/Coins"}}}],
-           children=[obj("Video", [rect((110, 45), (50, 50)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)]),
-                     obj("Loading", [rect((110, 45), (50, 50)), image(WHITE, "ui/sprites/JoystickBase", False)])]),
+           children=[video_icon("Video", (-95, 0), 64),
+                     obj("Loading", [rect((-95, 0), (50, 50)), image(WHITE, "ui/sprites/JoystickBase", False)])]),
     button("Close", "Back", (-400, 860), (200, 100), [call(S, "Menu", "Close")], color=[0.8, 0.8, 0.85, 1]),
 ])
 # The controller sits on the menu itself so it builds its pages each time the shop opens.
@@ -131,18 +150,19 @@ for i, (name, guid, keys) in enumerate(stats):
                                       "_canvasGroup": ref(r, "CanvasGroup"), "_overlay": ref(r + "/Overlay"),
                                       "_buyButton": ref(r + "/Buy", "Button"), "_levelText": ref(r + "/Level", "Text"),
                                       "_adButton": ref(r + "/Video", "RewardAdButton"), "_regButton": ref(r + "/Buy"),
-                                      "_upgradeLabel": ref(r + "/Upgrade")}}], [
+                                      "_upgradeLabel": ref(r + "/Upgrade"), "_inactiveAlpha": 0.92}}], [
         label("Name", name, (-260, 50), (340, 80), 52, GOLD),
         obj("Level", [rect((-260, -40), (340, 70)), text("Level 1", 40)]),
-        button("Buy", "", (250, 0), (320, 150), [],
-               children=[obj("Coin", [rect((-90, 0), (60, 60)), image(WHITE, "ui/sprites/Coin", False)]),
-                         obj("Price", [rect((30, 0), (180, 80)), text("0", 48, INK)])]),
+        disabled_look(button("Buy", "", (250, 0), (320, 150), [],
+                             children=[obj("Coin", [rect((-90, 0), (60, 60)), image(WHITE, "ui/sprites/Coin", False)]),
+                                       obj("Price", [rect((30, 0), (180, 80)), text("0", 48, INK)])]),
+                      DISABLED),
         button("Video", "Free", (250, 0), (320, 150), [], color=[0.55, 0.85, 0.45, 1],
                extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(r + "/Video/Icon")}}],
-               children=[obj("Icon", [rect((-110, 0), (50, 50)), image([0.9, 0.2, 0.25, 1], "ui/sprites/JoystickKnob", False)])],
+               children=[video_icon("Icon", (-105, 0), 64)],
                ),
         label("Upgrade", "Upgrade", (250, 100), (320, 50), 32),
-        obj("Overlay", [stretch(), image([0, 0, 0, 0.35], "ui/sprites/Panel", False, True)], active=False),
+        obj("Overlay", [stretch(), image([0, 0, 0, 0.12], "ui/sprites/Panel", False, True)], active=False),
     ]))
 upgrades = obj("Upgrades", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}},
                             {"type": "StatsUpgradePanel", "fields": {"_currency": {"$asset": "data/Coins"}}}],

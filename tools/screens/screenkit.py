@@ -63,6 +63,11 @@ def call(path, comp, method, arg=None):
     return c
 
 
+def video_icon(name, pos, size=60):
+    """What a rewarded video pays for: the camera with its play mark."""
+    return obj(name, [rect(pos, (size, size)), image(WHITE, "ui/sprites/Video", False)])
+
+
 def button(name, caption, pos, size, calls, color=GOLD, extra=None, font=44, children=None, active=True):
     comps = [rect(pos, size), image(color, "ui/sprites/Panel", True, True), {"type": "Button", "fields": {"_onClick": calls}}]
     return obj(name, comps + (extra or []),
@@ -75,8 +80,8 @@ def video_button(path, name, caption, pos, size, extra=None, children=None, acti
     return button(name, caption, pos, size, [], GREEN,
                   [{"type": "RewardAdButton", "fields": {"_loadingCircle": ref(p + "/Loading"),
                                                          "_videoIcon": ref(p + "/Video")}}] + (extra or []),
-                  children=[obj("Video", [rect((-size[0] / 2 + 45, 0), (50, 50)), image(RED, "ui/sprites/JoystickKnob", False)]),
-                            obj("Loading", [rect((-size[0] / 2 + 45, 0), (50, 50)),
+                  children=[video_icon("Video", (-size[0] / 2 + 50, 0), 64),
+                            obj("Loading", [rect((-size[0] / 2 + 50, 0), (50, 50)),
                                             image(WHITE, "ui/sprites/JoystickBase", False)])] + (children or []),
                   active=active)
 

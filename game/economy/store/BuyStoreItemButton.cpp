@@ -69,21 +69,21 @@ void BuyStoreItemButton::UpdateInfo(int32_t coins) {
         SetActiveButton();
 }
 
-void BuyStoreItemButton::Tint(const engine::Color& color) {
-    if (engine::ui::Text* t = _textStars.Get()) t->SetColor(color);
-    if (engine::ui::Text* t = _textOpen.Get()) t->SetColor(color);
-    if (engine::ui::Image* i = _starImage.Get()) i->SetColor(color);
+void BuyStoreItemButton::Tint(const engine::Color& text, const engine::Color& coin) {
+    if (engine::ui::Text* t = _textStars.Get()) t->SetColor(text);
+    if (engine::ui::Text* t = _textOpen.Get()) t->SetColor(text);
+    if (engine::ui::Image* i = _starImage.Get()) i->SetColor(coin);
 }
 
 void BuyStoreItemButton::SetActiveButton() {
     if (engine::ui::Button* b = _button.Get()) b->SetInteractable(true);
-    Tint(engine::Color::White());
+    Tint(_activeColor, engine::Color::White());
     if (engine::GameObject* fx = _buttonFx.Get()) fx->SetActive(true);
 }
 
 void BuyStoreItemButton::SetInactiveButton() {
     if (engine::ui::Button* b = _button.Get()) b->SetInteractable(false);
-    Tint(_inactiveColor);
+    Tint(_inactiveColor, _inactiveIconColor);
     if (engine::GameObject* fx = _buttonFx.Get()) fx->SetActive(false);
 }
 
@@ -148,7 +148,9 @@ QUORVEL_TYPE_NAMED(St::BuyStoreItemButton, "BuyStoreItemButton") {
         .Field<&St::BuyStoreItemButton::_firstPause>("_firstPause")
         .Field<&St::BuyStoreItemButton::_decreasePauseStep>("_decreasePauseStep")
         .Field<&St::BuyStoreItemButton::_buttonFx>("_buttonFx")
+        .Field<&St::BuyStoreItemButton::_activeColor>("_activeColor")
         .Field<&St::BuyStoreItemButton::_inactiveColor>("_inactiveColor")
+        .Field<&St::BuyStoreItemButton::_inactiveIconColor>("_inactiveIconColor")
         .Field<&St::BuyStoreItemButton::_currency>("_currency")
         .Method<&St::BuyStoreItemButton::OnClick>("OnClick")
         .Method<&St::BuyStoreItemButton::OpenRandomItem>("OpenRandomItem");

@@ -42,7 +42,7 @@ private:
     void OnPageChanged();
     void StopRoulette();
     void Refresh();
-    void Tint(const engine::Color& color);
+    void Tint(const engine::Color& text, const engine::Color& coin);
 
     engine::Ref<engine::ui::Button> _button;
     engine::Ref<StoreController> _storeController;
@@ -52,7 +52,11 @@ private:
     float _firstPause = 0.5f;
     float _decreasePauseStep = 0.1f;
     engine::Ref<engine::GameObject> _buttonFx;
+    // The caption and price while the player can pay, and while short of coins (still readable);
+    // the coin beside the price is dimmed then.
+    engine::Color _activeColor = engine::Color::White();
     engine::Color _inactiveColor{0.6f, 0.6f, 0.6f, 1};
+    engine::Color _inactiveIconColor{1, 1, 1, 0.5f};
     engine::Ref<quorvel::Runtime::IntObject> _currency;
     engine::RoutineHandle _roulette;
     uint64_t _pageToken = 0;

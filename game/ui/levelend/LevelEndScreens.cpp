@@ -39,8 +39,7 @@ bool WinButtonsSelector::OffersMultiplier(int level, bool bonus) const {
 }
 
 void WinButtonsSelector::OnEnable() {
-    if (engine::GameObject* plain = _reguralPanel.Get()) plain->SetActive(false);
-    if (WinMultiplierPanel* ads = _adsPanel.Get()) ads->Disable();
+    HidePanels();
     const int level = _level.Get() ? _level.Get()->Value() : 1;
     const bool bonus = _bonusLevelManager.Get() && _bonusLevelManager.Get()->CurrentLevelIsBonus();
     if (OffersMultiplier(level, bonus)) {
@@ -48,6 +47,15 @@ void WinButtonsSelector::OnEnable() {
     } else if (engine::GameObject* plain = _reguralPanel.Get()) {
         plain->SetActive(true);
     }
+}
+
+void WinButtonsSelector::OnDisable() {
+    HidePanels();
+}
+
+void WinButtonsSelector::HidePanels() {
+    if (engine::GameObject* plain = _reguralPanel.Get()) plain->SetActive(false);
+    if (WinMultiplierPanel* ads = _adsPanel.Get()) ads->Disable();
 }
 
 void WinButtonsSelector::OpenReguralButton() {

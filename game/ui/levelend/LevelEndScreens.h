@@ -40,9 +40,13 @@ public:
     // Whether level `level` offers the multiplier (not a bonus level, at least the minimum, on the step).
     bool OffersMultiplier(int level, bool bonus) const;
     void OnEnable() override;
+    // A closed choice takes its buttons with it: the next win screen's gift comes before them.
+    void OnDisable() override;
 
 private:
     QUORVEL_REFLECTED
+    void HidePanels();
+
     engine::Ref<engine::GameObject> _reguralPanel;
     engine::Ref<WinMultiplierPanel> _adsPanel;
     engine::Ref<quorvel::Runtime::IntObject> _level;

@@ -2,6 +2,8 @@
 // when a line is missing or is not a count of kilobytes.
 #include "app/game/MemoryUsage.h"
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 TEST(MemoryUsage, ParsesPeakAndCurrentFromTheStatusText) {
@@ -33,4 +35,13 @@ TEST(MemoryUsage, ThisProcessHasAPeakAtLeastItsCurrentSize) {
     ASSERT_TRUE(MemoryUsage::Read(usage));
     EXPECT_GT(usage.currentKb, 0u);
     EXPECT_GE(usage.peakKb, usage.currentKb);
+}
+
+TEST(MemoryUsage, HeapCountsABlockUntilItIsFreed) {
+    const uint64_t before = MemoryUsage::HeapInUseKb();
+    auto block = std::make_unique<char[]>(8u << 20);
+    static_cast<volatile char*>(block.get())[0] = 1; // a store the compiler must keep
+    EXPECT_GE(MemoryUsage::HeapInUseKb(), before + 8000);
+    block.reset();
+    EXPECT_LT(MemoryUsage::HeapInUseKb(), before + 1000);
 }

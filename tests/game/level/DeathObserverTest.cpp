@@ -12,6 +12,7 @@
 #include "scenes/WorldGraphManager.h"
 
 #include <map>
+#include <tuple>
 
 using namespace Game::Characters;
 using namespace Game::Scripts::Runtime::Level;
@@ -114,15 +115,18 @@ TEST_F(DeathObserverTest, EachDeathIsClaimedOnceAndTheReportPaysExactlyItsRows) 
     engine.Frame(STEP);
     auto* report = screen.GetComponent<DeathReportUI>();
     ASSERT_NE(report, nullptr);
-    std::vector<std::pair<std::string, std::string>> rows;
+    // Each row shows its deaths and the coins they paid.
+    std::vector<std::tuple<std::string, std::string, std::string>> rows;
     int sum = 0;
     for (DeathReportEntryUI* row : report->Rows()) {
-        rows.emplace_back(row->NameText(), row->ValueText());
+        rows.emplace_back(row->NameText(), row->CountText(), row->ValueText());
         sum += std::stoi(row->ValueText());
     }
-    EXPECT_EQ(rows,
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"Head shots", "25"}, {"Saw kills", "20"}, {"Hostages saved", "30"}, {"Kills", "10"}}));
+    EXPECT_EQ(rows, (std::vector<std::tuple<std::string, std::string, std::string>>{
+                        {"Head shots", "\u00d71", "25"},
+                        {"Saw kills", "\u00d71", "20"},
+                        {"Hostages saved", "\u00d71", "30"},
+                        {"Kills", "\u00d71", "10"}}));
     EXPECT_EQ(sum, paid);
     // Showing again lists each row once; closing returns them all.
     report->Show();

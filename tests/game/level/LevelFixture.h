@@ -35,6 +35,9 @@ inline std::map<std::string, std::string> LevelFiles(const std::map<std::string,
             add(fs::path("models") / (std::string(model) + ext));
     for (const char* data : {"Coins", "Hammers", "LevelReward"})
         add(fs::path("data") / (std::string(data) + ".asset.json"));
+    // The kill report's coin.
+    for (const char* file : {"Coin.asset.json", "Coin.png"})
+        add(fs::path("ui/sprites") / file);
     return files;
 }
 

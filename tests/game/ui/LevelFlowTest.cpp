@@ -348,8 +348,13 @@ TEST_F(FlowGame, ContinueGoesThroughRateUsChestsAndTheBonusOfferBeforeTheNextLev
         Tap("Menus/Start");
         KillEnemies();
         Int("Keys").SetValue(c.keys);
-        ASSERT_TRUE(Until(
-            [] { return Shown("Menus/Win/Plain/Continue") || Shown("Menus/Win/Multiplier/NoThanks"); }, 6));
+        // A gift that is due comes before the choice; "no thanks" lets it go.
+        auto choice = [] {
+            return Shown("Menus/Win/Plain/Continue") || Shown("Menus/Win/Multiplier/NoThanks");
+        };
+        ASSERT_TRUE(Until([&] { return choice() || Shown("Menus/Win/Gift/Menus/Open/NoThanks"); }, 6));
+        if (Shown("Menus/Win/Gift/Menus/Open/NoThanks")) Tap("Menus/Win/Gift/Menus/Open/NoThanks");
+        ASSERT_TRUE(Until(choice, 6));
         if (Shown("Menus/Win/Multiplier/NoThanks")) Tap("Menus/Win/Multiplier/NoThanks");
         log.Clear();
         Tap("Menus/Win/Plain/Continue");

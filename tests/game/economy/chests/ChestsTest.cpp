@@ -248,8 +248,8 @@ TEST_F(Chests, Picture) {
     TapChest(*run, *Locked(controller, controller.BestAward()).back());
     run->Seconds(0.3f);
     engine::Image picture = camera.Shoot("chests.png");
-    const auto centre = picture.Pixel(270, 480 + 15);
-    EXPECT_GT(centre.r, centre.b) << "a wooden chest in the middle";
+    const auto wood = picture.Pixel(270 - 50, 480 + 15); // beside the middle chest's padlock
+    EXPECT_GT(wood.r, wood.b) << "a wooden chest in the middle";
 }
 
 } // namespace
