@@ -187,6 +187,7 @@ void Autoplay::BeginAttempt(const std::string& scenePath) {
     _enemies = int(engine::GameObject::FindObjectsOfType<Enemy>().size());
     _nextSwipe = _startTime + 0.6f;
     _swipes = 0;
+    _stuckSwipes = 0;
     _killsSeen = 0;
     _swipesSinceKill = 0;
 }
@@ -310,14 +311,28 @@ void Autoplay::Aim() {
     if (dy > 0.6f && std::abs(dx) < 1.8f && LedgeOverhead(from, dy))
         d = engine::Vector2(dx > 0 ? -1.0f : 1.0f, 0.5f);
     else if (dy > 0.6f)
-        d = engine::Vector2(dx, dy * 1.5f + lift + 1.0f);
+        // Beside the ledge a target stands on, straight up only falls back beside it: up and over.
+        d = engine::Vector2(dx > 0 ? std::max(dx, 1.5f) : std::min(dx, -1.5f), dy * 1.5f + lift + 1.0f);
     else if (WallAhead(from, dx, obstacleDistance, obstacleTop))
         // Under a ledge an arc only hits its underside: out from under it first, low and level.
         d = LedgeOverhead(from, 0.8f) ? engine::Vector2(dx > 0 ? 1.0f : -1.0f, 0.15f)
                                       : OverWall(dx, obstacleDistance, obstacleTop - from.y, _attempt);
+    else if (LedgeOverhead(from, 0.8f))
+        // Under a low ledge an arc only bumps its underside: a run along the ground instead, from a
+        // step back when the target is too close to hit at speed.
+        d = std::abs(dx) < 1.2f ? engine::Vector2(dx > 0 ? -1.0f : 1.0f, 0.15f)
+                                : engine::Vector2(dx > 0 ? 1.0f : -1.0f, 0.1f);
     else if (LedgeOverhead(best, 0.8f))
         // A target sheltering under a ledge: an arc lands on the ledge, a low run reaches it.
         d = engine::Vector2(dx, 0.25f * std::abs(dx));
+    // Two swipes that did not move the hero (caught on a ledge's edge, its blade over the top): a
+    // hop back, away from the target, frees it, and the next swipe comes from somewhere else.
+    _stuckSwipes = _swipes > 0 && (from - _swipedFrom).Magnitude() < 0.3f ? _stuckSwipes + 1 : 0;
+    _swipedFrom = from;
+    if (_stuckSwipes >= 2) {
+        d = engine::Vector2(dx > 0 ? -1.0f : 1.0f, 0.5f);
+        _stuckSwipes = 0;
+    }
     const float length = d.Magnitude();
     if (!(length > 1e-4f)) return;
     d = d / length;

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "foundation/data/IEventBinder.h"
 
 #include <cstdint>
@@ -90,6 +91,8 @@ private:
     int _enemies = 0;
     float _nextSwipe = 0;
     int _swipes = 0;
+    engine::Vector3 _swipedFrom;              // where the hero was at the last swipe
+    int _stuckSwipes = 0;                     // swipes in a row that left it there
     int _killsSeen = 0, _swipesSinceKill = 0; // a run of swipes that kill nothing changes the aim
 
     // The screens between levels.

@@ -109,7 +109,7 @@ Value Graph::AddNullInstance(ClassId classId, bool valueType) {
     auto& object = std::get<ClassObject>(_objects.emplace_back(std::in_place_type<ClassObject>));
     object.classId = classId;
     object.valueType = valueType;
-    object.values.AssignNulls(members);
+    object.values.GrowFromEmpty(members);
     return Value::Object(static_cast<ObjectId>(_objects.size() - 1));
 }
 

@@ -73,6 +73,11 @@ public:
         if (_size > IN_PLACE) delete[] _heap;
     }
 
+    // Makes an empty list `count` nulls (the values in place are null already).
+    void GrowFromEmpty(std::size_t count) {
+        if (count > IN_PLACE) _heap = new Value[count]();
+        _size = count;
+    }
     // Makes the list `count` nulls.
     void AssignNulls(std::size_t count) {
         Release();

@@ -102,9 +102,9 @@ private:
     }
     [[noreturn]] void NoMember(std::string_view member) const;
     bool Inside(const void* value, std::size_t size) const {
-        const char* at = static_cast<const char*>(value);
-        return at >= _record && size <= _recordSize &&
-               at - _record <= static_cast<std::ptrdiff_t>(_recordSize - size);
+        const auto at = reinterpret_cast<std::uintptr_t>(value);
+        const auto begin = reinterpret_cast<std::uintptr_t>(_record);
+        return at >= begin && size <= _recordSize && at - begin <= _recordSize - size;
     }
 
     GraphBuilder* _builder = nullptr;

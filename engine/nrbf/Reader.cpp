@@ -61,8 +61,8 @@ std::string RecordName(std::uint8_t code) {
 class IdTable {
 public:
     explicit IdTable(std::size_t dense) : _dense(dense) {
-        // An object takes five bytes at least, so ids of files the formatter wrote stay below this.
-        _positive.assign(std::min(dense / 5, dense) + 1, NONE);
+        // Ids count up about one per record; the table grows past this when a file needs it.
+        _positive.assign(std::min(dense / 16, dense) + 1, NONE);
     }
 
     bool Insert(std::int32_t id, ObjectId node) {
@@ -109,6 +109,7 @@ public:
         : _data(bytes.data()), _size(bytes.size()), _limits(limits), _objects(bytes.size()), _counts(counts) {
         // Records take nine bytes or more, mostly; growing past this is fine.
         _graph.ReserveObjects(std::min(_size / 16, _limits.maxRecords));
+        if (_counts != nullptr) _counts->references.assign(std::min(_size / 16, _limits.maxRecords), 0);
         // Forward references take five bytes each; most files hold a few per hundred bytes.
         _fixups.reserve(std::min<std::size_t>(_size / 64, 4096));
     }
@@ -676,14 +677,13 @@ void Decoder::FillSlot() {
             return;
         }
     }
-    const bool holdsAnything = slotKind == BinaryType::Object || slotKind == BinaryType::SystemClass ||
-                               slotKind == BinaryType::Class;
-    const bool holdsArrays = holdsAnything || slotKind == BinaryType::ObjectArray ||
-                             slotKind == BinaryType::StringArray || slotKind == BinaryType::PrimitiveArray;
+    // Whether the slot takes any record (object or class), or arrays too; asked only where it matters.
+    const auto holdsAnythingIn = [](BinaryType kind) {
+        return kind == BinaryType::Object || kind == BinaryType::SystemClass || kind == BinaryType::Class;
+    };
 
     std::size_t at = 0;
     const std::uint8_t code = NextRecord(at);
-    auto refuse = [&]() { Refuse(frame, code, at); };
     switch (static_cast<RecordType>(code)) {
     case RecordType::BinaryLibrary:
         Library();
@@ -709,7 +709,7 @@ void Decoder::FillSlot() {
         return;
     }
     case RecordType::MemberPrimitiveTyped: {
-        if (!holdsAnything) refuse();
+        if (!holdsAnythingIn(slotKind)) Refuse(frame, code, at);
         const PrimitiveType type = PrimitiveCode("primitive type");
         const Value value = Primitive(type);
         Store(frame, value);
@@ -727,7 +727,7 @@ void Decoder::FillSlot() {
         return;
     }
     case RecordType::BinaryObjectString: {
-        if (!holdsAnything && slotKind != BinaryType::String) refuse();
+        if (slotKind != BinaryType::String && !holdsAnythingIn(slotKind)) Refuse(frame, code, at);
         const Value value = StringRecord(at);
         Store(_stack.back(), value);
         return;
@@ -737,7 +737,7 @@ void Decoder::FillSlot() {
     case RecordType::ClassWithMembers:
     case RecordType::SystemClassWithMembersAndTypes:
     case RecordType::ClassWithMembersAndTypes: {
-        if (!holdsAnything) refuse();
+        if (!holdsAnythingIn(slotKind)) Refuse(frame, code, at);
         // Store before the new frame goes on the stack; the record's members follow it.
         const std::size_t depth = _stack.size();
         const Value value = ClassRecord(static_cast<RecordType>(code), at, true);
@@ -748,14 +748,17 @@ void Decoder::FillSlot() {
     case RecordType::ArraySinglePrimitive:
     case RecordType::ArraySingleObject:
     case RecordType::ArraySingleString: {
-        if (!holdsArrays) refuse();
+        if (!holdsAnythingIn(slotKind) && slotKind != BinaryType::ObjectArray &&
+            slotKind != BinaryType::StringArray && slotKind != BinaryType::PrimitiveArray) {
+            Refuse(frame, code, at);
+        }
         const std::size_t depth = _stack.size();
         const Value value = ArrayRecord(static_cast<RecordType>(code), at);
         Store(_stack[depth - 1], value);
         return;
     }
     default:
-        refuse();
+        Refuse(frame, code, at);
     }
 }
 

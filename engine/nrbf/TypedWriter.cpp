@@ -280,9 +280,8 @@ void TypedWriter::WriteRecord(const TypeRegistration& r, const void* object, std
     }
     // The libraries of the members that are neither primitive nor string come first (of the
     // value's type, or the declared type when null), then those the declared types name.
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const std::size_t i : r.objectMembers) {
         const MemberType& declared = members[i].type;
-        if (declared.kind == BinaryType::Primitive || declared.kind == BinaryType::String) continue;
         const PendingValue& value = _slots[base + i];
         if (value.kind == PendingValue::Kind::Record) {
             LibraryOf(*value.registration);
@@ -366,7 +365,8 @@ void TypedWriter::ArrayHeader(const MemberType& element, std::int32_t id, std::s
 bool TypedWriter::Run(const PendingValue& root, std::vector<std::uint8_t>& bytes) {
     if (root.kind == PendingValue::Kind::Null || root.kind == PendingValue::Kind::Primitive) return false;
     try {
-        const std::size_t hint = _registry.WriteSizeHint();
+        // Room for a file like the last one, but no more than a few MB ahead of need.
+        const std::size_t hint = std::min<std::size_t>(_registry.WriteSizeHint(), std::size_t{1} << 22);
         if (hint != 0) Grow(hint + hint / 8 + 256);
         const std::int32_t rootId = Next();
         Byte(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));

@@ -6,7 +6,10 @@ shoots them); the attempts go to one report, under the level's own scene, for di
 
     tools/levels/botcheck.py build/bin/game content bonus.jsonl bonus1-3
     tools/levels/botcheck.py build/bin/game content new.jsonl 26-30 --jobs 4 --frame-time 0.02
+    tools/levels/botcheck.py build/bin/game content hammer.jsonl 6-9 --weapon Hammer
     tools/levels/difficulty.py bonus.jsonl
+
+--weapon starts the hero with another weapon than the store's first (as a later save would hold it).
 
 Exits with 1 when a level was not cleared."""
 import argparse
@@ -24,10 +27,12 @@ from overview import targets  # noqa: E402
 SLOT = "scenes/levels/Level1.scene.json"
 
 
-def play(game, content, scene_path, work, frame_time):
+def play(game, content, scene_path, work, frame_time, weapon=None):
     copy = os.path.join(work, "content")
     shutil.copytree(content, copy)
     shutil.copyfile(os.path.join(content, scene_path), os.path.join(copy, SLOT))
+    if weapon:
+        first_weapon(copy, weapon)
     report = os.path.join(work, "report.jsonl")
     run = subprocess.run([game, "--headless", "--frame-time", str(frame_time), "--level", "1", "--autoplay", "1",
                           "--report", report,
@@ -42,6 +47,22 @@ def play(game, content, scene_path, work, frame_time):
     return run.returncode, lines
 
 
+def first_weapon(content, weapon):
+    """A fresh save holds the store's first weapon: put the named one first."""
+    path = os.path.join(content, "items", "StorePages.asset.json")
+    with open(path) as f:
+        pages = json.load(f)
+    key = "items/weapons/" + weapon
+    for page in pages["fields"]["_storePages"]:
+        if any(i.get("$asset") == key for i in page["_items"]):
+            page["_items"].sort(key=lambda i: i.get("$asset") != key)
+            break
+    else:
+        sys.exit("no weapon %s in the store" % weapon)
+    with open(path, "w") as f:
+        json.dump(pages, f, indent=2)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("game")
@@ -51,6 +72,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=4, help="levels played at once")
     parser.add_argument("--frame-time", type=float, default=1 / 60,
                         help="seconds a frame; another frame time plays a slightly different game")
+    parser.add_argument("--weapon", help="the hero's weapon, by its item name (Hammer, Chainsaw...)")
     args = parser.parse_args()
     game, content = os.path.abspath(args.game), os.path.abspath(args.content)
     paths = targets(args.levels)
@@ -58,7 +80,7 @@ def main():
         def one(i):
             work = os.path.join(tmp, str(i))
             os.makedirs(work)
-            return play(game, content, paths[i], work, args.frame_time)
+            return play(game, content, paths[i], work, args.frame_time, args.weapon)
         with ThreadPoolExecutor(max(1, args.jobs)) as pool:
             results = list(pool.map(one, range(len(paths))))
     failed = 0

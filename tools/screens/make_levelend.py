@@ -239,6 +239,10 @@ start = obj("Start", [stretch(), image([0, 0, 0, 0.01]), {"type": "Menu", "field
                                                                 "onDisable": [call("Menus/Start/Prompt", "UITweener",
                                                                                    "CancelAndReset")]}}}]),
 ])
+# The rooms' button in the top-right corner, under the hint whatever the screen's height.
+for child in start["children"]:
+    if child["name"] == "Rooms":
+        child["components"][0] = rect((-160, -360), (240, 100), (1, 1), (1, 1))
 lose = obj("Lose", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}}], [
     label("Title", "Level failed", (0, 420), (1000, 140), 96, [0.95, 0.4, 0.35, 1]),
     label("Body", "The enemies got you this time.", (0, 250), (1000, 90), 48, WHITE),

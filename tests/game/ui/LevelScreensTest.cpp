@@ -91,6 +91,37 @@ protected:
         return static_cast<int>(counters.size()) - 1;
     }
     std::vector<std::shared_ptr<int>> counters;
+    // Phone shapes: the small and the reference size, and a wider tablet.
+    static constexpr std::pair<int, int> SCREENS[] = {{540, 960}, {1080, 1920}, {1536, 2048}};
+    // Of `paths`, the `shown` ones showing lie on the screen and none covers another.
+    void ExpectApart(const std::vector<std::string>& paths, size_t shown, const std::string& where) {
+        struct Box {
+            std::string name;
+            float left, bottom, right, top;
+        };
+        std::vector<Box> boxes;
+        for (const std::string& path : paths) {
+            engine::GameObject& o = At(path);
+            if (!o.ActiveInHierarchy()) continue;
+            engine::Vector3 c[4];
+            o.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+            boxes.push_back({path, c[0].x, c[0].y, c[2].x, c[2].y});
+        }
+        ASSERT_EQ(boxes.size(), shown) << where;
+        const float width = static_cast<float>(engine::Screen::Width()),
+                    height = static_cast<float>(engine::Screen::Height());
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Box& a = boxes[i];
+            EXPECT_TRUE(a.left >= 0 && a.bottom >= 0 && a.right <= width && a.top <= height)
+                << where << ": " << a.name << " off the screen";
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& b = boxes[j];
+                const bool apart =
+                    a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+                EXPECT_TRUE(apart) << where << ": " << a.name << " covers " << b.name;
+            }
+        }
+    }
     void OpenWin(int level, int reward) {
         Asset<quorvel::Runtime::IntObject>("data/LevelNumber").SetValue(level);
         Asset<quorvel::Runtime::IntObject>("data/LevelReward").SetValue(reward);
@@ -157,25 +188,20 @@ TEST_F(LevelScreens, NoThanksKeepsTheLevelRewardOnly) {
 // Whatever shows together on the win screen (the gift's bar or its buttons, the multiplier's dial
 // or the plain continue, each "no thanks" out), no part covers another, on any screen shape.
 TEST_F(LevelScreens, TheWinScreensPartsNeverOverlap) {
-    const char* parts[] = {"Title",
-                           "RewardIcon",
-                           "Reward",
-                           "Report",
-                           "Gift/Menus/Progress/Frame",
-                           "Gift/Menus/Progress/Caption",
-                           "Gift/Menus/Progress/Bar",
-                           "Gift/Menus/Open/Take",
-                           "Gift/Menus/Open/NoThanks",
-                           "Plain/Continue",
-                           "Multiplier/Dial",
-                           "Multiplier/Video",
-                           "Multiplier/NoThanks"};
-    struct Box {
-        std::string name;
-        float left, bottom, right, top;
-    };
-    const std::pair<int, int> screens[] = {{540, 960}, {1080, 1920}, {1536, 2048}};
-    for (const auto& [width, height] : screens) {
+    const std::vector<std::string> parts = {"Menus/Win/Title",
+                                            "Menus/Win/RewardIcon",
+                                            "Menus/Win/Reward",
+                                            "Menus/Win/Report",
+                                            "Menus/Win/Gift/Menus/Progress/Frame",
+                                            "Menus/Win/Gift/Menus/Progress/Caption",
+                                            "Menus/Win/Gift/Menus/Progress/Bar",
+                                            "Menus/Win/Gift/Menus/Open/Take",
+                                            "Menus/Win/Gift/Menus/Open/NoThanks",
+                                            "Menus/Win/Plain/Continue",
+                                            "Menus/Win/Multiplier/Dial",
+                                            "Menus/Win/Multiplier/Video",
+                                            "Menus/Win/Multiplier/NoThanks"};
+    for (const auto& [width, height] : SCREENS) {
         engine::Screen::SetSize(width, height);
         for (int level : {1, 5}) { // the plain continue, then the multiplier
             OpenWin(level, 40);
@@ -184,31 +210,25 @@ TEST_F(LevelScreens, TheWinScreensPartsNeverOverlap) {
                                       "Multiplier/NoThanks"})
                 At(std::string("Menus/Win/") + shown).SetActive(true);
             Frames(1);
-            std::vector<Box> boxes;
-            for (const char* part : parts) {
-                engine::GameObject& o = At(std::string("Menus/Win/") + part);
-                if (!o.ActiveInHierarchy()) continue;
-                engine::Vector3 c[4];
-                o.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
-                boxes.push_back({part, c[0].x, c[0].y, c[2].x, c[2].y});
-            }
-            const std::string where =
-                std::to_string(width) + "x" + std::to_string(height) + " level " + std::to_string(level);
             // The plain choice is one part; the multiplier's three.
-            ASSERT_EQ(boxes.size(), std::size(parts) - (level == 1 ? 3 : 1)) << where;
-            for (size_t i = 0; i < boxes.size(); ++i) {
-                const Box& a = boxes[i];
-                EXPECT_TRUE(a.left >= 0 && a.bottom >= 0 && a.right <= width && a.top <= height)
-                    << where << ": " << a.name << " off the screen";
-                for (size_t j = i + 1; j < boxes.size(); ++j) {
-                    const Box& b = boxes[j];
-                    const bool apart =
-                        a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
-                    EXPECT_TRUE(apart) << where << ": " << a.name << " covers " << b.name;
-                }
-            }
+            ExpectApart(parts, parts.size() - (level == 1 ? 3 : 1),
+                        std::to_string(width) + "x" + std::to_string(height) + " level " +
+                            std::to_string(level));
             Get<quorvel::Runtime::UI::Menu>("Menus/Win").Close();
         }
+    }
+}
+
+// The start screen's rooms button keeps clear of the hint under the level bar.
+TEST_F(LevelScreens, TheStartScreensButtonsKeepClearOfTheHint) {
+    const std::vector<std::string> parts = {"Hud/Hint/Text", "Hud/SettingsButton", "Menus/Start/Rooms",
+                                            "Menus/Start/Prompt"};
+    for (const auto& [width, height] : SCREENS) {
+        engine::Screen::SetSize(width, height);
+        Get<quorvel::Runtime::UI::Menu>("Menus/Start").Open();
+        At("Hud/Hint").SetActive(true);
+        Frames(1);
+        ExpectApart(parts, parts.size(), std::to_string(width) + "x" + std::to_string(height));
     }
 }
 

@@ -2,42 +2,29 @@
 as their pieces say, and the difficulty report reads the bot's attempts right.
 
     python3 -m unittest discover -s tests/tools/levels   (ctest runs it as levels_tools)"""
-import filecmp
 import io
 import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 TOOLS = os.path.join(ROOT, "tools", "levels")
 CONTENT = os.environ.get("QUORVEL_CONTENT_DIR", os.path.join(ROOT, "content"))
 sys.path.insert(0, TOOLS)
+sys.path.insert(0, os.path.join(ROOT, "tests", "tools"))
 
 import compose as c  # noqa: E402
 import difficulty  # noqa: E402
 import make_levels  # noqa: E402
+import regenerated  # noqa: E402
 
 
 class ShippedLevels(unittest.TestCase):
     def test_the_generators_write_the_shipped_files_byte_for_byte(self):
         # A level edited by hand, or a table changed without writing the levels again, shows here.
-        with tempfile.TemporaryDirectory() as tmp:
-            copy = os.path.join(tmp, "content")
-            shutil.copytree(CONTENT, copy)
-            for tool in ("make_levels.py", "make_bonus.py"):
-                subprocess.run([sys.executable, os.path.join(TOOLS, tool), copy], check=True)
-            changed = []
-
-            def walk(cmp, rel=""):
-                changed.extend(os.path.join(rel, f) for f in cmp.diff_files + cmp.right_only)
-                for name, sub in cmp.subdirs.items():
-                    walk(sub, os.path.join(rel, name))
-            walk(filecmp.dircmp(CONTENT, copy))
-            self.assertEqual(changed, [])
+        tools = [os.path.join(TOOLS, tool) for tool in ("make_levels.py", "make_bonus.py")]
+        self.assertEqual(regenerated.changed_by(tools, CONTENT), [])
 
     def test_thirty_levels_each_with_enemies_to_clear(self):
         self.assertGreaterEqual(len(make_levels.LEVELS), 30)
