@@ -1,7 +1,11 @@
 // Records declare their defaults once: a file written before a field existed reads back with the
 // declared default, never as an unreadable file.
 #include "saving/AdaptableRecord.h"
+#include "engine/math/Vector3.h"
 #include "engine/nrbf/GraphError.h"
+#include "engine/nrbf/Writer.h"
+#include "saving/GenericSave.h"
+#include "saving/SaveCore.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,32 @@ TEST(AdaptableRecordTest, WritesEveryDeclaredFieldAndReadsItBack) {
     EXPECT_EQ(back.weight, 0.5f);
     EXPECT_EQ(back.label, "iron");
     EXPECT_EQ(back.bonus, 11);
+}
+
+// The save kinds go straight from their records to the bytes the graph writer gives them.
+TEST(AdaptableRecordTest, SavesAreWrittenStraightToTheGraphWritersBytes) {
+    TypeRegistry registry;
+    ChestRecord().Register(registry);
+    Chest chest;
+    chest.label = "iron";
+    std::vector<std::uint8_t> direct;
+    EXPECT_TRUE(TypedWriter(registry).Write(chest, direct));
+    EXPECT_EQ(direct, Writer().Write(registry.ToGraph(chest)));
+
+    const TypeRegistry& shipped = SaveCore::Registry();
+    const std::any keyValues = std::vector<Entry>{{"coins", std::int32_t{3}},
+                                                  {"volume", 0.5f},
+                                                  {"level", std::string("forest-2")},
+                                                  {"sound", false},
+                                                  {"spawn", engine::Vector3(1, 2, 3)}};
+    const std::any generic = std::vector<std::any>{
+        std::vector<float>{1.5f}, std::vector<std::int32_t>{7, 8}, std::vector<std::string>{"a"},
+        std::vector<bool>{true}, std::vector<std::any>{MonoSaveEntry{"door", std::vector<std::any>{true}}}};
+    for (const std::any* save : {&keyValues, &generic}) {
+        direct.clear();
+        EXPECT_TRUE(TypedWriter(shipped).Write(*save, direct));
+        EXPECT_EQ(direct, Writer().Write(shipped.ToGraph(*save)));
+    }
 }
 
 TEST(AdaptableRecordTest, MisdeclaredDefaultsAreSaveErrors) {
