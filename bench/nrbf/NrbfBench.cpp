@@ -168,6 +168,20 @@ void EncodeFormatterFileTyped(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
+// The same write through the graph, as Serialize does for what the typed writer does not take.
+void EncodeFormatterFileViaGraph(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = FormatterFile(state);
+    if (file.empty()) return;
+    const std::vector<Entry> entries = Registry().Deserialize<std::vector<Entry>>(file);
+    const std::uint64_t allocationsBefore = benchsupport::Allocations();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> written = Writer().Write(Registry().ToGraph(entries));
+        benchmark::DoNotOptimize(written.data());
+    }
+    CountAllocations(state, allocationsBefore);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
 // The two halves of each typed pass on the same file: stream and graph, graph and records.
 void DecodeFormatterFileGraph(benchmark::State& state) {
     const std::vector<std::uint8_t> file = FormatterFile(state);
@@ -198,6 +212,7 @@ BENCHMARK(DecodeFormatterFileGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeFormatterFileGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeFormatterFileTyped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeFormatterFileTyped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncodeFormatterFileViaGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodeGraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeTyped)->Unit(benchmark::kMicrosecond);

@@ -12,24 +12,14 @@ constexpr int MAX_DEPTH = 256;
 
 using AddFn = Value (*)(GraphBuilder&, const std::any&);
 
-template <class U> Value AddAs(GraphBuilder& builder, const std::any& value) {
-    return builder.Add(std::any_cast<const U&>(value));
-}
+template <class U> struct AddAs {
+    static Value Call(GraphBuilder& builder, const std::any& value) {
+        return builder.Add(std::any_cast<const U&>(value));
+    }
+};
 
-template <class... T> TypeTable<AddFn> BuiltInTable() {
-    TypeTable<AddFn> table;
-    ((table.Emplace(typeid(T), &AddAs<T>), table.Emplace(typeid(std::vector<T>), &AddAs<std::vector<T>>)),
-     ...);
-    return table;
-}
-
-// What a boxed value may hold without registration: primitives, strings, graph values, and
-// vectors of them (arrays).
 const TypeTable<AddFn>& BuiltIns() {
-    static const auto table =
-        BuiltInTable<bool, std::uint8_t, std::int8_t, char16_t, std::int16_t, std::uint16_t, std::int32_t,
-                     std::uint32_t, std::int64_t, std::uint64_t, float, double, DecimalNumber, std::string,
-                     Value, std::any>();
+    static const auto table = detail::BoxableBuiltIns<AddFn, AddAs>();
     return table;
 }
 

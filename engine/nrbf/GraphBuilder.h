@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/nrbf/Graph.h"
+#include "engine/nrbf/TypeTable.h"
 
 #include <any>
 #include <cstddef>
@@ -64,6 +65,22 @@ template <class T> Value PrimitiveValue(const T& v) {
 template <class T> PrimitiveType PrimitiveOf() {
     return PrimitiveValue(T{}).Type();
 }
+
+template <class Fn, template <class> class Handler, class... T> TypeTable<Fn> TableOf() {
+    TypeTable<Fn> table;
+    ((table.Emplace(typeid(T), &Handler<T>::Call),
+      table.Emplace(typeid(std::vector<T>), &Handler<std::vector<T>>::Call)),
+     ...);
+    return table;
+}
+
+// What a boxed value may hold without registration: primitives, strings, graph values, and
+// vectors of them (arrays); each writer keeps its own handler per type.
+template <class Fn, template <class> class Handler> TypeTable<Fn> BoxableBuiltIns() {
+    return TableOf<Fn, Handler, bool, std::uint8_t, std::int8_t, char16_t, std::int16_t, std::uint16_t,
+                   std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double, DecimalNumber,
+                   std::string, Value, std::any>();
+}
 } // namespace detail
 
 class TypedWriter;
@@ -102,9 +119,9 @@ private:
     }
     [[noreturn]] void NoMember(std::string_view member) const;
     bool Inside(const void* value, std::size_t size) const {
-        const char* at = static_cast<const char*>(value);
-        return at >= _record && size <= _recordSize &&
-               at - _record <= static_cast<std::ptrdiff_t>(_recordSize - size);
+        const auto at = reinterpret_cast<std::uintptr_t>(value);
+        const auto begin = reinterpret_cast<std::uintptr_t>(_record);
+        return at >= begin && size <= _recordSize && at - begin <= _recordSize - size;
     }
 
     GraphBuilder* _builder = nullptr;

@@ -23,6 +23,11 @@ void TypeRegistry::Add(TypeRegistration registration, std::type_index vectorType
     }
     const std::size_t index = _registrations.size();
     registration.index = index;
+    for (std::size_t i = 0; i < registration.members.size(); ++i) {
+        const BinaryType kind = registration.members[i].type.kind;
+        if (kind != BinaryType::Primitive && kind != BinaryType::String)
+            registration.objectMembers.push_back(i);
+    }
     _byKey.emplace(registration.key, index);
     _byType.Emplace(registration.type, index);
     _byVectorType.Emplace(vectorType, index);

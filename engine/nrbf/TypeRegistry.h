@@ -45,6 +45,8 @@ struct TypeRegistration {
     std::type_index type = typeid(void);
     std::size_t index = 0; // in its registry
     std::size_t size = 0;  // sizeof the C++ type
+    // The members declared neither primitive nor string: their values' libraries come first.
+    std::vector<std::size_t> objectMembers;
     // The conversions as Register was given them, called through plain functions that know their
     // type: every record of a file goes through them, so they are not wrapped a second time.
     std::shared_ptr<const void> writeConversion;

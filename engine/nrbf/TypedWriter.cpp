@@ -1,5 +1,6 @@
 #include "engine/nrbf/TypedWriter.h"
 
+#include "engine/nrbf/RecordLayout.h"
 #include "engine/nrbf/RecordType.h"
 #include "engine/nrbf/TypeRegistry.h"
 #include "engine/nrbf/TypeTable.h"
@@ -18,24 +19,15 @@ constexpr int MAX_NESTING = 256;
 
 using AnyDescriber = void (*)(TypedWriter&, const std::any&, PendingValue&);
 
-template <class U> void DescribeAs(TypedWriter& writer, const std::any& value, PendingValue& out) {
-    writer.Describe(*std::any_cast<U>(&value), out);
-}
-
-template <class... T> TypeTable<AnyDescriber> BuiltInTable() {
-    TypeTable<AnyDescriber> table;
-    ((table.Emplace(typeid(T), &DescribeAs<T>),
-      table.Emplace(typeid(std::vector<T>), &DescribeAs<std::vector<T>>)),
-     ...);
-    return table;
-}
+template <class U> struct DescribeAs {
+    static void Call(TypedWriter& writer, const std::any& value, PendingValue& out) {
+        writer.Describe(*std::any_cast<U>(&value), out);
+    }
+};
 
 // What a boxed value may hold without registration, as GraphBuilder::AddAny takes it.
 const TypeTable<AnyDescriber>& BuiltIns() {
-    static const auto table =
-        BuiltInTable<bool, std::uint8_t, std::int8_t, char16_t, std::int16_t, std::uint16_t, std::int32_t,
-                     std::uint32_t, std::int64_t, std::uint64_t, float, double, DecimalNumber, std::string,
-                     Value, std::any>();
+    static const auto table = detail::BoxableBuiltIns<AnyDescriber, DescribeAs>();
     return table;
 }
 
@@ -117,16 +109,19 @@ void TypedWriter::Grow(std::size_t bytes) {
     _room = _capacity - _size;
 }
 
+// What the record layouts write through.
+struct TypedWriter::Sink {
+    TypedWriter& writer;
+    void Byte(std::uint8_t b) { writer.Byte(b); }
+    void Bytes(const void* data, std::size_t size) { writer.Bytes(data, size); }
+    void I32(std::int32_t value) { writer.I32(value); }
+    void Text(std::string_view text) { writer.Text(text); }
+};
+
 void TypedWriter::Text(std::string_view text) {
     if (text.size() > 0x7FFFFFFF) detail::GiveUpTyped();
-    std::uint32_t length = static_cast<std::uint32_t>(text.size());
-    do {
-        std::uint8_t b = length & 0x7F;
-        length >>= 7;
-        if (length != 0) b |= 0x80;
-        Byte(b);
-    } while (length != 0);
-    Bytes(text.data(), text.size());
+    Sink sink{*this};
+    layout::LengthPrefixed(sink, text);
 }
 
 std::int32_t TypedWriter::FindLibrary(const std::string& library) {
@@ -208,16 +203,8 @@ void TypedWriter::Raw(Value value, PrimitiveType type) {
 }
 
 void TypedWriter::Nulls(std::size_t count) {
-    if (count == 0) return;
-    if (count == 1) {
-        Byte(static_cast<std::uint8_t>(RecordType::ObjectNull));
-    } else if (count < 256) {
-        Byte(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256));
-        Byte(static_cast<std::uint8_t>(count));
-    } else {
-        Byte(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
-        I32(static_cast<std::int32_t>(count));
-    }
+    Sink sink{*this};
+    layout::Nulls(sink, count);
 }
 
 void TypedWriter::Slot(const PendingValue& value, const MemberType& declared, int depth) {
@@ -280,9 +267,8 @@ void TypedWriter::WriteRecord(const TypeRegistration& r, const void* object, std
     }
     // The libraries of the members that are neither primitive nor string come first (of the
     // value's type, or the declared type when null), then those the declared types name.
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const std::size_t i : r.objectMembers) {
         const MemberType& declared = members[i].type;
-        if (declared.kind == BinaryType::Primitive || declared.kind == BinaryType::String) continue;
         const PendingValue& value = _slots[base + i];
         if (value.kind == PendingValue::Kind::Record) {
             LibraryOf(*value.registration);
@@ -296,33 +282,14 @@ void TypedWriter::WriteRecord(const TypeRegistration& r, const void* object, std
             LibraryId(member.type.Library());
         known.declaredLibrariesDone = true;
     }
-    const bool system = r.key.library.empty();
     if (known.metadataId != 0) {
         Byte(static_cast<std::uint8_t>(RecordType::ClassWithId));
         I32(id);
         I32(known.metadataId);
     } else {
-        Byte(static_cast<std::uint8_t>(system ? RecordType::SystemClassWithMembersAndTypes
-                                              : RecordType::ClassWithMembersAndTypes));
-        I32(id);
-        Text(r.key.typeName);
-        I32(static_cast<std::int32_t>(count));
-        for (const MemberInfo& member : members)
-            Text(member.name);
-        for (const MemberInfo& member : members)
-            Byte(static_cast<std::uint8_t>(member.type.kind));
-        for (const MemberInfo& member : members) {
-            const MemberType& type = member.type;
-            if (type.kind == BinaryType::Primitive || type.kind == BinaryType::PrimitiveArray) {
-                Byte(static_cast<std::uint8_t>(type.primitive));
-            } else if (type.kind == BinaryType::SystemClass) {
-                Text(type.className);
-            } else if (type.kind == BinaryType::Class) {
-                Text(type.className);
-                I32(LibraryId(type.library));
-            }
-        }
-        if (!system) I32(LibraryOf(r));
+        Sink sink{*this};
+        layout::ClassWithMembers(sink, id, r.key.library, r.key.typeName, members, true,
+                                 [this](const std::string& library) { return LibraryId(library); });
         known.metadataId = id;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -335,38 +302,17 @@ void TypedWriter::WriteRecord(const TypeRegistration& r, const void* object, std
 
 void TypedWriter::ArrayHeader(const MemberType& element, std::int32_t id, std::size_t length) {
     if (length > 0x7FFFFFFF) detail::GiveUpTyped();
-    const std::int32_t count = static_cast<std::int32_t>(length);
-    if (element.kind == BinaryType::Primitive || element.kind == BinaryType::String ||
-        element.kind == BinaryType::Object) {
-        Byte(static_cast<std::uint8_t>(element.kind == BinaryType::Primitive
-                                           ? RecordType::ArraySinglePrimitive
-                                       : element.kind == BinaryType::String ? RecordType::ArraySingleString
-                                                                            : RecordType::ArraySingleObject));
-        I32(id);
-        I32(count);
-        if (element.kind == BinaryType::Primitive) Byte(static_cast<std::uint8_t>(element.primitive));
-        return;
-    }
-    Byte(static_cast<std::uint8_t>(RecordType::BinaryArray));
-    I32(id);
-    Byte(static_cast<std::uint8_t>(ArrayShape::Single));
-    I32(1);
-    I32(count);
-    Byte(static_cast<std::uint8_t>(element.kind));
-    if (element.kind == BinaryType::PrimitiveArray) {
-        Byte(static_cast<std::uint8_t>(element.primitive));
-    } else if (element.kind == BinaryType::SystemClass) {
-        Text(element.className);
-    } else if (element.kind == BinaryType::Class) {
-        Text(element.className);
-        I32(LibraryId(element.library));
-    }
+    const std::int32_t lengths[] = {static_cast<std::int32_t>(length)};
+    Sink sink{*this};
+    layout::ArrayHeader(sink, id, ArrayShape::Single, lengths, {}, element,
+                        [this](const std::string& library) { return LibraryId(library); });
 }
 
 bool TypedWriter::Run(const PendingValue& root, std::vector<std::uint8_t>& bytes) {
     if (root.kind == PendingValue::Kind::Null || root.kind == PendingValue::Kind::Primitive) return false;
     try {
-        const std::size_t hint = _registry.WriteSizeHint();
+        // Room for a file like the last one, but no more than a few MB ahead of need.
+        const std::size_t hint = std::min<std::size_t>(_registry.WriteSizeHint(), std::size_t{1} << 22);
         if (hint != 0) Grow(hint + hint / 8 + 256);
         const std::int32_t rootId = Next();
         Byte(static_cast<std::uint8_t>(RecordType::SerializedStreamHeader));

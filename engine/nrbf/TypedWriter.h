@@ -72,6 +72,7 @@ public:
                             std::int32_t id, int depth);
 
 private:
+    struct Sink;
     struct Queued {
         PendingValue value;
         std::int32_t id;

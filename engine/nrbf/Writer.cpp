@@ -1,6 +1,7 @@
 #include "engine/nrbf/Writer.h"
 
 #include "engine/nrbf/GraphError.h"
+#include "engine/nrbf/RecordLayout.h"
 #include "engine/nrbf/RecordType.h"
 #include "engine/nrbf/Utf8.h"
 
@@ -57,6 +58,9 @@ private:
         _out.resize(std::max(2 * _out.size(), _size + bytes));
         _room = _out.size() - _size;
     }
+
+public:
+    // What the record layouts write through.
     void Byte(std::uint8_t b) { *Room(1) = b; }
     void Bytes(const void* data, std::size_t size) {
         if (size != 0) std::memcpy(Room(size), data, size);
@@ -75,6 +79,7 @@ private:
     void I32(std::int32_t value) { LittleEndian(static_cast<std::uint32_t>(value), 4); }
     void Text(std::string_view text);
 
+private:
     std::int32_t NextCounter();
     std::int32_t IdFor(ObjectId node, bool& isNew);
     // The id of a library, writing its record first when it is new.
@@ -124,14 +129,7 @@ private:
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw GraphError("a string is longer than the format allows");
     }
-    std::uint32_t length = static_cast<std::uint32_t>(text.size());
-    do {
-        std::uint8_t b = length & 0x7F;
-        length >>= 7;
-        if (length != 0) b |= 0x80;
-        Byte(b);
-    } while (length != 0);
-    Bytes(text.data(), text.size());
+    layout::LengthPrefixed(*this, text);
 }
 
 [[gnu::always_inline]] inline std::int32_t Encoder::NextCounter() {
@@ -239,16 +237,7 @@ void Encoder::CharArray(const ArrayObject& array, const Where& where) {
 }
 
 void Encoder::Nulls(std::size_t count) {
-    if (count == 0) return;
-    if (count == 1) {
-        Record(RecordType::ObjectNull);
-    } else if (count < 256) {
-        Record(RecordType::ObjectNullMultiple256);
-        Byte(static_cast<std::uint8_t>(count));
-    } else {
-        Record(RecordType::ObjectNullMultiple);
-        I32(static_cast<std::int32_t>(count));
-    }
+    layout::Nulls(*this, count);
 }
 
 void Encoder::Slot(Value value, const MemberType* declared, const Where& where) {
@@ -343,33 +332,8 @@ void Encoder::Class(ObjectId node, std::int32_t id) {
         I32(id);
         I32(known.id);
     } else {
-        if (info.IsSystem()) {
-            Record(info.hasMemberTypes ? RecordType::SystemClassWithMembersAndTypes
-                                       : RecordType::SystemClassWithMembers);
-        } else {
-            Record(info.hasMemberTypes ? RecordType::ClassWithMembersAndTypes : RecordType::ClassWithMembers);
-        }
-        I32(id);
-        Text(info.name);
-        I32(static_cast<std::int32_t>(info.members.size()));
-        for (const MemberInfo& member : info.members)
-            Text(member.name);
-        if (info.hasMemberTypes) {
-            for (const MemberInfo& member : info.members)
-                Byte(static_cast<std::uint8_t>(member.type.kind));
-            for (const MemberInfo& member : info.members) {
-                const MemberType& type = member.type;
-                if (type.kind == BinaryType::Primitive || type.kind == BinaryType::PrimitiveArray) {
-                    Byte(static_cast<std::uint8_t>(type.primitive));
-                } else if (type.kind == BinaryType::SystemClass) {
-                    Text(type.className);
-                } else if (type.kind == BinaryType::Class) {
-                    Text(type.className);
-                    I32(LibraryId(type.library));
-                }
-            }
-        }
-        if (!info.IsSystem()) I32(LibraryId(info.library));
+        layout::ClassWithMembers(*this, id, info.library, info.name, info.members, info.hasMemberTypes,
+                                 [this](const std::string& library) { return LibraryId(library); });
         _metadata[slot] = {id, object.classId, true};
     }
     for (std::size_t i = 0; i < memberCount; ++i) {
@@ -388,36 +352,10 @@ void Encoder::Array(ObjectId node, std::int32_t id) {
         (array.HasOffsets() && array.lowerBounds.size() != array.lengths.size())) {
         throw GraphError("an array's lengths and bounds do not match its elements");
     }
-    const bool simple = element.kind == BinaryType::Primitive || element.kind == BinaryType::String ||
-                        element.kind == BinaryType::Object;
-    if (array.shape == ArrayShape::Single && simple) {
-        Record(element.kind == BinaryType::Primitive ? RecordType::ArraySinglePrimitive
-               : element.kind == BinaryType::String  ? RecordType::ArraySingleString
-                                                     : RecordType::ArraySingleObject);
-        I32(id);
-        I32(array.lengths[0]);
-        if (element.kind == BinaryType::Primitive) Byte(static_cast<std::uint8_t>(element.primitive));
-    } else {
-        Record(RecordType::BinaryArray);
-        I32(id);
-        Byte(static_cast<std::uint8_t>(array.shape));
-        I32(static_cast<std::int32_t>(array.lengths.size()));
-        for (std::int32_t length : array.lengths)
-            I32(length);
-        if (array.HasOffsets()) {
-            for (std::int32_t bound : array.lowerBounds)
-                I32(bound);
-        }
-        Byte(static_cast<std::uint8_t>(element.kind));
-        if (element.kind == BinaryType::Primitive || element.kind == BinaryType::PrimitiveArray) {
-            Byte(static_cast<std::uint8_t>(element.primitive));
-        } else if (element.kind == BinaryType::SystemClass) {
-            Text(element.className);
-        } else if (element.kind == BinaryType::Class) {
-            Text(element.className);
-            I32(LibraryId(element.library));
-        }
-    }
+    layout::ArrayHeader(*this, id, array.shape, array.lengths,
+                        array.HasOffsets() ? std::span<const std::int32_t>(array.lowerBounds)
+                                           : std::span<const std::int32_t>(),
+                        element, [this](const std::string& library) { return LibraryId(library); });
     const Where where{nullptr, 0, &element};
     if (element.kind == BinaryType::Primitive) {
         if (element.primitive == PrimitiveType::Char) {

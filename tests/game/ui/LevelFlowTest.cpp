@@ -159,13 +159,14 @@ TEST_F(FlowGame, TheLevelBeginsOnTheTapAndAClearedLevelShowsTheWinScreenThenTheN
     auto* launcher = GameObject::FindObjectOfType<Game::Characters::RagdollLauncher>(true);
     ASSERT_TRUE(launcher);
     EXPECT_FALSE(launcher->Enabled()) << "the start tap is no swipe";
+    ASSERT_TRUE(launcher->Input() && launcher->Input()->Background());
+    EXPECT_FALSE(launcher->Input()->Background()->gameObject().ActiveInHierarchy())
+        << "a level played with swipes draws no stick, not even behind the start screen";
     Tap("Menus/Start");
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(Shown("Menus/Start"));
     EXPECT_TRUE(launcher->Enabled());
-    ASSERT_TRUE(launcher->Input() && launcher->Input()->Background());
-    EXPECT_FALSE(launcher->Input()->Background()->gameObject().ActiveInHierarchy())
-        << "a level played with swipes draws no stick";
+    EXPECT_FALSE(launcher->Input()->Background()->gameObject().ActiveInHierarchy()) << "nor once it runs";
 
     KillEnemies();
     Frames(30);
