@@ -152,6 +152,11 @@ def scenery(level):
     for name, z in (("FrontGlass", -1.5), ("BackGlass", 1.5)):
         objects.append({"name": name, "layer": GROUND_LAYER, "position": [(x0 + x1) / 2, 5, z],
                         "scale": [x1 - x0, 30, 1], "components": [{"type": "BoxCollider"}]})
+    # Unseen walls at both ends of the ground: a body knocked past the last of it would fall for
+    # ever, and an enemy out of reach leaves a level that cannot be cleared.
+    for name, x in (("LeftEnd", min(xs) - 0.5), ("RightEnd", max(xs) + 0.5)):
+        objects.append({"name": name, "layer": GROUND_LAYER, "position": [x, 5, 0], "scale": [1, 30, 4],
+                        "components": [{"type": "BoxCollider"}]})
     objects.append({"name": "Backdrop", "position": [(x0 + x1) / 2, 4, 6], "scale": [x1 - x0 + 20, 20, 0.2],
                     "components": [{"type": "MeshFilter", "fields": {"_primitive": "Cube"}},
                                    {"type": "MeshRenderer", "fields": {"_materials": [{"$asset": "levels/materials/Sky%d" % level["index"]}]}}]})

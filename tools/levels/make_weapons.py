@@ -14,17 +14,19 @@ WEAPON_LAYER = 10
 # name: (mass, damage, knockback, blade from y, blade to y, blade width, blade depth)
 # The launcher stops a weapon dead before every push, so each kilogram in the hand is speed lost
 # by the whole hero: no weapon weighs more than the katana the hero starts with (a heavier one
-# could not climb the ledges the levels are made for). Heavy weapons hit harder instead.
+# could not climb the ledges the levels are made for). Heavy weapons hit harder instead. Every
+# weapon fells a guard (100) in two hits, and the small ones (dagger, club) have blades a little
+# larger than their models, so that they land as often as the katana does.
 WEAPONS = {
     "Sword": (0.9, 60, 6, 0.1, 0.98, 0.16, 0.06),
     "Katana": (0.9, 70, 4, 0.0, 0.97, 0.08, 0.06),
-    "Dagger": (0.5, 35, 2, 0.05, 0.34, 0.08, 0.04),
+    "Dagger": (0.5, 50, 2, 0.0, 0.5, 0.2, 0.1),
     "Axe": (0.85, 75, 8, 0.4, 0.73, 0.27, 0.06),
     "BattleAxe": (0.9, 110, 12, 0.6, 1.09, 0.52, 0.06),
     "Hammer": (0.9, 80, 16, 0.45, 0.69, 0.3, 0.14),
     "Mace": (0.9, 85, 12, 0.4, 0.62, 0.2, 0.18),
     "Spear": (0.85, 65, 6, 0.9, 1.42, 0.08, 0.08),
-    "Club": (0.8, 45, 10, 0.2, 0.67, 0.1, 0.1),
+    "Club": (0.8, 55, 10, 0.1, 0.75, 0.14, 0.14),
     "Chainsaw": (0.9, 95, 4, 0.15, 0.74, 0.14, 0.27),
 }
 
