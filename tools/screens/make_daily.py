@@ -40,7 +40,7 @@ daily["components"].append({"type": "DailyBounsMenu", "fields": {
     "_adButton": ref(D + "/Multiply", "RewardAdButton"),
     "_reguralButton": ref(D + "/Take", "Button"),
     "_dailyBonuses": {"$asset": "daily/DailyBonus"},
-    "_currency": {"$asset": "data/Coins"}}})
+    "_currency": {"$asset": "data/Coins"}, "_coinSound": {"$asset": "audio/events/Coin"}}})
 # The group opens the bonus at start, and every level that loads asks again, so a day that began
 # while the game ran is offered at the next level's start; with nothing to take it closes at once.
 screen = canvas("DailyBonusScreen", [
