@@ -29,7 +29,7 @@ daily = obj("DailyBonus", [stretch(), image(DIM)], [
         obj("Amount", [rect((0, -80), (600, 110)), text("0", 96, GOLD)]),
     ]),
     video_button(D, "Multiply", "", (0, -300), (560, 160),
-                 children=[label("Times", "x2", (-100, 0), (120, 90), 48, INK),
+                 children=[label("Times", "\u00d72", (-100, 0), (120, 90), 48, INK),
                            obj("Price", [rect((90, 0), (260, 90)), text("0", 60, INK)])]),
     button("Take", "Take", (0, -640), (400, 130), [], GREY),
 ])
