@@ -31,7 +31,7 @@ coin_chests = [(25, 6), (50, 4), (100, 2), (200, 1)]
 for cost, _ in coin_chests:
     write(root, "ui/chests/Coins%d.prefab.json" % cost, {"root": chest("ChestCurrencyItem", {
         "_cost": cost, "_sprite": {"$asset": "ui/sprites/Coin"}, "_text": ref("Chest/Root/Reward/Amount", "Text"),
-        "_currency": {"$asset": "data/Coins"}}, [
+        "_currency": {"$asset": "data/Coins"}, "_coinSound": {"$asset": "audio/events/Coin"}}, [
         obj("Coin", [rect((0, 30), (140, 140)), image(WHITE, "ui/sprites/Coin", False)]),
         obj("Amount", [rect((0, -90), (240, 70)), text(str(cost), 52, GOLD)])])})
 write(root, "ui/chests/ItemChest.prefab.json", {"root": chest("ChestStoreItem", {

@@ -29,7 +29,7 @@ daily = obj("DailyBonus", [stretch(), image(DIM)], [
         obj("Amount", [rect((0, -80), (600, 110)), text("0", 96, GOLD)]),
     ]),
     video_button(D, "Multiply", "", (0, -300), (560, 160),
-                 children=[label("Times", "x2", (-100, 0), (120, 90), 48, INK),
+                 children=[label("Times", "\u00d72", (-100, 0), (120, 90), 48, INK),
                            obj("Price", [rect((90, 0), (260, 90)), text("0", 60, INK)])]),
     button("Take", "Take", (0, -640), (400, 130), [], GREY),
 ])
@@ -40,7 +40,7 @@ daily["components"].append({"type": "DailyBounsMenu", "fields": {
     "_adButton": ref(D + "/Multiply", "RewardAdButton"),
     "_reguralButton": ref(D + "/Take", "Button"),
     "_dailyBonuses": {"$asset": "daily/DailyBonus"},
-    "_currency": {"$asset": "data/Coins"}}})
+    "_currency": {"$asset": "data/Coins"}, "_coinSound": {"$asset": "audio/events/Coin"}}})
 # The group opens the bonus at start, and every level that loads asks again, so a day that began
 # while the game ran is offered at the next level's start; with nothing to take it closes at once.
 screen = canvas("DailyBonusScreen", [

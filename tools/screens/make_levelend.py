@@ -207,7 +207,7 @@ win = obj("Win", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "M
                                         {"_type": "Filled", "_fillMethod": "Radial360", "_fillOrigin": 2,
                                          "_fillClockwise": False, "_fillAmount": z["range"] / 360.0})])
                   for i, z in enumerate(zones)]
-                 + [label("Mult%d" % i, "x%d" % z["mult"], (0, 0), (100, 60), 44, INK) for i, z in enumerate(zones)]),
+                 + [label("Mult%d" % i, "\u00d7%d" % z["mult"], (0, 0), (100, 60), 44, INK) for i, z in enumerate(zones)]),
              obj("Needle", [rect((0, -150), (14, DIAL_RADIUS - 20), pivot=(0.5, 0)), image(WHITE, None, False)])]),
         button("Video", "", (0, -80), (560, 150), [], color=[0.55, 0.85, 0.45, 1],
                extra=[{"type": "RewardAdButton", "fields": {"_videoIcon": ref(W + "/Multiplier/Video/Icon")}}],

@@ -67,6 +67,7 @@ void ChestCurrencyItem::Unlock() {
     ChestItem::Unlock();
     Trigger(_animator, "open");
     if (auto* coins = _currency.Get()) coins->SetValue(coins->Value() + _cost);
+    if (auto* sound = _coinSound.Get(); sound && _cost > 0) sound->Invoke();
 }
 
 Item* ChestStoreItem::LastSelectedItem() {
@@ -148,7 +149,8 @@ QUORVEL_TYPE_NAMED(C::ChestCurrencyItem, "ChestCurrencyItem") {
         .Field<&C::ChestCurrencyItem::_animator>("_animator")
         .Field<&C::ChestCurrencyItem::_rootObject>("_rootObject")
         .Field<&C::ChestCurrencyItem::_text>("_text")
-        .Field<&C::ChestCurrencyItem::_currency>("_currency");
+        .Field<&C::ChestCurrencyItem::_currency>("_currency")
+        .Field<&C::ChestCurrencyItem::_coinSound>("_coinSound");
 }
 QUORVEL_TYPE_NAMED(C::ChestStoreItem, "ChestStoreItem") {
     type.Base<C::ChestItem>()

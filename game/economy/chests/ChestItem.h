@@ -2,6 +2,7 @@
 // item; a tap spends a key and opens it. Chests are made from prefab templates each showing.
 #pragma once
 
+#include "audio/AudioEvent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
 #include "foundation/data/IntObject.h"
@@ -72,6 +73,8 @@ private:
     engine::Ref<engine::GameObject> _rootObject;
     engine::Ref<engine::ui::Text> _text;
     engine::Ref<quorvel::Runtime::IntObject> _currency;
+    // Rings as the chest pays its coins.
+    engine::Ref<quorvel::Runtime::Audio::AudioEvent> _coinSound;
 };
 
 class ChestStoreItem : public ChestItem {

@@ -54,6 +54,7 @@ void DailyBounsMenu::Pay(int32_t amount) {
     if (!bonus || !bonus->RewardAvailable()) return;
     engine::Log::Info("Press");
     if (auto* coins = _currency.Get()) coins->SetValue(coins->Value() + amount);
+    if (auto* sound = _coinSound.Get(); sound && amount > 0) sound->Invoke();
     bonus->ClaimDaily();
     Close();
 }
@@ -70,6 +71,7 @@ QUORVEL_TYPE_NAMED(GUI::DailyBounsMenu, "DailyBounsMenu") {
         .Field<&GUI::DailyBounsMenu::_reguralButton>("_reguralButton")
         .Field<&GUI::DailyBounsMenu::_dailyBonuses>("_dailyBonuses")
         .Field<&GUI::DailyBounsMenu::_currency>("_currency")
+        .Field<&GUI::DailyBounsMenu::_coinSound>("_coinSound")
         .Method<&GUI::DailyBounsMenu::ReguralButtonCallback>("ReguralButtonCallback")
         .Method<&GUI::DailyBounsMenu::AdButtonCallback>("AdButtonCallback");
 }

@@ -2,6 +2,7 @@
 // once when there is nothing to take today.
 #pragma once
 
+#include "audio/AudioEvent.h"
 #include "foundation/data/IntObject.h"
 #include "ui/menus/Menu.h"
 
@@ -42,6 +43,8 @@ private:
     engine::Ref<engine::ui::Button> _reguralButton;
     engine::Ref<DailyBonusManager> _dailyBonuses;
     engine::Ref<quorvel::Runtime::IntObject> _currency;
+    // Rings as the bonus is paid.
+    engine::Ref<quorvel::Runtime::Audio::AudioEvent> _coinSound;
 };
 
 } // namespace Game::Scripts::Runtime::UI

@@ -33,6 +33,7 @@ void AddCurrencyButton::OnEnable() {
 
 void AddCurrencyButton::AddCurrency() {
     if (auto* coins = _currency.Get()) coins->SetValue(coins->Value() + _currencyAmount);
+    if (auto* sound = _coinSound.Get(); sound && _currencyAmount > 0) sound->Invoke();
     Save(_saveSystem);
 }
 
@@ -86,6 +87,7 @@ QUORVEL_TYPE_NAMED(St::AddCurrencyButton, "AddCurrencyButton") {
         .Field<&St::AddCurrencyButton::_currency>("_currency")
         .Field<&St::AddCurrencyButton::_saveSystem>("_saveSystem")
         .Field<&St::AddCurrencyButton::_adsPlacements>("_adsPlacements")
+        .Field<&St::AddCurrencyButton::_coinSound>("_coinSound")
         .Method<&St::AddCurrencyButton::AddCurrency>("AddCurrency");
 }
 QUORVEL_TYPE_NAMED(St::AddKeysButton, "AddKeysButton") {

@@ -2,6 +2,7 @@
 // screen. A reward is saved at once, so closing the game right after keeps it.
 #pragma once
 
+#include "audio/AudioEvent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
@@ -38,6 +39,8 @@ private:
     engine::Ref<quorvel::Runtime::IntObject> _currency;
     engine::Ref<quorvel::Runtime::Saving::SaveSystem> _saveSystem;
     std::string _adsPlacements = "get_coins_shop";
+    // Rings as the video's coins are paid.
+    engine::Ref<quorvel::Runtime::Audio::AudioEvent> _coinSound;
     engine::Ref<Game::Integrations::RewardAdButton> _adButton;
 };
 

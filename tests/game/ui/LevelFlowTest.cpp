@@ -29,12 +29,14 @@
 #include "game/characters/DamagableCharacter.h"
 #include "game/characters/Enemy.h"
 #include "game/characters/Player.h"
+#include "game/economy/chests/ChestItem.h"
 #include "game/level/DeathReportUI.h"
 #include "game/rooms/HammerButton.h"
 #include "game/rooms/OpenableContent.h"
 #include "game/weapons/RagdollLauncher.h"
 #include "scenes/SceneHandle.h"
 #include "scenes/WorldGraphManager.h"
+#include "ui/menus/Menu.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,18 @@ struct FlowGame : ::testing::Test {
     static Game::Characters::DamagableCharacter& Hero() {
         return *Body(*GameObject::FindObjectOfType<Game::Characters::Player>());
     }
+    // An object under any root of the loaded scenes, shown or not.
+    static GameObject* In(const std::string& path) {
+        GameObject* root = GameObject::Find(path.substr(0, path.find('/')));
+        Transform* t = root ? root->transform().Find(path.substr(path.find('/') + 1)) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    }
+    // A day later, at the next level's start, where its daily bonus waits.
+    void NextDay(int level) {
+        Clock::SetNow(Clock::Now().AddDays(1));
+        LoadLevel(level);
+        Frames(5);
+    }
     void LoadLevel(int number) {
         Int("CompletedLevels").SetValue(number - 1);
         auto* handle = db->Find<SceneHandle>("scenes/handles/Level" + std::to_string(number));
@@ -205,8 +219,9 @@ TEST_F(FlowGame, TheMultiplierVideoPaysTheFactorAndContinueFollows) {
 }
 
 // Every click a finger gives a button or a toggle sounds, on any screen; the win screen rings
-// its coins as it shows the level's pay and again when the video pays more.
-TEST_F(FlowGame, ButtonsAndTogglesClickAndTheWinScreenRingsItsCoins) {
+// its coins as it shows the level's pay and again when the video pays more, and so does every
+// other reward of coins.
+TEST_F(FlowGame, ButtonsAndTogglesClickAndEveryRewardOfCoinsRings) {
     using quorvel::Runtime::Audio::AudioEvent;
     using quorvel::Runtime::Audio::AudioEventData;
     int clicks = 0, coins = 0;
@@ -236,6 +251,54 @@ TEST_F(FlowGame, ButtonsAndTogglesClickAndTheWinScreenRingsItsCoins) {
     ASSERT_TRUE(Until([] { return Shown("Menus/Win/Plain/Continue"); }, 3));
     EXPECT_EQ(coins, 2) << "the video's extra coins";
     EXPECT_EQ(clicks, 4);
+
+    // Every other way coins are paid rings once as they land.
+    auto chest = [] {
+        Game::LumoraStore::Chest::ChestCurrencyItem* cheapest = nullptr;
+        for (auto* c : GameObject::FindObjectsOfType<Game::LumoraStore::Chest::ChestCurrencyItem>())
+            if (c->IsLocked() && (!cheapest || c->Cost() < cheapest->Cost())) cheapest = c;
+        return cheapest;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> pay;
+    };
+    const Case cases[] = {
+        {"the daily bonus",
+         [&] {
+             NextDay(5);
+             TapOn(*In("DailyBonusScreen/Menus/DailyBonus/Take"));
+         }},
+        {"the daily bonus's video",
+         [&] {
+             NextDay(6);
+             TapOn(*In("DailyBonusScreen/Menus/DailyBonus/Multiply"));
+         }},
+        {"a chest of coins",
+         [&] {
+             Int("Keys").SetValue(3);
+             In("ChestsScreen/Menus/Chests")->GetComponent<quorvel::Runtime::UI::Menu>()->Open();
+             Frames(120); // the chests show one by one
+             ASSERT_TRUE(chest());
+             TapOn(chest()->gameObject());
+             In("ChestsScreen/Menus/Chests")->GetComponent<quorvel::Runtime::UI::Menu>()->Close();
+         }},
+        {"the shop's video",
+         [&] {
+             TapOn(*In("Screens/Bar/OpenShop"));
+             Frames(2);
+             TapOn(*In("Screens/Menus/Shop/MoreCoins"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = Int("Coins").Value(), rang = coins;
+        c.pay();
+        // A video pays once it has played.
+        EXPECT_TRUE(Until([&] { return Int("Coins").Value() > before; }, 3));
+        Frames(2);
+        EXPECT_EQ(coins, rang + 1);
+    }
     click.UnbindEvent(onClick);
     coin.UnbindEvent(onCoins);
 }
