@@ -105,12 +105,7 @@ Value Graph::AddInstance(ClassId classId, ValueList values, bool valueType) {
 }
 
 Value Graph::AddNullInstance(ClassId classId, bool valueType) {
-    const std::size_t members = ClassAt(classId).members.size();
-    auto& object = std::get<ClassObject>(_objects.emplace_back(std::in_place_type<ClassObject>));
-    object.classId = classId;
-    object.valueType = valueType;
-    object.values.GrowFromEmpty(members);
-    return Value::Object(static_cast<ObjectId>(_objects.size() - 1));
+    return Value::Object(AddNullInstanceOf(classId, ClassAt(classId).members.size(), valueType));
 }
 
 Value Graph::AddArray(ArrayObject array) {

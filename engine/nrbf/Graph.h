@@ -168,6 +168,15 @@ public:
     Value AddInstance(ClassId classId, ValueList values, bool valueType = false);
     // An instance whose members are all null yet, built in place for a decoder to fill.
     Value AddNullInstance(ClassId classId, bool valueType = false);
+    // The same for a decoder that knows the class exists and has `members` members.
+    ObjectId AddNullInstanceOf(ClassId classId, std::size_t members, bool valueType) {
+        const auto id = static_cast<ObjectId>(_objects.size());
+        auto& object = *std::get_if<ClassObject>(&_objects.emplace_back(std::in_place_type<ClassObject>));
+        object.classId = classId;
+        object.valueType = valueType;
+        object.values.GrowFromEmpty(members);
+        return id;
+    }
     Value AddArray(ArrayObject array);
 
     std::size_t ObjectCount() const { return _objects.size(); }
@@ -228,6 +237,19 @@ public:
     const ArrayObject& AsArray(Value v) const {
         if (!IsArray(v)) Expected("an array", v);
         return ArrayAt(v.Id());
+    }
+    // The instance or string a value refers to, or null / false when it refers to something else:
+    // one check where the As* helpers above take two.
+    const ClassObject* FindInstance(Value v) const {
+        if (!v.IsObject() || v.Id() >= _objects.size()) return nullptr;
+        return std::get_if<ClassObject>(&_objects[v.Id()]);
+    }
+    bool FindString(Value v, std::string_view& out) const {
+        if (!v.IsObject() || v.Id() >= _objects.size()) return false;
+        const auto* s = std::get_if<StringSlot>(&_objects[v.Id()]);
+        if (s == nullptr) return false;
+        out = std::string_view(_text.data() + s->offset, s->length);
+        return true;
     }
     bool TryGetMember(Value instance, std::string_view name, Value& out) const;
     Value Member(Value instance, std::string_view name) const;

@@ -52,6 +52,10 @@ Value ClassReader::Raw(std::string_view member) const {
     return _object.values[static_cast<std::size_t>(index)];
 }
 
+void ClassReader::InMember(std::string_view member, const GraphError& e) const {
+    throw GraphError(_info.name + "." + std::string(member) + ": " + e.what());
+}
+
 void ClassReader::NoMember(std::string_view member) const {
     throw GraphError("class " + _info.name + " has no member " + std::string(member));
 }
@@ -86,8 +90,8 @@ std::any GraphExtractor::GetAny(Value value) {
     Charge(VALUE_COST);
     if (value.IsNull()) return {};
     if (value.IsPrimitive()) return PrimitiveAny(value);
-    if (_graph.IsString(value)) {
-        const std::string_view text = _graph.AsString(value);
+    std::string_view text;
+    if (_graph.FindString(value, text)) {
         Charge(text.size());
         return std::string(text);
     }
@@ -106,8 +110,8 @@ std::any GraphExtractor::GetAny(Value value) {
 }
 
 std::any GraphExtractor::GetAnyObject(Value value) {
-    if (_graph.IsInstance(value)) {
-        const ClassObject& object = _graph.InstanceAt(value.Id());
+    if (const ClassObject* found = _graph.FindInstance(value)) {
+        const ClassObject& object = *found;
         const ClassInfo& info = _graph.ClassAt(object.classId);
         const TypeRegistration& r = Bound(object.classId);
         Enter();
@@ -185,7 +189,8 @@ void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out)
         _lastType = type.name();
     }
     const TypeRegistration* r = _lastRegistration;
-    const ClassObject& object = _graph.AsInstance(value);
+    const ClassObject* found = _graph.FindInstance(value);
+    const ClassObject& object = found != nullptr ? *found : _graph.AsInstance(value); // throws
     const ClassInfo& info = _graph.ClassAt(object.classId);
     // A class of the file is bound once per pass, however many instances it has.
     if (_bound[object.classId] != r) {

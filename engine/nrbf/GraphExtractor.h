@@ -71,6 +71,9 @@ private:
     friend class GraphExtractor;
     template <class T> T GetAt(std::size_t index, std::string_view member) const;
     [[noreturn]] void NoMember(std::string_view member) const;
+    // Throws the error again, naming the member it came from; out of line, so that reading a
+    // member stays small enough to inline.
+    [[noreturn, gnu::cold, gnu::noinline]] void InMember(std::string_view member, const GraphError& e) const;
     // Members are mostly read in their declared order: the search starts after the last one.
     int Find(std::string_view member) const {
         const int index = _info.MemberIndex(member, _next);
@@ -198,7 +201,7 @@ template <class T> T ClassReader::GetAt(std::size_t index, std::string_view memb
     try {
         return _extractor.Get<T>(_object.values[index]);
     } catch (const GraphError& e) {
-        throw GraphError(_info.name + "." + std::string(member) + ": " + e.what());
+        InMember(member, e);
     }
 }
 

@@ -218,8 +218,6 @@ private:
     Value StringRecord(std::size_t at);
     void Push(const Frame& frame, std::size_t at);
     [[noreturn]] void TooDeep(std::size_t at) const;
-    // Whether every member of the class is a typed primitive (known once per class).
-    bool OnlyPrimitives(ClassId classId);
 
     void Store(Frame& frame, Value value);
     // One more slot refers to this object.
@@ -251,8 +249,16 @@ private:
     SlotCounts* _counts; // null unless the caller wants them
     std::unordered_map<std::int32_t, ClassId> _metadata;
     bool _reservedText = false;
-    static constexpr std::uint8_t UNKNOWN = 2;
-    std::vector<std::uint8_t> _onlyPrimitives;
+    // What each instance of a class needs, known once per class (the graph's classes are all
+    // this decoder's).
+    struct ClassShape {
+        std::size_t members = 0;
+        // Its members' declared types, null when the stream leaves them out.
+        const MemberInfo* typed = nullptr;
+        // Every member a typed primitive: nothing can nest inside its instances.
+        bool onlyPrimitives = false;
+    };
+    std::vector<ClassShape> _shapes;
     bool _haveLastMetadata = false;
     std::int32_t _lastMetadataId = 0;
     ClassId _lastMetadataClass = 0;
@@ -433,18 +439,6 @@ void Decoder::TooDeep(std::size_t at) const {
     FailWith(at, [&] { return "objects nested deeper than " + std::to_string(_limits.maxDepth); });
 }
 
-bool Decoder::OnlyPrimitives(ClassId classId) {
-    if (classId >= _onlyPrimitives.size()) _onlyPrimitives.resize(classId + 1, UNKNOWN);
-    std::uint8_t& known = _onlyPrimitives[classId];
-    if (known == UNKNOWN) {
-        const ClassInfo& info = _graph.ClassAt(classId);
-        known = info.hasMemberTypes &&
-                std::all_of(info.members.begin(), info.members.end(),
-                            [](const MemberInfo& m) { return m.type.kind == BinaryType::Primitive; });
-    }
-    return known == 1;
-}
-
 [[gnu::always_inline]] inline void Decoder::Push(const Frame& frame, std::size_t at) {
     if (frame.count == 0) return;
     if (_stack.size() >= _limits.maxDepth) TooDeep(at);
@@ -505,7 +499,15 @@ ClassId Decoder::ClassMetadata(RecordType type, std::size_t at, std::int32_t id)
         const std::size_t libAt = _pos;
         info.library = LibraryById(I32("library id"), libAt);
     }
+    ClassShape shape;
+    shape.members = info.members.size();
+    shape.onlyPrimitives =
+        info.hasMemberTypes && std::all_of(info.members.begin(), info.members.end(), [](const MemberInfo& m) {
+            return m.type.kind == BinaryType::Primitive;
+        });
     const ClassId classId = _graph.AddClass(std::move(info));
+    shape.typed = _graph.ClassAt(classId).hasMemberTypes ? _graph.ClassAt(classId).members.data() : nullptr;
+    _shapes.push_back(shape);
     _metadata[id] = classId;
     _haveLastMetadata = false;
     return classId;
@@ -534,31 +536,30 @@ Value Decoder::ClassRecord(RecordType type, std::size_t at, bool nested) {
     } else {
         classId = ClassMetadata(type, at, id);
     }
-    const ClassInfo& info = _graph.ClassAt(classId);
-    const std::size_t members = info.members.size();
+    const ClassShape& shape = _shapes[classId];
+    const std::size_t members = shape.members;
     if (members > Remaining() || _owedSlots > Remaining() - members) {
         FailWith(_pos, [&] {
-            return "an instance of " + info.name + " needs " + std::to_string(members) +
+            return "an instance of " + _graph.ClassAt(classId).name + " needs " + std::to_string(members) +
                    " member values; only " + std::to_string(Remaining()) + " bytes remain for them and " +
                    std::to_string(_owedSlots) + " open members";
         });
     }
-    const Value value = _graph.AddNullInstance(classId, nested);
+    const ObjectId object = _graph.AddNullInstanceOf(classId, members, nested);
+    const Value value = Value::Object(object);
     if (_counts != nullptr) _counts->slots += members;
-    RegisterObject(id, value.Id(), at);
-    if (OnlyPrimitives(classId)) {
+    RegisterObject(id, object, at);
+    if (shape.onlyPrimitives) {
         // Nothing can nest inside: the values are read here, without opening the record.
         if (members != 0 && _stack.size() >= _limits.maxDepth) TooDeep(at);
-        Value* values = _graph.InstanceAt(value.Id()).values.data();
+        Value* values = _graph.InstanceAt(object).values.data();
         for (std::size_t i = 0; i < members; ++i)
-            values[i] = Primitive(info.members[i].type.primitive);
+            values[i] = Primitive(shape.typed[i].type.primitive);
         return value;
     }
     // The member list stays put while classes are added: a class moves with its list.
     static_assert(std::is_nothrow_move_constructible_v<ClassInfo>);
-    Push({value.Id(), false, 0, members, info.hasMemberTypes ? info.members.data() : nullptr,
-          BinaryType::Object, PrimitiveType::Int32},
-         at);
+    Push({object, false, 0, members, shape.typed, BinaryType::Object, PrimitiveType::Int32}, at);
     return value;
 }
 
