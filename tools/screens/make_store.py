@@ -138,6 +138,10 @@ shop["components"].append({"type": "StoreController", "fields": {
                                {"_pageType": "skins", "_gameObjects": [ref(S + "/SkinsTitle")]}],
     "_currency": {"$asset": "data/Coins"}}})
 
+# Hidden until opened: a store that is built and closed again as the screen starts would count as a
+# visit left without buying, and the next level would offer an item to try.
+shop["active"] = False
+
 U = "Screens/Menus/Upgrades"
 stats = [("Health", "0c6b2f55-1f7e-4c21-9a0d-6f2a8f3e9b01", [[1, 150], [10, 1500]]),
          ("Damage", "7d1e9a3c-5b24-4f6e-8c7a-1e2d3f4a5b02", [[1, 200], [10, 2000]]),
