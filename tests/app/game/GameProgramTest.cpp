@@ -270,7 +270,8 @@ TEST(GameProgram, AutoplayDeclinesVideosThatCannotPlay) {
             << run.output;
         EXPECT_NE(run.output.find("autoplay: tap TryItemScreen/Menus/TryItem/"), std::string::npos)
             << "no item to try was offered";
-        EXPECT_EQ(run.output.find("autoplay: tap LevelScreens/Menus/Win/Multiplier/Video") != std::string::npos,
+        EXPECT_EQ(run.output.find("autoplay: tap LevelScreens/Menus/Win/Multiplier/Video") !=
+                      std::string::npos,
                   c.videos);
         if (!c.videos) {
             EXPECT_EQ(run.output.find("autoplay: tap TryItemScreen/Menus/TryItem/Try\n"), std::string::npos);
