@@ -161,13 +161,18 @@ objects = [
         {"type": "RectTransform", "fields": {"_sizeDelta": [1080, 1920]}}, {"type": "Canvas"},
         {"type": "CanvasScaler", "fields": {"_uiScaleMode": "ScaleWithScreenSize", "_referenceResolution": [1080, 1920],
                                             "_matchWidthOrHeight": 0.5}}], "children": [
-        {"name": "Hammers", "components": [
+        # On a dark plate: the top room scrolls up under the count.
+        {"name": "HammersPlate", "components": [
             {"type": "RectTransform", "fields": {"_anchorMin": [0.5, 1], "_anchorMax": [0.5, 1],
-                                                 "_anchoredPosition": [0, -90], "_sizeDelta": [600, 110]}},
-            {"type": "Text", "fields": {"_fontSize": 64, "_color": GOLD, "_alignment": "MiddleCenter",
-                                        "_raycastTarget": False}},
-            {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/Hammers"},
-                                              "_prefix": {"_constantValue": "Hammers: "}}}]},
+                                                 "_anchoredPosition": [0, -90], "_sizeDelta": [520, 110]}},
+            {"type": "Image", "fields": {"_color": [0.1, 0.12, 0.2, 0.85], "_sprite": {"$asset": "ui/sprites/Panel"},
+                                         "_type": "Sliced", "_raycastTarget": False}}], "children": [
+            {"name": "Hammers", "components": [
+                {"type": "RectTransform", "fields": {"_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}},
+                {"type": "Text", "fields": {"_fontSize": 64, "_color": GOLD, "_alignment": "MiddleCenter",
+                                            "_raycastTarget": False}},
+                {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/Hammers"},
+                                                  "_prefix": {"_constantValue": "Hammers: "}}}]}]},
         # Back to the level waiting behind its start screen.
         {"name": "Back", "components": [
             {"type": "RectTransform", "fields": {"_anchorMin": [0, 0], "_anchorMax": [0, 0],
