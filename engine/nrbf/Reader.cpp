@@ -272,12 +272,17 @@ std::string Decoder::Text(const char* what) {
 std::string_view Decoder::TextView(const char* what) {
     const std::size_t at = _pos;
     std::uint32_t length = 0;
-    for (int i = 0;; ++i) {
-        const std::uint8_t byte = U8(what);
-        if (i == 4 && byte > 0x07)
-            FailWith(at, [&] { return std::string(what) + " has a length past 2^31-1"; });
-        length |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
-        if ((byte & 0x80) == 0) break;
+    if (_pos < _size && _data[_pos] < 0x80) {
+        // Most texts are shorter than 128 bytes: their length is one byte.
+        length = _data[_pos++];
+    } else {
+        for (int i = 0;; ++i) {
+            const std::uint8_t byte = U8(what);
+            if (i == 4 && byte > 0x07)
+                FailWith(at, [&] { return std::string(what) + " has a length past 2^31-1"; });
+            length |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
+            if ((byte & 0x80) == 0) break;
+        }
     }
     Need(length, what);
     const std::string_view text(reinterpret_cast<const char*>(_data + _pos), length);
