@@ -235,7 +235,7 @@ private:
     const std::uint8_t* _data;
     std::size_t _size;
     std::size_t _pos = 0;
-    const ReaderLimits& _limits;
+    const ReaderLimits _limits; // a copy: its fields stay at hand in the loops
 
     Graph _graph;
     std::size_t _records = 0;
