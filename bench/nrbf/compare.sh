@@ -3,7 +3,7 @@
 # Needs mcs and mono (scripts/setup installs them) and a built bench_nrbf (BUILD_DIR, default build/).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
+build="$(cd "${BUILD_DIR:-$root/build}" && pwd)" # absolute: the formatter runs from its own folder
 work="$build/bench/formatter"
 mkdir -p "$work"
 interop="$root/tests/engine/nrbf/interop"

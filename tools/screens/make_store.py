@@ -80,7 +80,10 @@ buy = button("Buy", "Buy", (-200, -720), (420, 150), [call(S + "/Buy", "BuyStore
                        obj("Price", [rect((-30, -32), (140, 60)), text("300", 46, INK, "MiddleRight")])])
 disabled_look(buy, DISABLED)
 buy["children"][0]["components"][0] = rect((0, 32), (400, 64))
-shop = obj("Shop", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}}], [
+# The shop and the upgrades fill the screen: the bar that opens them steps aside while either is open.
+BAR_ASIDE = {"_type": "Main", "_onOpen": [call("Screens/Bar", None, "SetActive", False)],
+             "_onClose": [call("Screens/Bar", None, "SetActive", True)]}
+shop = obj("Shop", [stretch(), image(DIM), {"type": "Menu", "fields": BAR_ASIDE}], [
     label("Title", "Shop", (0, 860), (800, 110), 72, GOLD),
     obj("Coins", [rect((330, 860), (360, 90)), text("", 52, GOLD),
                   {"type": "ValueLabel", "fields": {"_type": "Int", "_intSource": {"$asset": "data/Coins"}}},
@@ -135,6 +138,10 @@ shop["components"].append({"type": "StoreController", "fields": {
                                {"_pageType": "skins", "_gameObjects": [ref(S + "/SkinsTitle")]}],
     "_currency": {"$asset": "data/Coins"}}})
 
+# Hidden until opened: a store that is built and closed again as the screen starts would count as a
+# visit left without buying, and the next level would offer an item to try.
+shop["active"] = False
+
 U = "Screens/Menus/Upgrades"
 stats = [("Health", "0c6b2f55-1f7e-4c21-9a0d-6f2a8f3e9b01", [[1, 150], [10, 1500]]),
          ("Damage", "7d1e9a3c-5b24-4f6e-8c7a-1e2d3f4a5b02", [[1, 200], [10, 2000]]),
@@ -165,7 +172,7 @@ for i, (name, guid, keys) in enumerate(stats):
         label("Upgrade", "Upgrade", (250, 100), (320, 50), 32),
         obj("Overlay", [stretch(), image([0, 0, 0, 0.12], "ui/sprites/Panel", False, True)], active=False),
     ]))
-upgrades = obj("Upgrades", [stretch(), image(DIM), {"type": "Menu", "fields": {"_type": "Main"}},
+upgrades = obj("Upgrades", [stretch(), image(DIM), {"type": "Menu", "fields": BAR_ASIDE},
                             {"type": "StatsUpgradePanel", "fields": {"_currency": {"$asset": "data/Coins"}}}],
                [label("Title", "Upgrades", (0, 860), (800, 110), 72, GOLD),
                 obj("Coins", [rect((330, 860), (360, 90)), text("", 52, GOLD),

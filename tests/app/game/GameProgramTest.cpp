@@ -103,6 +103,10 @@ TEST(GameProgram, LevelFlagStartsAtThatLevel) {
     const json* number = FindObject(d, "LevelScreens/Hud/LevelBar/Level");
     ASSERT_NE(number, nullptr);
     EXPECT_NE(number->dump().find("\"_text\":\"Level 3\""), std::string::npos) << number->dump();
+    // Nobody has looked into the shop yet, so no item to try is offered.
+    const json* offer = FindObject(d, "TryItemScreen/Menus/TryItem");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ((*offer)["active"], false) << offer->dump();
     struct Case {
         const char* args;
         const char* message;
@@ -257,16 +261,20 @@ TEST(GameProgram, AutoplayDeclinesVideosThatCannotPlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ads);
         fs::path dir = RunDir(std::string("ads-") + c.ads);
-        GameRun run = GameIn(dir, std::string("--level 2 --autoplay 2 --ads ") + c.ads);
+        // Four levels: the bot looks into the shop before level 4 and leaves it, so an item to try
+        // is offered before level 5.
+        GameRun run = GameIn(dir, std::string("--level 2 --autoplay 4 --ads ") + c.ads);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find("autoplay: 2 of 2 levels played, 2 cleared, 0 given up, 2 attempts"),
+        EXPECT_NE(run.output.find("autoplay: 4 of 4 levels played, 4 cleared, 0 given up, 4 attempts"),
                   std::string::npos)
             << run.output;
-        for (const char* video :
-             {"TryItemScreen/Menus/TryItem/Try", "LevelScreens/Menus/Win/Multiplier/Video"})
-            EXPECT_EQ(run.output.find(std::string("autoplay: tap ") + video) != std::string::npos, c.videos)
-                << video;
+        EXPECT_NE(run.output.find("autoplay: tap TryItemScreen/Menus/TryItem/"), std::string::npos)
+            << "no item to try was offered";
+        EXPECT_EQ(run.output.find("autoplay: tap LevelScreens/Menus/Win/Multiplier/Video") !=
+                      std::string::npos,
+                  c.videos);
         if (!c.videos) {
+            EXPECT_EQ(run.output.find("autoplay: tap TryItemScreen/Menus/TryItem/Try\n"), std::string::npos);
             for (const char* decline :
                  {"TryItemScreen/Menus/TryItem/NoThanks", "LevelScreens/Menus/Win/Multiplier/NoThanks"})
                 EXPECT_NE(run.output.find(std::string("autoplay: tap ") + decline), std::string::npos)

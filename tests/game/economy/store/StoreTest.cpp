@@ -10,6 +10,8 @@
 #include "game/economy/store/StoreScrollSnap.h"
 #include "ui/menus/Menu.h"
 
+#include <utility>
+
 using namespace shoptest;
 using Store::StoreController;
 using Store::StoreItemComponent;
@@ -178,6 +180,19 @@ TEST_F(Shop, TheBadgeShowsWhenSomethingIsAffordableButNotForFullPages) {
         item->opened = true;
     run.Coins().SetValue(100000);
     EXPECT_FALSE(badge.Shown()) << "nothing left to buy";
+}
+
+// The shop and the upgrades fill the screen; the bar that opens them is not left showing under them.
+TEST_F(Shop, TheBarStepsAsideWhileTheShopOrTheUpgradesAreOpen) {
+    GameRun run(data);
+    for (const auto& [open, close] : {std::pair{"Bar/OpenShop", "Menus/Shop/Close"},
+                                      std::pair{"Bar/OpenUpgrades", "Menus/Upgrades/Close"}}) {
+        SCOPED_TRACE(open);
+        run.Tap(open);
+        EXPECT_FALSE(GameRun::At("Bar").ActiveSelf());
+        run.Tap(close);
+        EXPECT_TRUE(GameRun::At("Bar").ActiveSelf());
+    }
 }
 
 TEST_F(Shop, CoinsForAVideoArePaidAndSavedAtOnce) {
