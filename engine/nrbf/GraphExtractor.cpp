@@ -180,7 +180,7 @@ const TypeRegistration& GraphExtractor::Bind(ClassId classId) {
     return *r;
 }
 
-void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out) {
+const TypeRegistration& GraphExtractor::Registration(std::type_index type) {
     // Records of one type come in runs: the last type's registration is kept.
     if (type.name() != _lastType) {
         _lastRegistration = _registry.FindByType(type);
@@ -188,7 +188,11 @@ void GraphExtractor::GetRegistered(std::type_index type, Value value, void* out)
             throw GraphError(std::string("the C++ type ") + type.name() + " is not registered");
         _lastType = type.name();
     }
-    const TypeRegistration* r = _lastRegistration;
+    return *_lastRegistration;
+}
+
+void GraphExtractor::ReadRecord(const TypeRegistration& registration, Value value, void* out) {
+    const TypeRegistration* r = &registration;
     const ClassObject* found = _graph.FindInstance(value);
     const ClassObject& object = found != nullptr ? *found : _graph.AsInstance(value); // throws
     const ClassInfo& info = _graph.ClassAt(object.classId);

@@ -121,14 +121,16 @@ public:
             T out;
             out.reserve(array.elements.size());
             Enter();
-            for (Value element : array.elements) {
-                if constexpr (IS_REGISTERED<E>) {
-                    // Records are read straight into their element.
+            if constexpr (IS_REGISTERED<E>) {
+                // Records are read straight into their element, the type looked up once.
+                const TypeRegistration* r = array.elements.empty() ? nullptr : &Registration(typeid(E));
+                for (Value element : array.elements) {
                     Charge(VALUE_COST);
-                    GetRegistered(typeid(E), element, &out.emplace_back());
-                } else {
-                    out.push_back(Get<E>(element));
+                    ReadRecord(*r, element, &out.emplace_back());
                 }
+            } else {
+                for (Value element : array.elements)
+                    out.push_back(Get<E>(element));
             }
             Leave();
             return out;
@@ -159,7 +161,11 @@ private:
     };
 
     std::any GetAnyObject(Value value);
-    void GetRegistered(std::type_index type, Value value, void* out);
+    void GetRegistered(std::type_index type, Value value, void* out) {
+        ReadRecord(Registration(type), value, out);
+    }
+    const TypeRegistration& Registration(std::type_index type);
+    void ReadRecord(const TypeRegistration& r, Value value, void* out);
     const TypeRegistration& Bound(ClassId classId) {
         if (classId < _bound.size() && _bound[classId] != nullptr) return *_bound[classId];
         return Bind(classId);

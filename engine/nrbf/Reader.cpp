@@ -62,7 +62,7 @@ class IdTable {
 public:
     explicit IdTable(std::size_t dense) : _dense(dense) {
         // Ids count up about one per record; the table grows past this when a file needs it.
-        _positive.assign(std::min(dense / 16, dense) + 1, NONE);
+        _positive.resize(std::min(dense / 16, dense) + 1); // all NONE
     }
 
     bool Insert(std::int32_t id, ObjectId node) {
@@ -72,11 +72,10 @@ public:
         std::vector<ObjectId>& table = id > 0 ? _positive : _negative;
         if (table.size() <= magnitude) {
             table.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
-                             std::max<std::uint64_t>(magnitude + 1, table.size() * 2), _dense + 1)),
-                         NONE);
+                std::max<std::uint64_t>(magnitude + 1, table.size() * 2), _dense + 1))); // new ones NONE
         }
         if (table[magnitude] != NONE) return false;
-        table[magnitude] = node;
+        table[magnitude] = node + 1;
         return true;
     }
 
@@ -91,12 +90,14 @@ public:
         }
         const std::vector<ObjectId>& table = id > 0 ? _positive : _negative;
         if (magnitude >= table.size() || table[magnitude] == NONE) return false;
-        out = table[magnitude];
+        out = table[magnitude] - 1;
         return true;
     }
 
 private:
-    static constexpr ObjectId NONE = ~ObjectId{0};
+    // The flat tables hold node + 1, so that a fresh table is all zeros (a plain memset); a graph's
+    // ids stay below ~0.
+    static constexpr ObjectId NONE = 0;
     std::size_t _dense;
     std::vector<ObjectId> _positive;
     std::vector<ObjectId> _negative;
@@ -235,7 +236,7 @@ private:
     const std::uint8_t* _data;
     std::size_t _size;
     std::size_t _pos = 0;
-    const ReaderLimits& _limits;
+    const ReaderLimits _limits; // a copy: its fields stay at hand in the loops
 
     Graph _graph;
     std::size_t _records = 0;
@@ -272,12 +273,17 @@ std::string Decoder::Text(const char* what) {
 std::string_view Decoder::TextView(const char* what) {
     const std::size_t at = _pos;
     std::uint32_t length = 0;
-    for (int i = 0;; ++i) {
-        const std::uint8_t byte = U8(what);
-        if (i == 4 && byte > 0x07)
-            FailWith(at, [&] { return std::string(what) + " has a length past 2^31-1"; });
-        length |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
-        if ((byte & 0x80) == 0) break;
+    if (_pos < _size && _data[_pos] < 0x80) {
+        // Most texts are shorter than 128 bytes: their length is one byte.
+        length = _data[_pos++];
+    } else {
+        for (int i = 0;; ++i) {
+            const std::uint8_t byte = U8(what);
+            if (i == 4 && byte > 0x07)
+                FailWith(at, [&] { return std::string(what) + " has a length past 2^31-1"; });
+            length |= static_cast<std::uint32_t>(byte & 0x7F) << (7 * i);
+            if ((byte & 0x80) == 0) break;
+        }
     }
     Need(length, what);
     const std::string_view text(reinterpret_cast<const char*>(_data + _pos), length);
