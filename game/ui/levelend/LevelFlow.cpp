@@ -200,8 +200,6 @@ void LevelFlow::OpenRooms() {
 }
 
 namespace {
-// Only what was there before the rooms came: what they make as they start (their buttons' canvas)
-// stays awake wherever it was made.
 // The rooms' hammer buttons sit on one canvas that outlives a visit, made wherever the first visit
 // was: it is theirs, whichever scene holds it.
 bool RoomsOwn(engine::Behaviour& b) {
@@ -209,18 +207,20 @@ bool RoomsOwn(engine::Behaviour& b) {
            !b.gameObject().GetComponentsInChildren<Game::Scripts::Runtime::Rooms::HammerButton>(true).empty();
 }
 
-template <typename T> void Rest(std::vector<engine::Ref<engine::Behaviour>>& resting) {
+// Only what was there before the rooms came is put to rest: what they make as they start (their
+// buttons' canvas) stays awake wherever it was made.
+template <typename T> void CollectEnabled(std::vector<engine::Ref<engine::Behaviour>>& out) {
     for (T* b : engine::GameObject::FindObjectsOfType<T>())
-        if (b->Enabled()) resting.emplace_back(b);
+        if (b->Enabled()) out.emplace_back(b);
 }
 } // namespace
 
 engine::Routine LevelFlow::VisitRooms() {
     std::vector<engine::Ref<engine::Behaviour>> before;
-    Rest<engine::Camera>(before);
-    Rest<engine::VirtualCamera>(before);
-    Rest<engine::ui::Canvas>(before);
-    Rest<engine::ui::EventSystem>(before);
+    CollectEnabled<engine::Camera>(before);
+    CollectEnabled<engine::VirtualCamera>(before);
+    CollectEnabled<engine::ui::Canvas>(before);
+    CollectEnabled<engine::ui::EventSystem>(before);
     engine::AsyncOperationPtr load =
         engine::SceneManager::LoadSceneAsync(_roomsScene, engine::LoadSceneMode::Additive);
     if (!load) {
