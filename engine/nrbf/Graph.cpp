@@ -104,10 +104,6 @@ Value Graph::AddInstance(ClassId classId, ValueList values, bool valueType) {
     return Value::Object(static_cast<ObjectId>(_objects.size() - 1));
 }
 
-Value Graph::AddNullInstance(ClassId classId, bool valueType) {
-    return Value::Object(AddNullInstanceOf(classId, ClassAt(classId).members.size(), valueType));
-}
-
 Value Graph::AddArray(ArrayObject array) {
     if (array.lengths.empty()) throw GraphError("an array needs at least one dimension");
     if (array.HasOffsets() != !array.lowerBounds.empty() ||

@@ -59,10 +59,7 @@ public:
     static constexpr std::size_t IN_PLACE = 2;
 
     ValueList() : _inPlace{} {}
-    explicit ValueList(std::size_t count) : _inPlace{} {
-        if (count > IN_PLACE) _heap = new Value[count]();
-        _size = count;
-    }
+    explicit ValueList(std::size_t count) : _inPlace{} { GrowFromEmpty(count); }
     ValueList(const std::vector<Value>& values);
     ValueList(std::initializer_list<Value> values) : ValueList(std::vector<Value>(values)) {}
     ValueList(const ValueList& other);
@@ -78,18 +75,6 @@ public:
         if (count > IN_PLACE) _heap = new Value[count]();
         _size = count;
     }
-    // Makes the list `count` nulls.
-    void AssignNulls(std::size_t count) {
-        Release();
-        if (count > IN_PLACE) {
-            _heap = new Value[count]();
-        } else {
-            for (std::size_t i = 0; i < IN_PLACE; ++i)
-                _inPlace[i] = Value();
-        }
-        _size = count;
-    }
-
     std::size_t size() const { return _size; }
     bool empty() const { return _size == 0; }
     Value* data() { return _size > IN_PLACE ? _heap : _inPlace; }
@@ -166,9 +151,8 @@ public:
     ClassId AddClass(ClassInfo info);
     Value AddString(std::string_view text);
     Value AddInstance(ClassId classId, ValueList values, bool valueType = false);
-    // An instance whose members are all null yet, built in place for a decoder to fill.
-    Value AddNullInstance(ClassId classId, bool valueType = false);
-    // The same for a decoder that knows the class exists and has `members` members.
+    // An instance whose `members` members are all null yet, built in place for a decoder that
+    // knows the class exists.
     ObjectId AddNullInstanceOf(ClassId classId, std::size_t members, bool valueType) {
         const auto id = static_cast<ObjectId>(_objects.size());
         auto& object = *std::get_if<ClassObject>(&_objects.emplace_back(std::in_place_type<ClassObject>));

@@ -28,20 +28,20 @@ const TypeTable<AddFn>& BuiltIns() {
 void ClassWriter::NoMember(std::string_view member) const {
     throw GraphError("class " + _className + " declares no member " + std::string(member));
 }
-const TypeRegistration* GraphBuilder::Registered(std::type_index type) const {
-    for (const Recent& recent : _recent) {
-        if (recent.type == type.name()) return recent.registration;
-    }
-    const TypeRegistration* r = _registry.FindByType(type);
-    if (r != nullptr) _recent[_nextRecent++ % std::size(_recent)] = {type.name(), r};
+const TypeRegistration* RecentRegistrations::Find(const TypeRegistry& registry, std::type_index type) {
+    if (const TypeRegistration* cached = Peek(type)) return cached;
+    const TypeRegistration* r = registry.FindByType(type);
+    if (r != nullptr) _recent[_next++ % std::size(_recent)] = {type.name(), r};
     return r;
+}
+
+const TypeRegistration* GraphBuilder::Registered(std::type_index type) const {
+    return _recent.Find(_registry, type);
 }
 
 Value GraphBuilder::AddAny(const std::any& value) {
     if (!value.has_value()) return Value();
-    for (const Recent& recent : _recent) {
-        if (recent.type == value.type().name()) return recent.registration->writeAny(*this, value);
-    }
+    if (const TypeRegistration* r = _recent.Peek(value.type())) return r->writeAny(*this, value);
     if (const AddFn* builtIn = BuiltIns().Find(value.type())) return (*builtIn)(*this, value);
     if (const TypeRegistration* r = Registered(value.type())) return r->writeAny(*this, value);
     if (const TypeRegistration* r = _registry.FindByVectorType(value.type()))

@@ -22,6 +22,27 @@ class TypeRegistry;
 class GraphBuilder;
 struct TypeRegistration;
 
+// The last few types looked up in a registry: a file's records come in runs of one type, so this
+// spares most hash lookups while turning values into records.
+class RecentRegistrations {
+public:
+    const TypeRegistration* Find(const TypeRegistry& registry, std::type_index type);
+    // Only what is cached; nullptr for a type not seen lately.
+    const TypeRegistration* Peek(std::type_index type) const {
+        for (const Recent& recent : _recent)
+            if (recent.type == type.name()) return recent.registration;
+        return nullptr;
+    }
+
+private:
+    struct Recent {
+        const char* type = nullptr;
+        const TypeRegistration* registration = nullptr;
+    };
+    Recent _recent[4];
+    std::size_t _next = 0;
+};
+
 namespace detail {
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
@@ -203,12 +224,7 @@ private:
     const TypeRegistry& _registry;
     Graph& _graph;
     std::unordered_map<std::size_t, ClassId> _classes;
-    struct Recent {
-        const char* type = nullptr;
-        const TypeRegistration* registration = nullptr;
-    };
-    mutable Recent _recent[4];
-    mutable std::size_t _nextRecent = 0;
+    mutable RecentRegistrations _recent;
     int _depth = 0;
 };
 

@@ -61,9 +61,8 @@ struct TypeRegistration {
     std::function<Value(GraphBuilder&, const std::any&)> writeAny;       // an any holding a T
     std::function<Value(GraphBuilder&, const std::any&)> writeAnyVector; // an any holding a vector<T>
     std::function<std::any(GraphExtractor&, Value)> readAnyVector;       // a T[] array as vector<T>
-    // Straight to a stream: an any holding a T, an any holding a vector<T>, and vector<T> itself.
-    void (*describeAny)(TypedWriter&, const std::any&, PendingValue&) = nullptr;
-    const void* (*anyObject)(const std::any&) = nullptr; // the T an any holds
+    // Straight to a stream: the T an any holds, an any holding a vector<T>, and vector<T> itself.
+    const void* (*anyObject)(const std::any&) = nullptr;
     void (*describeAnyVector)(TypedWriter&, const std::any&, PendingValue&) = nullptr;
     ArrayWriter vectorWriter;
 };
@@ -110,9 +109,6 @@ public:
             return b.Add(std::any_cast<const std::vector<T>&>(a));
         };
         r.readAnyVector = [](GraphExtractor& e, Value v) { return std::any(e.Get<std::vector<T>>(v)); };
-        r.describeAny = [](TypedWriter& w, const std::any& a, PendingValue& out) {
-            w.Describe(*std::any_cast<T>(&a), out);
-        };
         r.anyObject = [](const std::any& a) -> const void* { return std::any_cast<T>(&a); };
         r.describeAnyVector = [](TypedWriter& w, const std::any& a, PendingValue& out) {
             w.Describe(*std::any_cast<std::vector<T>>(&a), out);

@@ -55,12 +55,7 @@ TypedWriter::TypedWriter(const TypeRegistry& registry)
     : _registry(registry), _known(registry.RegistrationCount()) {}
 
 const TypeRegistration* TypedWriter::Registered(std::type_index type) {
-    for (const Recent& recent : _recent) {
-        if (recent.type == type.name()) return recent.registration;
-    }
-    const TypeRegistration* r = _registry.FindByType(type);
-    if (r != nullptr) _recent[_nextRecent++ % std::size(_recent)] = {type.name(), r};
-    return r;
+    return _recent.Find(_registry, type);
 }
 
 void TypedWriter::DescribeAny(const std::any& value, PendingValue& out) {
@@ -68,16 +63,17 @@ void TypedWriter::DescribeAny(const std::any& value, PendingValue& out) {
         out = PendingValue();
         return;
     }
+    // A registered record is written from the object the any holds.
+    const auto asRecord = [&](const TypeRegistration& r) {
+        out = PendingValue();
+        out.kind = PendingValue::Kind::Record;
+        out.object = r.anyObject(value);
+        out.registration = &r;
+    };
     const char* name = value.type().name();
     for (const RecentAny& recent : _recentAny) {
         if (recent.type != name) continue;
-        if (recent.registration != nullptr) {
-            out = PendingValue();
-            out.kind = PendingValue::Kind::Record;
-            out.object = recent.registration->anyObject(value);
-            out.registration = recent.registration;
-            return;
-        }
+        if (recent.registration != nullptr) return asRecord(*recent.registration);
         return recent.describe(*this, value, out);
     }
     AnyDescriber describe = nullptr;
@@ -85,7 +81,6 @@ void TypedWriter::DescribeAny(const std::any& value, PendingValue& out) {
     if (const AnyDescriber* builtIn = BuiltIns().Find(value.type())) {
         describe = *builtIn;
     } else if (const TypeRegistration* r = _registry.FindByType(value.type())) {
-        describe = r->describeAny;
         registered = r;
     } else if (const TypeRegistration* v = _registry.FindByVectorType(value.type())) {
         describe = v->describeAnyVector;
@@ -93,6 +88,7 @@ void TypedWriter::DescribeAny(const std::any& value, PendingValue& out) {
         detail::GiveUpTyped(); // the graph path names the type
     }
     _recentAny[_nextRecentAny++ % std::size(_recentAny)] = {name, describe, registered};
+    if (registered != nullptr) return asRecord(*registered);
     describe(*this, value, out);
 }
 

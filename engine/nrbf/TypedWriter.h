@@ -149,12 +149,7 @@ private:
     std::vector<Known> _known; // by registration
     std::vector<Library> _libraries;
     Library _lastLibrary{nullptr, 0};
-    struct Recent {
-        const char* type = nullptr;
-        const TypeRegistration* registration = nullptr;
-    };
-    Recent _recent[4];
-    std::size_t _nextRecent = 0;
+    RecentRegistrations _recent;
     struct RecentAny {
         const char* type = nullptr;
         AnyDescriber describe = nullptr;

@@ -46,7 +46,6 @@ struct Bytes {
 
 const std::string LIBRARY = "L, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// Outcome of one damaged read: a FormatError, or a graph that writes and reads back the same.
 // What the decoder counted while filling the slots is what a pass over the graph finds.
 void ExpectCountsOfAPass(const Graph& graph, const SlotCounts& counts) {
     std::vector<std::uint8_t> references;
@@ -55,6 +54,7 @@ void ExpectCountsOfAPass(const Graph& graph, const SlotCounts& counts) {
     EXPECT_EQ(graph.SizeWith(counts, sizeof(Value)), size);
 }
 
+// Outcome of one damaged read: a FormatError, or a graph that writes and reads back the same.
 void ExpectErrorOrSoundGraph(const std::vector<std::uint8_t>& bytes) {
     Graph graph;
     SlotCounts counts;
@@ -317,7 +317,6 @@ constexpr std::size_t FEW_MEGABYTES = 8u << 20;
 
 } // namespace
 
-// Arrays each holding the next one twice: 2^30 paths through a 600-byte file.
 TEST(ReaderTest, CountsTheSlotsOfEveryFixtureAsAPassWould) {
     std::vector<std::vector<std::uint8_t>> files = {Hostile("doubling_chain.bin"),
                                                     Hostile("doubling_chain_save.bin")};
@@ -330,6 +329,7 @@ TEST(ReaderTest, CountsTheSlotsOfEveryFixtureAsAPassWould) {
     }
 }
 
+// Arrays each holding the next one twice: 2^30 paths through a 600-byte file.
 TEST(HostileFileTest, ADoublingChainIsRefusedWithoutGrowing) {
     const std::vector<std::uint8_t> bytes = Hostile("doubling_chain.bin");
     const Graph graph = Reader().Read(bytes);

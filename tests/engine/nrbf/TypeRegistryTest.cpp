@@ -254,16 +254,21 @@ TEST(TypeRegistryTest, TypedWriterGivesTheGraphWritersBytes) {
     struct Holder {
         std::int32_t n = 0;
     };
+    struct Built {
+        std::int32_t n = 0;
+    };
     TypeRegistry more;
     RegisterSaveRecords(more);
     more.Register<Holder>(
-        {more.GameLibrary(), "Holder"}, {{"item", more.TypeOf<ItemSave>()}, {"text", MemberType::String()}},
-        [](const Holder& h, ClassWriter& w) {
-            w.Set("item", ItemSave{h.n > 0});
-            w.SetValue("text", w.Builder().GetGraph().AddString("built"));
-        },
+        {more.GameLibrary(), "Holder"}, {{"item", more.TypeOf<ItemSave>()}},
+        [](const Holder& h, ClassWriter& w) { w.Set("item", ItemSave{h.n > 0}); },
         [](const ClassReader&, Holder&) {});
+    more.Register<Built>(
+        {more.GameLibrary(), "Built"}, {{"text", MemberType::String()}},
+        [](const Built&, ClassWriter& w) { w.SetValue("text", w.Builder().GetGraph().AddString("built")); },
+        [](const ClassReader&, Built&) {});
     ExpectSameBytes(more, Holder{1}, false);
+    ExpectSameBytes(more, Built{1}, false);
     ExpectSameBytes(more, std::vector<Entry>{{"chars", std::vector<char16_t>{u'a', u'\u00e9'}}}, false);
 }
 
