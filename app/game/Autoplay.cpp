@@ -423,25 +423,28 @@ bool Autoplay::PressScreens() {
         if (roulette && roulette->RouletteRunning()) return false;
         auto* button = buy ? buy->GetComponent<engine::ui::Button>() : nullptr;
         // The skins' page: a look changes nothing in a fight, so a purchase leaves the levels as they play.
-        if (_shopPresses == 0) {
+        if (_shopStep == ShopStep::SkinsPage) {
             if (!Tap(STORE, "Menus/Shop/Right")) return false;
-            return ++_shopPresses, true;
+            _shopStep = ShopStep::Buy;
+            return true;
         }
         // With every item of the page owned the buy button is hidden: nothing to buy, so close.
-        if (_shopPresses == 1 && button && button->Interactable() && buy->ActiveInHierarchy()) {
+        if (_shopStep == ShopStep::Buy && button && button->Interactable() && buy->ActiveInHierarchy()) {
             if (!Tap(STORE, "Menus/Shop/Buy")) return false;
-            return ++_shopPresses, true;
+            _shopStep = ShopStep::Bought;
+            return true;
         }
         // The roulette has stopped on the item bought, and the hero wears it.
-        if (_shopPresses == 2) {
+        if (_shopStep == ShopStep::Bought) {
             auto* inventory =
                 _assets.Find<Game::Scripts::Runtime::Saving::InventorySave>("saving/InventorySave");
             auto* skin = inventory ? inventory->CurrentSkin() : nullptr;
             std::printf("autoplay: bought in the shop: %s\n", skin ? skin->Name().c_str() : "?");
-            return ++_shopPresses, true;
+            _shopStep = ShopStep::Close;
+            return true;
         }
         if (!Tap(STORE, "Menus/Shop/Close")) return false;
-        _shopPresses = 3;
+        _shopStep = ShopStep::Close;
         _upgradesDue = true;
         return true;
     }
@@ -451,10 +454,11 @@ bool Autoplay::PressScreens() {
             auto* buy = ScreenObject(STORE, path);
             auto* button =
                 buy && buy->ActiveInHierarchy() ? buy->GetComponent<engine::ui::Button>() : nullptr;
-            if (_shopPresses < 4 && button && button->Interactable()) {
+            if (_shopStep != ShopStep::Upgraded && button && button->Interactable()) {
                 if (!Tap(STORE, path)) return false;
                 std::printf("autoplay: upgraded %s\n", row + 3);
-                return ++_shopPresses, true;
+                _shopStep = ShopStep::Upgraded;
+                return true;
             }
         }
         return Tap(STORE, "Menus/Upgrades/Close");
@@ -533,7 +537,7 @@ bool Autoplay::PressScreens() {
         if (!_bonus && level % SHOP_EVERY == 0 && _shopVisitedAt != level && Shown(STORE, "Bar/OpenShop")) {
             if (!Tap(STORE, "Bar/OpenShop")) return false;
             _shopVisitedAt = level;
-            _shopPresses = 0;
+            _shopStep = ShopStep::SkinsPage;
             return true;
         }
         return Tap(LEVEL, "Menus/Start");

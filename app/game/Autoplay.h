@@ -100,7 +100,10 @@ private:
     engine::Ref<engine::GameObject> _target; // what the next tap aims at, once it has settled
     float _screensSince = 0;
     int _shopVisitedAt = 0; // the level number of the last visit
-    int _shopPresses = 0;
+    // A visit to the shop: the skins' page, one purchase when the coins allow it, closing, then one
+    // upgrade on the upgrades screen that follows.
+    enum class ShopStep { SkinsPage, Buy, Bought, Close, Upgraded };
+    ShopStep _shopStep = ShopStep::SkinsPage;
     bool _upgradesDue = false;
     int _roomsVisitedAt = 0, _roomPresses = 0;
     float _roomsAt = 0;
