@@ -7,10 +7,13 @@
 #include "engine/render/WindowInput.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 
@@ -65,6 +68,23 @@ struct Window::Impl {
 
 namespace {
 
+// What the video system and the GL driver loaded stays loaded to the end of the process. Unloading
+// it when the last window closes buys nothing, and it takes the driver's own tables with it, so a
+// sanitized build's leak check reported the driver's allocations as lost in every run that drew.
+void KeepGraphicsLibrariesLoaded() {
+    std::vector<const char*> loaded;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                static_cast<std::vector<const char*>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &loaded);
+    // Opened again only to be marked never to unload; the handles are not needed.
+    for (const char* name : loaded)
+        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 std::unique_ptr<Window::Impl> Start(const WindowOptions& o, bool offscreen) {
     // Offscreen surfaces always use the EGL driver with no display, whatever the desktop is.
     if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -87,6 +107,7 @@ std::unique_ptr<Window::Impl> Start(const WindowOptions& o, bool offscreen) {
     if (!impl->context)
         throw RenderError(std::string("The OpenGL 3.3 context could not be created: ") + SDL_GetError());
     SDL_GL_MakeCurrent(impl->window, impl->context);
+    KeepGraphicsLibrariesLoaded();
     if (!offscreen) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     if (offscreen)
         impl->width = o.width, impl->height = o.height, Screen::SetSize(o.width, o.height);
