@@ -358,7 +358,7 @@ public:
     bool string(json::string_t& v) { return Value() && _dom.string(v); }
     bool binary(json::binary_t& v) { return Value() && _dom.binary(v); }
     bool start_object(std::size_t n) {
-        Value();
+        if (!Value()) return false;
         _stack.push_back({false, -1, {}});
         return _dom.start_object(n);
     }
@@ -371,7 +371,7 @@ public:
         return _dom.end_object();
     }
     bool start_array(std::size_t n) {
-        Value();
+        if (!Value()) return false;
         _stack.push_back({true, -1, {}});
         return _dom.start_array(n);
     }
@@ -380,14 +380,8 @@ public:
         return _dom.end_array();
     }
     bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::detail::exception& e) {
-        _pointer.clear();
-        for (size_t i = 0; i < _stack.size(); ++i) {
-            const Frame& f = _stack[i];
-            // The innermost array failed on the element after the last one read.
-            long index = f.index + (i + 1 == _stack.size() ? 1 : 0);
-            _pointer = f.array ? JsonPathAppend(_pointer, static_cast<size_t>(index < 0 ? 0 : index))
-                               : JsonPathAppend(_pointer, f.key);
-        }
+        // The innermost array failed on the element after the last one read.
+        _pointer = PointerHere(1);
         if (e.id == 406)
             _reason = "number " + lastToken + " is out of range";
         else
@@ -406,11 +400,26 @@ private:
     };
     bool Value() {
         if (!_stack.empty() && _stack.back().array) ++_stack.back().index;
-        return true;
+        if (++_values <= SceneFile::MAX_FILE_VALUES) return true;
+        _pointer = PointerHere(0);
+        _reason = "the file holds more than " + std::to_string(SceneFile::MAX_FILE_VALUES) + " JSON values";
+        return false;
+    }
+    // Where the parser stands; `ahead` is added to the innermost array's index.
+    std::string PointerHere(long ahead) const {
+        std::string pointer;
+        for (size_t i = 0; i < _stack.size(); ++i) {
+            const Frame& f = _stack[i];
+            long index = f.index + (i + 1 == _stack.size() ? ahead : 0);
+            pointer = f.array ? JsonPathAppend(pointer, static_cast<size_t>(index < 0 ? 0 : index))
+                              : JsonPathAppend(pointer, f.key);
+        }
+        return pointer;
     }
 
     nlohmann::detail::json_sax_dom_parser<json> _dom;
     std::vector<Frame> _stack;
+    std::size_t _values = 0;
     std::string _pointer, _reason;
 };
 

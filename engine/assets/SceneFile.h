@@ -41,6 +41,9 @@ public:
                                  const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
     // Reads and parses a JSON file; a missing, malformed or oversized file is a ContentError.
     static constexpr long long MAX_FILE_BYTES = 16ll * 1024 * 1024;
+    // A parsed value takes about a hundred bytes, however few its text takes ("{}," is three), so
+    // the values are bounded too; the largest shipped file holds about 4,000.
+    static constexpr std::size_t MAX_FILE_VALUES = std::size_t(1) << 18;
     static nlohmann::json ReadJson(const std::string& fullPath, const std::string& displayName);
     // Parses JSON text; any JSON failure (syntax, a number too large) is a ContentError.
     static nlohmann::json ParseJson(const std::string& text, const std::string& displayName);

@@ -309,10 +309,18 @@ ImportedMaterial ReadMaterial(const tinygltf::Model& m, int index, const Reader&
     return out;
 }
 
-// How deep the JSON nests, strings skipped: the parser below walks nested values recursively,
-// so a hostile file must be refused before it gets there.
-int NestingDepth(const uint8_t* text, size_t size) {
-    int depth = 0, deepest = 0;
+// How deep the JSON nests and about how many values it holds, strings skipped. The parser below
+// walks nested values recursively and keeps every value twice over (its document, then the model's
+// structures, a few hundred bytes for each entry of a top-level list), so a hostile file must be
+// refused before it gets there: a 15 MB file of a million empty scenes took 658 MB.
+struct JsonShape {
+    int deepest = 0;
+    size_t values = 1; // a value before every comma, one for each container, and the first
+};
+
+JsonShape ShapeOf(const uint8_t* text, size_t size) {
+    JsonShape shape;
+    int depth = 0;
     bool inString = false, escaped = false;
     for (size_t i = 0; i < size; ++i) {
         uint8_t c = text[i];
@@ -326,12 +334,15 @@ int NestingDepth(const uint8_t* text, size_t size) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
+            shape.deepest = std::max(shape.deepest, ++depth);
+            ++shape.values;
         } else if (c == ']' || c == '}') {
             --depth;
+        } else if (c == ',') {
+            ++shape.values;
         }
     }
-    return deepest;
+    return shape;
 }
 
 } // namespace
@@ -357,8 +368,12 @@ ImportedModel GltfImporter::Import(const std::string& fullPath, const std::strin
         std::memcpy(&chunk, bytes.data() + 12, 4);
         jsonStart = 20, jsonSize = std::min<size_t>(chunk, bytes.size() - 20);
     }
-    if (NestingDepth(bytes.data() + jsonStart, jsonSize) > MAX_NESTING)
+    const JsonShape shape = ShapeOf(bytes.data() + jsonStart, jsonSize);
+    if (shape.deepest > MAX_NESTING)
         throw ContentError(file, "", "the JSON nests deeper than " + std::to_string(MAX_NESTING) + " levels");
+    if (shape.values > MAX_JSON_VALUES)
+        throw ContentError(file, "",
+                           "the JSON holds more than " + std::to_string(MAX_JSON_VALUES) + " values");
     bool ok = false;
     try {
         ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), unsigned(bytes.size()),

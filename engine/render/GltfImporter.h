@@ -41,6 +41,8 @@ public:
     static constexpr size_t MAX_VERTICES = size_t(1) << 20;
     static constexpr size_t MAX_INDICES = size_t(3) << 20;
     static constexpr int MAX_NESTING = 64;
+    // The shipped models hold a few hundred (their data sits in buffers, not in the JSON).
+    static constexpr size_t MAX_JSON_VALUES = size_t(1) << 17;
 
     // `fullPath` is read; `file` (content-relative) names it in errors. Files it refers to must lie
     // below `contentDir`.

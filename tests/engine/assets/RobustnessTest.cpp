@@ -100,6 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                                            Nested("null,", "", "", 10000) + "null]}}"},
                     {"build.json", "{}"}},
                    "a/X.asset.json: /fields/others: a list holds at most 4096 values, found 10001"},
+        BadContent{"ValuesPastWhatAFileMayHold",
+                   {{"a/X.asset.json", R"({"type": "Settings", "fields": {"others": [)" +
+                                           Nested("{},", "", "", 300000) + "{}]}}"},
+                    {"build.json", "{}"}},
+                   "a/X.asset.json: /fields/others/262140: the file holds more than 262144 JSON values"},
         BadContent{"PrefabInstancesMultiplying",
                    {{"p/P0.prefab.json", Fanout("p/P1")},
                     {"p/P1.prefab.json", Fanout("p/P2")},

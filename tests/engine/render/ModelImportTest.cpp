@@ -219,6 +219,14 @@ TEST(ModelFile, DamagedFilesAreContentErrorsNamingThem) {
                                            ",");
     TempContent deepContent(deep);
     EXPECT_EQ(ContentLoadError(deepContent), "models/Quad.gltf: /: the JSON nests deeper than 64 levels");
+    // Wide without end: a few bytes an entry that the parser would keep at hundreds of bytes each.
+    auto wide = QuadContent([](json& d) {
+        d["scenes"] = json::array();
+        for (int i = 0; i < 200000; ++i)
+            d["scenes"].push_back(json::object());
+    });
+    TempContent wideContent(wide);
+    EXPECT_EQ(ContentLoadError(wideContent), "models/Quad.gltf: /: the JSON holds more than 131072 values");
     TempContent missing({{"models/Quad.asset.json", std::string(MESH_ASSET)}});
     EXPECT_EQ(ContentLoadError(missing), "models/Quad.asset.json: /fields/_file: no file 'models/Quad.gltf'");
 }
