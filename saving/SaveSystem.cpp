@@ -173,7 +173,13 @@ void SaveSystem::SaveFile(const std::any& data, const std::string& key) {
 std::any SaveSystem::LoadFile(const std::string& key) {
     if (!_enabled) return {};
     if (!IsPlainName(key)) throw SaveError("Save key '" + key + "' is not a plain file name");
-    return SaveCore::Deserialize(_directorySettings.serializationType, Files().ReadAll(GetFilePath(key)));
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Files().ReadAll(GetFilePath(key), MAX_FILE_BYTES);
+    } catch (const engine::FileTooLarge& e) {
+        throw SaveFileError(e.what()); // not one of ours: set aside like any unreadable file
+    }
+    return SaveCore::Deserialize(_directorySettings.serializationType, bytes);
 }
 
 bool SaveSystem::SaveExists(const std::string& key) const {

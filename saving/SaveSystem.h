@@ -63,6 +63,9 @@ struct AutosavingSettings {
 class SaveSystem : public SOSingleton<SaveSystem> {
 public:
     static constexpr const char* DEFAULT_SUB_FOLDER_NAME = "save";
+    // The game's saves take kilobytes (a thousand items, 66 KB): a file far past that is not one
+    // of them, and reading it whole could take the memory the game runs in.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t(16) << 20;
 
     SaveSystem();
 

@@ -82,11 +82,20 @@ void FileStore::WriteAtomically(const std::string& path, std::span<const std::ui
     SyncFolder(folder.empty() ? fs::path(".") : folder);
 }
 
-std::vector<std::uint8_t> FileStore::ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+std::vector<std::uint8_t> FileStore::ReadAll(const std::string& path, std::size_t maxBytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw FileError(path, "cannot open");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileError(path, "cannot read");
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw FileError(path, "cannot read");
+    if (static_cast<std::uintmax_t>(size) > maxBytes) {
+        throw FileTooLarge(path, "the file is " + std::to_string(size) + " bytes, more than the " +
+                                     std::to_string(maxBytes) + " a read allows");
+    }
+    in.seekg(0);
+    // What the file held when it was measured: one that grows meanwhile is read as it was.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (in.bad() || in.gcount() != size) throw FileError(path, "cannot read");
     return bytes;
 }
 

@@ -21,6 +21,12 @@ private:
     std::string _path;
 };
 
+// A file longer than a read allows: refused before anything is read.
+class FileTooLarge : public FileError {
+public:
+    using FileError::FileError;
+};
+
 class FileStore {
 public:
     virtual ~FileStore() = default;
@@ -28,7 +34,8 @@ public:
     // Writes to a temporary file in the same folder, flushes it to the disk and renames it over
     // `path`, so a reader finds either the old content or the new, never a truncated file.
     virtual void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
-    virtual std::vector<std::uint8_t> ReadAll(const std::string& path);
+    // The whole file, when it is at most `maxBytes` long (else FileTooLarge, nothing read).
+    virtual std::vector<std::uint8_t> ReadAll(const std::string& path, std::size_t maxBytes);
     virtual bool FileExists(const std::string& path);
     virtual bool FolderExists(const std::string& path);
     // Creates the folder and any missing parents.

@@ -63,6 +63,23 @@ TEST_F(SaveFixture, ADoublingChainInTheSaveFolderIsSetAsideWithoutGrowing) {
     EXPECT_TRUE(LoggedErrorWith(log, "shared parts reached over and over"));
 }
 
+// A file past the limit is not read at all (one of 6 GB, read whole, took the game's memory at
+// every start); one byte past it shows that without costing the disk much.
+TEST_F(SaveFixture, AFileFarLargerThanAnySaveIsSetAsideUnread) {
+    WriteFile(FileOf(*values), {});
+    std::filesystem::resize_file(FileOf(*values), SaveSystem::MAX_FILE_BYTES + 1);
+    system->SetSaves({values.get()});
+    system->SetLogEvents(false);
+    engine::LogCapture log;
+    ResetAllocations();
+    ASSERT_TRUE(system->Initialize());
+    EXPECT_LT(totalAllocated.load(), FEW_MEGABYTES);
+    EXPECT_FALSE(values->SuccessfulyLoaded());
+    EXPECT_EQ(coins->Value(), 10);
+    EXPECT_TRUE(std::filesystem::exists(FileOf(*values) + ".unreadable"));
+    EXPECT_TRUE(LoggedErrorWith(log, "the file is 16777217 bytes, more than the 16777216 a read allows"));
+}
+
 TEST_F(SaveFixture, AGenericSaveCountIsCheckedBeforeRoomIsMade) {
     auto save = Make<GenericSave>("Generic");
     save->SetSaveID(Id("generic"));
