@@ -1,10 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/ContentFiles.h"
 #include "engine/audio/AudioDevice.h"
-
-#include <filesystem>
 
 namespace engine {
 
@@ -35,21 +33,14 @@ float AudioClip::Length() const {
 }
 
 void AudioClip::OnEnable() {
-    // Where this asset sits in its file, for the error message.
-    const std::string& path = Path();
-    std::string file = path.substr(0, path.find('#')) + ".asset.json";
-    std::string field = "/fields/_file";
-    if (Asset* parent = Parent()) {
-        const auto& siblings = parent->Children();
-        for (size_t i = 0; i < siblings.size(); ++i)
-            if (siblings[i] == this) field = "/children/" + std::to_string(i) + field;
-    }
+    const std::string file = ContentFiles::AssetFile(*this);
+    const std::string field = ContentFiles::FieldPath(*this);
     if (_file.empty()) throw ContentError(file, field, "an audio clip needs a WAV file");
-    AssetDatabase* db = AssetDatabase::Current();
-    std::filesystem::path full =
-        db ? std::filesystem::path(db->ContentDir()) / _file : std::filesystem::path(_file);
+    // Inside the content folder and of a bounded size, like every file content names: "/dev/zero"
+    // or a path out of the folder used to be read as given.
+    const std::vector<uint8_t> bytes = ContentFiles::Read(ContentFiles::Resolve(_file, *this), _file);
     try {
-        _data = WavReader::ReadFile(full.string(), _file);
+        _data = WavReader::Read(bytes, _file);
     } catch (const WavError& e) {
         throw ContentError(file, field, e.what());
     }

@@ -1,8 +1,6 @@
 #include "engine/audio/WavReader.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -64,13 +62,6 @@ WavData WavReader::Read(std::span<const uint8_t> bytes, const std::string& name)
     }
     fail(haveFormat ? "no 'data' chunk" : "no 'fmt ' chunk");
     return out;
-}
-
-WavData WavReader::ReadFile(const std::string& path, const std::string& name) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw WavError(name + ": the file cannot be read");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Read(bytes, name);
 }
 
 } // namespace engine

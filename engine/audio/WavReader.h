@@ -28,7 +28,6 @@ class WavReader {
 public:
     // `name` starts every error message ("audio/hit.wav: 8-bit samples; ...").
     static WavData Read(std::span<const uint8_t> bytes, const std::string& name);
-    static WavData ReadFile(const std::string& path, const std::string& name);
 };
 
 } // namespace engine

@@ -2,7 +2,7 @@
 #include "engine/render/GltfImporter.h"
 
 #include "engine/assets/ContentError.h"
-#include "engine/render/ContentFiles.h"
+#include "engine/assets/ContentFiles.h"
 
 #include <tiny_gltf.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
-#include "engine/render/ContentFiles.h"
+#include "engine/assets/ContentFiles.h"
 #include "engine/render/GltfImporter.h"
 #include "engine/render/Material.h"
 

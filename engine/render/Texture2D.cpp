@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
-#include "engine/render/ContentFiles.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/ContentFiles.h"
 
 namespace engine {
 
@@ -14,7 +15,10 @@ std::unique_ptr<Texture2D> Texture2D::Load(const std::string& path) {
 
 void Texture2D::OnEnable() {
     if (_file.empty() || !_image.Empty()) return;
-    _image = ContentFiles::LoadImage(_file, *this);
+    // The header is read first, so a picture of more than Image::MaxSide() a side is refused unread.
+    const std::vector<uint8_t> bytes = ContentFiles::Read(ContentFiles::Resolve(_file, *this), _file);
+    std::string whyNot;
+    if (!Image::Decode(bytes.data(), bytes.size(), _image, whyNot)) throw ContentError(_file, "", whyNot);
     ++_version;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/SceneManager.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace engine;
 using namespace audiotest;
@@ -103,14 +105,18 @@ TEST(AudioClipContent, ClipsLoadTheirFileAndBadFilesNameTheField) {
         {{{"audio/a.wav", MakeWav({.bits = 8})}, {"audio/A.asset.json", clipAsset}},
          "audio/A.asset.json: /fields/_file: audio/a.wav: 8-bit samples; clips must be 16-bit PCM, mono or "
          "stereo"},
-        {{{"audio/A.asset.json", clipAsset}},
-         "audio/A.asset.json: /fields/_file: audio/a.wav: the file cannot be read"},
+        {{{"audio/A.asset.json", clipAsset}}, "audio/A.asset.json: /fields/_file: no file 'audio/a.wav'"},
+        // Named by content, a sound stays inside the content folder like every other file.
+        {{{"audio/A.asset.json", R"({"type": "AudioClip", "fields": {"_file": "/dev/zero"}})"}},
+         "audio/A.asset.json: /fields/_file: '/dev/zero' is not a path inside the content folder"},
+        {{{"audio/A.asset.json", R"({"type": "AudioClip", "fields": {"_file": "../a.wav"}})"}},
+         "audio/A.asset.json: /fields/_file: '../a.wav' is not a path inside the content folder"},
         {{{"audio/A.asset.json", R"({"type": "AudioClip"})"}},
          "audio/A.asset.json: /fields/_file: an audio clip needs a WAV file"},
         {{{"audio/Clips.asset.json", R"({"type": "AudioClip", "fields": {"_file": "audio/a.wav"},
               "children": [{"name": "Bad", "type": "AudioClip", "fields": {"_file": "nope.wav"}}]})"},
           {"audio/a.wav", MakeWav({})}},
-         "audio/Clips.asset.json: /children/0/fields/_file: nope.wav: the file cannot be read"},
+         "audio/Clips.asset.json: /children/0/fields/_file: no file 'nope.wav'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -140,7 +146,10 @@ TEST_F(ShippedSounds, EachLoadsAndPlaysForItsLength) {
         fs::path file = dir / (std::string(name) + ".wav");
         ASSERT_TRUE(fs::exists(file));
         EXPECT_LT(fs::file_size(file), 16u * 1024);
-        WavData data = WavReader::ReadFile(file.string(), name);
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+        WavData data = WavReader::Read(bytes, name);
         EXPECT_EQ(data.channels, 1);
         int16_t peak = 0;
         for (int16_t s : data.samples)

@@ -1,9 +1,7 @@
-// Files that content names in a "_file" field (pictures, models): the path stays inside the
+// Files that content names in a "_file" field (pictures, models, sounds): the path stays inside the
 // content folder, the size is bounded, and every problem is a ContentError naming the file, so a
 // bad or hostile file never crashes the game or makes it allocate without bound.
 #pragma once
-
-#include "engine/render/Image.h"
 
 #include <cstdint>
 #include <string>
@@ -30,8 +28,6 @@ public:
     static bool Inside(const std::string& dir, const std::string& path);
     // Reads a whole file, at most MAX_FILE_BYTES; `file` names it in errors.
     static std::vector<uint8_t> Read(const std::string& fullPath, const std::string& file);
-    // Reads and decodes a picture named by content (header first, at most Image::MaxSide() a side).
-    static Image LoadImage(const std::string& relPath, const Asset& namedBy);
 };
 
 } // namespace engine

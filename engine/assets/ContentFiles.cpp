@@ -1,4 +1,4 @@
-#include "engine/render/ContentFiles.h"
+#include "engine/assets/ContentFiles.h"
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetDatabase.h"
@@ -73,14 +73,6 @@ std::vector<uint8_t> ContentFiles::Read(const std::string& fullPath, const std::
     if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
         throw ContentError(file, "", "the file cannot be read");
     return bytes;
-}
-
-Image ContentFiles::LoadImage(const std::string& relPath, const Asset& namedBy) {
-    std::vector<uint8_t> bytes = Read(Resolve(relPath, namedBy), relPath);
-    Image image;
-    std::string whyNot;
-    if (!Image::Decode(bytes.data(), bytes.size(), image, whyNot)) throw ContentError(relPath, "", whyNot);
-    return image;
 }
 
 } // namespace engine
