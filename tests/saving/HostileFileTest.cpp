@@ -47,37 +47,37 @@ public:
     size_t ViewCount() const { return _runtimeData.Count(); }
 };
 
-TEST_F(SaveFixture, ADoublingChainInTheSaveFolderIsSetAsideWithoutGrowing) {
+// Starts the save system on whatever the values' file holds: that file must be set aside unread or
+// refused early (nothing near its size allocated), its save start from defaults, the error say why.
+class HostileStart : public SaveFixture {
+protected:
+    void ExpectSetAsideAtStart(const std::string& why) {
+        system->SetSaves({values.get()});
+        system->SetLogEvents(false);
+        engine::LogCapture log;
+        ResetAllocations();
+        ASSERT_TRUE(system->Initialize());
+        EXPECT_LT(totalAllocated.load(), FEW_MEGABYTES);
+        EXPECT_FALSE(values->SuccessfulyLoaded());
+        EXPECT_EQ(coins->Value(), 10);
+        EXPECT_TRUE(std::filesystem::exists(FileOf(*values) + ".unreadable"));
+        EXPECT_TRUE(LoggedErrorWith(log, why));
+    }
+};
+
+TEST_F(HostileStart, ADoublingChainInTheSaveFolderIsSetAsideWithoutGrowing) {
     const std::vector<std::uint8_t> chain = Hostile("doubling_chain_save.bin");
     ASSERT_FALSE(chain.empty());
     WriteFile(FileOf(*values), chain);
-    system->SetSaves({values.get()});
-    system->SetLogEvents(false);
-    engine::LogCapture log;
-    ResetAllocations();
-    ASSERT_TRUE(system->Initialize());
-    EXPECT_LT(totalAllocated.load(), FEW_MEGABYTES);
-    EXPECT_FALSE(values->SuccessfulyLoaded());
-    EXPECT_EQ(coins->Value(), 10);
-    EXPECT_TRUE(std::filesystem::exists(FileOf(*values) + ".unreadable"));
-    EXPECT_TRUE(LoggedErrorWith(log, "shared parts reached over and over"));
+    ExpectSetAsideAtStart("shared parts reached over and over");
 }
 
 // A file past the limit is not read at all (one of 6 GB, read whole, took the game's memory at
 // every start); one byte past it shows that without costing the disk much.
-TEST_F(SaveFixture, AFileFarLargerThanAnySaveIsSetAsideUnread) {
+TEST_F(HostileStart, AFileFarLargerThanAnySaveIsSetAsideUnread) {
     WriteFile(FileOf(*values), {});
     std::filesystem::resize_file(FileOf(*values), SaveSystem::MAX_FILE_BYTES + 1);
-    system->SetSaves({values.get()});
-    system->SetLogEvents(false);
-    engine::LogCapture log;
-    ResetAllocations();
-    ASSERT_TRUE(system->Initialize());
-    EXPECT_LT(totalAllocated.load(), FEW_MEGABYTES);
-    EXPECT_FALSE(values->SuccessfulyLoaded());
-    EXPECT_EQ(coins->Value(), 10);
-    EXPECT_TRUE(std::filesystem::exists(FileOf(*values) + ".unreadable"));
-    EXPECT_TRUE(LoggedErrorWith(log, "the file is 16777217 bytes, more than the 16777216 a read allows"));
+    ExpectSetAsideAtStart("the file is 16777217 bytes, more than the 16777216 a read allows");
 }
 
 TEST_F(SaveFixture, AGenericSaveCountIsCheckedBeforeRoomIsMade) {
