@@ -155,31 +155,29 @@ void DecodeFormatterFileTyped(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
-void EncodeFormatterFileTyped(benchmark::State& state) {
+// Writes the file's entries again with `write`, per iteration.
+template <class Write> void EncodeFormatterFile(benchmark::State& state, Write write) {
     const std::vector<std::uint8_t> file = FormatterFile(state);
     if (file.empty()) return;
     const std::vector<Entry> entries = Registry().Deserialize<std::vector<Entry>>(file);
     const std::uint64_t allocationsBefore = benchsupport::Allocations();
     for (auto _ : state) {
-        std::vector<std::uint8_t> written = Registry().Serialize(entries);
+        std::vector<std::uint8_t> written = write(entries);
         benchmark::DoNotOptimize(written.data());
     }
     CountAllocations(state, allocationsBefore);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
+void EncodeFormatterFileTyped(benchmark::State& state) {
+    EncodeFormatterFile(state,
+                        [](const std::vector<Entry>& entries) { return Registry().Serialize(entries); });
+}
+
 // The same write through the graph, as Serialize does for what the typed writer does not take.
 void EncodeFormatterFileViaGraph(benchmark::State& state) {
-    const std::vector<std::uint8_t> file = FormatterFile(state);
-    if (file.empty()) return;
-    const std::vector<Entry> entries = Registry().Deserialize<std::vector<Entry>>(file);
-    const std::uint64_t allocationsBefore = benchsupport::Allocations();
-    for (auto _ : state) {
-        std::vector<std::uint8_t> written = Writer().Write(Registry().ToGraph(entries));
-        benchmark::DoNotOptimize(written.data());
-    }
-    CountAllocations(state, allocationsBefore);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+    EncodeFormatterFile(
+        state, [](const std::vector<Entry>& entries) { return Writer().Write(Registry().ToGraph(entries)); });
 }
 
 // The two halves of each typed pass on the same file: stream and graph, graph and records.

@@ -1,5 +1,7 @@
 #include "engine/render/Font.h"
 
+#include "engine/assets/ContentError.h"
+#include "engine/assets/ContentFiles.h"
 #include "engine/render/RenderError.h"
 
 #include <stb_rect_pack.h>
@@ -7,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 namespace engine {
 
@@ -16,14 +16,14 @@ Font::Font(const std::string& path, float bakedSize) : _bakedSize(bakedSize) {
     if (!std::isfinite(bakedSize) || bakedSize < 1.0f || bakedSize > MAX_BAKED_SIZE)
         throw RenderError("Could not bake the font '" + path + "' at size " + std::to_string(bakedSize) +
                           ".");
-    // A regular file of bounded size: a device or a huge file named as a font is refused unread.
-    std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(path, ec);
-    const std::uintmax_t bytes = regular ? std::filesystem::file_size(path, ec) : 0;
-    if (!regular || ec || bytes > MAX_FILE_BYTES) throw RenderError("Could not read the font '" + path + "'.");
-    std::vector<unsigned char> ttf(static_cast<size_t>(bytes));
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(ttf.data()), static_cast<std::streamsize>(ttf.size()))) ttf.clear();
+    // A regular file of bounded size, as for every file content names: a device or a huge file
+    // named as a font is refused unread.
+    std::vector<unsigned char> ttf;
+    try {
+        ttf = ContentFiles::Read(path, path);
+    } catch (const ContentError&) {
+        throw RenderError("Could not read the font '" + path + "'.");
+    }
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
         throw RenderError("Could not read the font '" + path + "'.");

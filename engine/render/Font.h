@@ -17,8 +17,6 @@ namespace engine {
 class Font {
 public:
     static constexpr const char* DEFAULT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    // Larger font files (the biggest system fonts take about 20 MB) are refused unread.
-    static constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t(32) << 20;
     // Glyphs are baked into one 1024-pixel atlas; past this size they no longer fit it.
     static constexpr float MAX_BAKED_SIZE = 256.0f;
 
